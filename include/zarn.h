@@ -1,0 +1,116 @@
+// zarn.h: the shared records of the double-well program and the routines that cross subsystems.
+//
+// All records live in zero-initialised static storage for the whole run. The parameter reader
+// fills wellpar (all but the working shape), plotpar, clrref and kprlv; the solver fills eigsol;
+// the shell owns the working shape, tdstate and dragstate.
+#pragma once
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+
+#include "rect.h"
+
+// Number of grid points the sample arrays hold; the grid is limited to it.
+enum { NXMAX = 500 };
+
+// Shape of the well and the numbers of the eigenvalue search.
+struct wellpar_t {
+  double uu0, ww0, ss0; // initial height, well width, barrier half-width
+  double el[2], eu[2];  // search bracket of the even (0) and the odd (1) state
+  double pi;            // the value of pi read from the parameter file, used everywhere
+  double dph;           // phase step per animation step (radians once read)
+  double tol;           // bisection tolerance
+  double uu, ww, ss;    // the working shape, set by the commands and the drag steps
+};
+
+// Scales and layout of the pictures, in pixels, and the animation counts.
+struct plotpar_t {
+  double xsc, yscp, ysce, yscp2; // pixels per unit length, energy, amplitude, density
+  int32_t ix0p, iy0e, iy0psi, iy0pri, iy0psq;
+  int32_t nstp, boxsiz, dxp, nxp, ndel;
+};
+
+// Energies and half-axis samples of the even (1) and the odd (2) state of the last solve.
+struct eigsol_t {
+  double E1, E2;
+  double psi1[NXMAX], psi2[NXMAX];
+  int32_t psi1pix[NXMAX], psi2pix[NXMAX];
+};
+
+// Animation step counter, running flag and Re/Im panel switch.
+struct tdstate_t {
+  int32_t istp, irun, kpanel;
+};
+
+// Handle boxes of the last solve, the drag mode and the last pointer position.
+struct dragstate_t {
+  RECT box1, box2; // width handle, height handle
+  int32_t kdrag;   // 0 none pressed yet, 1 width handle, 2 height handle
+  int32_t ixlast, iylast;
+};
+
+extern wellpar_t wellpar;
+extern plotpar_t plotpar;
+extern uint32_t clrref[6]; // 0x00bbggrr
+extern eigsol_t eigsol;
+extern tdstate_t tdstate;
+extern dragstate_t dragstate;
+extern int32_t kprlv; // trace level: lines are written while it is above 5
+extern FILE* fpout;   // the trace stream, or null while none is open
+
+// Truncates v toward zero into an int; NaN gives 0 and values beyond the int range the nearest limit.
+inline int32_t itrunc(double v) {
+  if (!(v == v)) return 0;
+  if (v >= 2147483647.0) return INT32_MAX;
+  if (v <= -2147483648.0) return INT32_MIN;
+  return (int32_t)v;
+}
+
+// Clamps a 64-bit pixel sum or product into the int range.
+inline int32_t iclip(int64_t v) {
+  return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : (int32_t)v;
+}
+
+// Number of grid points actually sampled and drawn: nxp limited to 0..NXMAX.
+inline int32_t ngrid(void) {
+  int32_t n = plotpar.nxp;
+  return n < 0 ? 0 : n > NXMAX ? NXMAX : n;
+}
+
+// --- input: parameter file and trace (src/input) ---
+
+// Reads datfil/zarn.beg into the records; 0 when every line was read, -1 at the first failure.
+int zarnbeg(void);
+// Reads the next line (at most 80 characters, line feed kept) into buf[81]; -1 at end of stream.
+int wtrdfil(FILE* stream, char* buf);
+// Creates or empties zarn.out and makes it the unbuffered trace stream; -1 when it can't be made.
+int trcopen(void);
+// Writes one trace line when kprlv > 5 and a trace is open.
+void trcline(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+// Writes one failure message whenever a trace is open, whatever kprlv.
+void trcfail(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+// Closes the trace stream; nothing happens when none is open.
+void trcclose(void);
+
+// --- solver: eigenvalues and samples (src/solver) ---
+
+// Bisection search for state ie (0 even, 1 odd) of the shape; stores E1 or E2 and returns in kk
+// and alp the wave number and decay constant of the last trial (or of the stored energy when no
+// trial was made). Returns 0.
+int zarnsrch(int ie, double uu, double ww, double ss, double* kk, double* alp);
+// Samples state ie on the half axis from kk and alp into psi1/psi1pix (ie 0) or psi2/psi2pix
+// (ie 1) and the squared images into sqpix. Returns 0.
+int zarnwvfn(int ie, double kk, double alp, double ww, double ss, int32_t* sqpix);
+// Searches and samples both states, the even one first. Returns 0.
+int zarnsolve(double uu, double ww, double ss, int32_t* psi1sqpix, int32_t* psi2sqpix);
+
+// --- plot and shell (src/plot, src/shell) ---
+
+// One solve-and-draw cycle for the shape: trace, handle boxes, both states, stationary plot.
+int zarneps(double uu, double ww, double ss);
+// Draws the density frame of step tdstate.istp. Returns 0.
+int zarnpsq(void);
+// Draws the Re/Im panel of step tdstate.istp. Returns 0.
+int zarnpri(void);
+// Busy-wait delay: 1000 * count sine evaluations. Returns 0.
+int zarndel(int count);

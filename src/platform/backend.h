@@ -1,0 +1,40 @@
+// backend.h: what a back end gives the window layer, and what the layer takes from it. Exactly one
+// back end is linked into a program: the SDL2 window (sdl/) or the headless one (headless/).
+#pragma once
+#include "gdi/gdi.h"
+
+// --- provided by the back end ---
+
+// Connects to the display; false, after one line on stderr, when there is none.
+bool be_init(void);
+// Opens the window with the title, w x h pixels in all (menu bar over client area).
+void be_open(const char* title, int w, int h);
+// Shows the frame now; a paced present waits so that presents come at most once per refresh.
+void be_present(const zsurface* frame, bool paced);
+// Takes the system's pending events into the layer (through the user_ calls below); with wait
+// set, first waits until there is at least one.
+void be_pump(bool wait);
+// Answers GetAsyncKeyState for the left button, after taking the pending events in.
+SHORT be_button_state(void);
+// Closes the window and the display.
+void be_close(void);
+
+// --- provided by the window layer, called by the back ends ---
+
+// Height of the menu bar over the client area, and the client area's size, in pixels.
+enum { MENU_H = 20, CLIENT_W = 1007, CLIENT_H = 690 };
+
+// A left press, a release and a move at window coordinates (the menu bar starts at y = 0).
+void user_press(int x, int y);
+void user_release(int x, int y);
+void user_move(int x, int y);
+// A key press, with its virtual-key code ('A' to 'Z', '0' to '9').
+void user_key(int vk);
+// The close box.
+void user_close(void);
+// The whole window's picture: menu bar and client area.
+const zsurface* user_frame(void);
+// The left button's state from the events taken in so far; the pressed-since bit is cleared.
+SHORT user_button_state(void);
+// Forgets every class, window, message and button state (for tests that start the program again).
+void user_reset(void);

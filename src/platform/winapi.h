@@ -1,0 +1,209 @@
+// winapi.h: the window-system types, constants and operations the program calls, under the names
+// the program uses. Written for this project; behind it stand our own software rasteriser, our
+// own window and message layer, and either a real SDL2 window or a headless back end.
+#pragma once
+#include <cstdint>
+
+#include "rect.h"
+
+typedef int32_t LONG;
+typedef uint32_t UINT;
+typedef uint32_t DWORD;
+typedef uint16_t WORD;
+typedef uint8_t BYTE;
+typedef int16_t SHORT;
+typedef char CHAR;
+typedef int BOOL;
+typedef uintptr_t WPARAM;
+typedef intptr_t LPARAM;
+typedef intptr_t LRESULT;
+typedef uint32_t COLORREF; // 0x00bbggrr
+typedef const char* LPCSTR;
+typedef char* LPSTR;
+
+typedef struct zwnd* HWND;
+typedef struct zdc* HDC;
+typedef struct zgdiobj* HGDIOBJ;
+typedef HGDIOBJ HPEN;
+typedef HGDIOBJ HFONT;
+typedef HGDIOBJ HBRUSH;
+typedef struct zinst* HINSTANCE;
+typedef struct zmenu* HMENU;
+typedef struct zicon* HICON;
+typedef struct zicon* HCURSOR;
+
+typedef LRESULT (*WNDPROC)(HWND, UINT, WPARAM, LPARAM);
+
+typedef struct tagWNDCLASSA {
+  UINT style;
+  WNDPROC lpfnWndProc;
+  int cbClsExtra;
+  int cbWndExtra;
+  HINSTANCE hInstance;
+  HICON hIcon;
+  HCURSOR hCursor;
+  HBRUSH hbrBackground;
+  LPCSTR lpszMenuName;
+  LPCSTR lpszClassName;
+} WNDCLASSA;
+
+typedef struct tagMSG {
+  HWND hwnd;
+  UINT message;
+  WPARAM wParam;
+  LPARAM lParam;
+  DWORD time;
+  POINT pt;
+} MSG;
+
+enum { LF_FACESIZE = 32 };
+
+typedef struct tagLOGFONTA {
+  LONG lfHeight;
+  LONG lfWidth;
+  LONG lfEscapement;
+  LONG lfOrientation;
+  LONG lfWeight;
+  BYTE lfItalic;
+  BYTE lfUnderline;
+  BYTE lfStrikeOut;
+  BYTE lfCharSet;
+  BYTE lfOutPrecision;
+  BYTE lfClipPrecision;
+  BYTE lfQuality;
+  BYTE lfPitchAndFamily;
+  CHAR lfFaceName[LF_FACESIZE];
+} LOGFONTA;
+
+// Messages.
+enum : UINT {
+  WM_CREATE = 0x0001,
+  WM_DESTROY = 0x0002,
+  WM_PAINT = 0x000F,
+  WM_CLOSE = 0x0010,
+  WM_QUIT = 0x0012,
+  WM_KEYDOWN = 0x0100,
+  WM_COMMAND = 0x0111,
+  WM_HSCROLL = 0x0114,
+  WM_MOUSEMOVE = 0x0200,
+  WM_LBUTTONDOWN = 0x0201,
+  WM_LBUTTONUP = 0x0202,
+};
+
+// Mouse key flags, virtual keys, styles and stock objects.
+enum : UINT {
+  MK_LBUTTON = 0x0001,
+  VK_LBUTTON = 0x01,
+  PS_SOLID = 0,
+  TRANSPARENT = 1,
+  OPAQUE = 2,
+  BLACK_BRUSH = 4,
+  CS_VREDRAW = 0x0001,
+  CS_HREDRAW = 0x0002,
+  SW_SHOWDEFAULT = 10,
+};
+const DWORD BLACKNESS = 0x00000042;
+const DWORD WS_OVERLAPPEDWINDOW = 0x00CF0000;
+const DWORD WS_HSCROLL = 0x00100000;
+const int CW_USEDEFAULT = (int)0x80000000;
+
+// Stock icon and cursor identifiers, passed where a resource name is expected.
+#define IDI_APPLICATION ((LPCSTR)(uintptr_t)32512)
+#define IDC_ARROW ((LPCSTR)(uintptr_t)32512)
+
+// Low and high 16 bits of a message parameter.
+inline WORD LOWORD(uintptr_t v) { return (WORD)(v & 0xFFFF); }
+inline WORD HIWORD(uintptr_t v) { return (WORD)((v >> 16) & 0xFFFF); }
+// Packs two 16-bit values into a message parameter.
+inline LPARAM MAKELPARAM(WORD lo, WORD hi) { return (LPARAM)(((DWORD)hi << 16) | lo); }
+// Packs red, green and blue into a COLORREF.
+inline COLORREF RGB(BYTE r, BYTE g, BYTE b) {
+  return (COLORREF)r | ((COLORREF)g << 8) | ((COLORREF)b << 16);
+}
+
+// --- window and messages (user) ---
+
+// Registers a window class; returns non-zero on success.
+WORD RegisterClassA(const WNDCLASSA* wc);
+// Creates the one main window; WM_CREATE is handled before it returns.
+HWND CreateWindowExA(DWORD exstyle, LPCSTR cls, LPCSTR title, DWORD style, int x, int y, int w,
+                     int h, HWND parent, HMENU menu, HINSTANCE inst, void* param);
+// Shows the window; returns whether it was visible before.
+BOOL ShowWindow(HWND hwnd, int cmd);
+// Paints the window at once.
+BOOL UpdateWindow(HWND hwnd);
+// Takes the next message, waiting for one; 0 when it is the quit message.
+BOOL GetMessageA(MSG* msg, HWND hwnd, UINT first, UINT last);
+// Places a message in the queue of the window's thread.
+BOOL PostMessageA(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+// Keyboard translation (nothing to do here); returns 0.
+BOOL TranslateMessage(const MSG* msg);
+// Delivers the message to its window procedure and returns the procedure's result.
+LRESULT DispatchMessageA(const MSG* msg);
+// The default handling of a message.
+LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+// Destroys the window: WM_DESTROY is sent to its procedure.
+BOOL DestroyWindow(HWND hwnd);
+// Posts the quit message with the given exit code.
+void PostQuitMessage(int code);
+// State of a key or mouse button: 0x8000 while down, 0x0001 if pressed since the previous query.
+SHORT GetAsyncKeyState(int vkey);
+// Non-zero when the point lies in the rectangle (left and top inclusive, right and bottom not).
+BOOL PtInRect(const RECT* rc, POINT pt);
+// The stock icon of the system.
+HICON LoadIconA(HINSTANCE inst, LPCSTR name);
+// The stock cursor of the system.
+HCURSOR LoadCursorA(HINSTANCE inst, LPCSTR name);
+// The device context of the window's client area.
+HDC GetDC(HWND hwnd);
+// Gives the device context back; it draws nothing afterwards. Returns 1.
+int ReleaseDC(HWND hwnd, HDC hdc);
+
+// --- drawing (gdi) ---
+
+// A stock drawing object, such as the black brush.
+HGDIOBJ GetStockObject(int which);
+// A pen of the given style, width and colour.
+HPEN CreatePen(int style, int width, COLORREF color);
+// A font made from the description.
+HFONT CreateFontIndirectA(const LOGFONTA* lf);
+// Frees a pen, font or brush; returns non-zero on success.
+BOOL DeleteObject(HGDIOBJ obj);
+// Selects a pen or font into the context; returns the one it replaces.
+HGDIOBJ SelectObject(HDC hdc, HGDIOBJ obj);
+// Sets the background mode of text; returns the previous mode.
+int SetBkMode(HDC hdc, int mode);
+// Sets the text colour; returns the previous one.
+COLORREF SetTextColor(HDC hdc, COLORREF color);
+// Paints a rectangle of the given size with a raster operation (BLACKNESS).
+BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop);
+// Sets the current position, returning the previous one in old when it is not null.
+BOOL MoveToEx(HDC hdc, int x, int y, POINT* old);
+// Draws a line from the current position to (x, y), end point left out, and moves there.
+BOOL LineTo(HDC hdc, int x, int y);
+// Draws a rectangle: outline in the current pen, inside in the brush (white).
+BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom);
+// Writes text with the top-left of its cell at (x, y) in the current font and text colour.
+BOOL TextOutA(HDC hdc, int x, int y, LPCSTR text, int len);
+
+// The program's entry point, called by main.
+int WinMain(HINSTANCE inst, HINSTANCE prev, LPSTR cmdline, int show);
+
+// --- resources ---
+
+// One command of a menu bar.
+typedef struct tagMENUITEMRES {
+  WORD id;
+  LPCSTR text;
+} MENUITEMRES;
+
+// A menu resource: the commands placed directly on a menu bar, left to right.
+typedef struct tagMENURES {
+  LPCSTR name;
+  const MENUITEMRES* items;
+  int nitems;
+} MENURES;
+
+// The program's menu resources, as the resource compiler would have linked them; the table ends
+// with an entry whose name is null. Every program that links the window layer defines it.
+extern const MENURES menures[];
