@@ -103,14 +103,3 @@ int zarnsrch(int ie, double uu, double ww, double ss, double* kk, double* alp);
 int zarnwvfn(int ie, double kk, double alp, double ww, double ss, int32_t* sqpix);
 // Searches and samples both states, the even one first. Returns 0.
 int zarnsolve(double uu, double ww, double ss, int32_t* psi1sqpix, int32_t* psi2sqpix);
-
-// --- plot and shell (src/plot, src/shell) ---
-
-// One solve-and-draw cycle for the shape: trace, handle boxes, both states, stationary plot.
-int zarneps(double uu, double ww, double ss);
-// Draws the density frame of step tdstate.istp. Returns 0.
-int zarnpsq(void);
-// Draws the Re/Im panel of step tdstate.istp. Returns 0.
-int zarnpri(void);
-// Busy-wait delay: 1000 * count sine evaluations. Returns 0.
-int zarndel(int count);

@@ -1,0 +1,44 @@
+// zarnwin.h: the drawing objects shared by the plots and the shell, and their routines.
+#pragma once
+#include "winapi.h"
+#include "zarn.h"
+
+// Pens 0 to 5 in the colours clrref[0..5], the two fonts with their descriptions, and the one
+// device context of the main window; made at window creation, released at shutdown.
+struct drawobj_t {
+  HPEN pen[6];
+  LOGFONTA lfarial, lfsymbol;
+  HFONT arial, symbol;
+  HDC hdc;
+};
+
+extern drawobj_t drawobj;
+extern HWND hwndmain; // the main window
+
+// --- plot (src/plot) ---
+
+// Fills the handle boxes of dragstate from the shape being solved.
+void zarnbox(double uu, double ww, double ss);
+// Erases the plot area and draws the potential, levels, wave functions, squares, labels, boxes.
+void zarnplot(double uu, double ww, double ss, const int32_t* psi1sqpix, const int32_t* psi2sqpix);
+// Draws the density frame of step tdstate.istp. Returns 0.
+int zarnpsq(void);
+// Draws the Re/Im panel of step tdstate.istp. Returns 0.
+int zarnpri(void);
+
+// --- shell (src/shell) ---
+
+// One solve-and-draw cycle for the shape: trace, handle boxes, both states, stationary plot.
+int zarneps(double uu, double ww, double ss);
+// The main window procedure.
+LRESULT zarnmn(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+// Handles a left press: selects the handle under the pointer. Returns 0.
+LRESULT zarnpress(LPARAM lp);
+// Handles a move: with the left button down, makes a drag step of the selected handle.
+LRESULT zarnmove(WPARAM wp, LPARAM lp);
+// Releases the drawing objects, closes the trace and posts the quit message. Returns 0.
+LRESULT zarnquit(void);
+// Busy-wait delay: 1000 * count sine evaluations. Returns 0.
+int zarndel(int count);
+// Sum of every sine the delay has evaluated; kept so that the evaluations are really made.
+extern volatile double delsink;
