@@ -1,0 +1,95 @@
+// density.cpp: the animation frame of the tunnelling density and the Re/Im panel.
+#include "zarnwin.h"
+
+#include <cmath>
+
+// x pixel of grid point i on the right half (side +1) or the left half (side -1).
+static int32_t zarngx(int32_t i, int side) {
+  return iclip(plotpar.ix0p + side * (int64_t)i * plotpar.dxp);
+}
+
+// Density of the superposition at sample i on the given side for cos(phi) = c, as a y pixel.
+static int32_t zarnrho(int32_t i, int side, double c) {
+  double a = eigsol.psi1[i], b = eigsol.psi2[i];
+  double rho = a * a + b * b + side * 2.0 * a * b * c;
+  return itrunc(plotpar.iy0psq - rho * plotpar.yscp2);
+}
+
+int zarnpsq(void) {
+  const plotpar_t& p = plotpar;
+  HDC hdc = drawobj.hdc;
+  PatBlt(hdc, 0, 400, 800, 215, BLACKNESS);
+
+  SelectObject(hdc, drawobj.pen[0]);
+  SetTextColor(hdc, clrref[0]);
+  const int32_t bars[4] = {8, 7, 30, 31};
+  for (int32_t x : bars) {
+    MoveToEx(hdc, x, iclip((int64_t)p.iy0psq - 24), nullptr);
+    LineTo(hdc, x, iclip((int64_t)p.iy0psq - 4));
+  }
+  SelectObject(hdc, drawobj.symbol);
+  TextOutA(hdc, 12, iclip((int64_t)p.iy0psq - 24), "Y", 1);
+  SelectObject(hdc, drawobj.arial);
+  TextOutA(hdc, 34, iclip((int64_t)p.iy0psq - 32), "2", 1);
+
+  int32_t n = ngrid();
+  SelectObject(hdc, drawobj.pen[5]);
+  MoveToEx(hdc, zarngx(n > 0 ? n - 1 : 0, -1), p.iy0psq, nullptr);
+  LineTo(hdc, zarngx(n > 0 ? n - 1 : 0, 1), p.iy0psq);
+
+  SelectObject(hdc, drawobj.pen[0]);
+  if (n <= 0) return 0;
+  double phi = ((eigsol.E1 - eigsol.E2) * tdstate.istp) * wellpar.dph;
+  double c = cos(phi);
+  MoveToEx(hdc, zarngx(n - 1, -1), zarnrho(n - 1, -1, c), nullptr);
+  for (int32_t i = n - 2; i >= 1; --i) LineTo(hdc, zarngx(i, -1), zarnrho(i, -1, c));
+  for (int32_t i = 0; i < n; ++i) LineTo(hdc, zarngx(i, 1), zarnrho(i, 1, c));
+  return 0;
+}
+
+// Draws one array of y values over the whole axis, point j at xL + j * dxp.
+static void zarnpoly(const int32_t* y, int32_t npt) {
+  int64_t xl = plotpar.ix0p - (int64_t)(ngrid() - 1) * plotpar.dxp;
+  MoveToEx(drawobj.hdc, iclip(xl), y[0], nullptr);
+  for (int32_t j = 1; j < npt; ++j) LineTo(drawobj.hdc, iclip(xl + (int64_t)j * plotpar.dxp), y[j]);
+}
+
+int zarnpri(void) {
+  const plotpar_t& p = plotpar;
+  HDC hdc = drawobj.hdc;
+  int32_t n = ngrid();
+  static int32_t ire[2 * NXMAX - 1], iim[2 * NXMAX - 1];
+  double phi1 = (tdstate.istp * eigsol.E1) * wellpar.dph;
+  double phi2 = (tdstate.istp * eigsol.E2) * wellpar.dph;
+  double c1 = cos(phi1), c2 = cos(phi2), s1 = sin(phi1), s2 = sin(phi2);
+  for (int32_t j = 0; j < 2 * n - 1; ++j) {
+    int side = j < n - 1 ? -1 : 1;
+    int32_t k = side < 0 ? n - 1 - j : j - (n - 1);
+    double a = eigsol.psi1[k], b = eigsol.psi2[k];
+    ire[j] = itrunc(p.iy0pri - (a * c1 + side * b * c2) * p.ysce);
+    iim[j] = itrunc(p.iy0pri + (a * s1 + side * b * s2) * p.ysce);
+  }
+
+  PatBlt(hdc, 0, 136, 800, 240, BLACKNESS);
+  SelectObject(hdc, drawobj.pen[5]);
+  MoveToEx(hdc, zarngx(n > 0 ? n - 1 : 0, -1), p.iy0pri, nullptr);
+  LineTo(hdc, zarngx(n > 0 ? n - 1 : 0, 1), p.iy0pri);
+
+  SetTextColor(hdc, clrref[3]);
+  SelectObject(hdc, drawobj.arial);
+  TextOutA(hdc, 8, iclip((int64_t)p.iy0pri - 48), "Re", 2);
+  SelectObject(hdc, drawobj.symbol);
+  TextOutA(hdc, 32, iclip((int64_t)p.iy0pri - 48), "Y", 1);
+  SetTextColor(hdc, clrref[4]);
+  SelectObject(hdc, drawobj.arial);
+  TextOutA(hdc, 8, iclip((int64_t)p.iy0pri - 24), "Im", 2);
+  SelectObject(hdc, drawobj.symbol);
+  TextOutA(hdc, 32, iclip((int64_t)p.iy0pri - 24), "Y", 1);
+
+  if (n <= 0) return 0;
+  SelectObject(hdc, drawobj.pen[3]);
+  zarnpoly(ire, 2 * n - 1);
+  SelectObject(hdc, drawobj.pen[4]);
+  zarnpoly(iim, 2 * n - 1);
+  return 0;
+}

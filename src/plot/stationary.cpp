@@ -1,0 +1,135 @@
+// stationary.cpp: the handle boxes and the stationary plot of a solved well.
+#include "zarnwin.h"
+
+#include <cstring>
+
+// Left and right ends of every axis and curve: ix0p -/+ (n - 1) * dxp, the column ix0p when the
+// grid is empty.
+static void zarnends(int32_t* xl, int32_t* xr) {
+  int32_t n = ngrid();
+  int64_t half = n > 0 ? (int64_t)(n - 1) * plotpar.dxp : 0;
+  *xl = iclip(plotpar.ix0p - half);
+  *xr = iclip(plotpar.ix0p + half);
+}
+
+void zarnbox(double uu, double ww, double ss) {
+  const plotpar_t& p = plotpar;
+  double xw = (ss + ww) * p.xsc + p.ix0p;
+  double yw = p.iy0e - (p.yscp * 0.5) * uu;
+  dragstate.box1.left = itrunc(xw - p.boxsiz);
+  dragstate.box1.right = itrunc(xw + p.boxsiz);
+  dragstate.box1.top = itrunc(yw - p.boxsiz);
+  dragstate.box1.bottom = itrunc(yw + p.boxsiz);
+
+  int64_t xh = (int64_t)ngrid() * p.dxp + p.ix0p - 20;
+  double yh = p.iy0e - p.yscp * uu;
+  dragstate.box2.left = iclip(xh - p.boxsiz);
+  dragstate.box2.right = iclip(xh + p.boxsiz);
+  dragstate.box2.top = itrunc(yh - p.boxsiz);
+  dragstate.box2.bottom = itrunc(yh + p.boxsiz);
+}
+
+// Draws a half-axis pixel array p about the axis y0 over the whole axis as one polyline of
+// 2n - 1 points, the left half multiplied by s.
+static void zarnmirror(const int32_t* p, int32_t y0, int s) {
+  HDC hdc = drawobj.hdc;
+  int32_t n = ngrid(), xl, xr;
+  if (n <= 0) return;
+  zarnends(&xl, &xr);
+  MoveToEx(hdc, xl, iclip((int64_t)y0 - (int64_t)s * p[n - 1]), nullptr);
+  for (int32_t i = n - 2; i >= 1; --i)
+    LineTo(hdc, iclip(plotpar.ix0p - (int64_t)i * plotpar.dxp),
+           iclip((int64_t)y0 - (int64_t)s * p[i]));
+  for (int32_t i = 0; i < n; ++i)
+    LineTo(hdc, iclip(plotpar.ix0p + (int64_t)i * plotpar.dxp), iclip((int64_t)y0 - p[i]));
+}
+
+// Draws a horizontal line over the whole axis at y.
+static void zarnhline(int32_t y) {
+  int32_t xl, xr;
+  zarnends(&xl, &xr);
+  MoveToEx(drawobj.hdc, xl, y, nullptr);
+  LineTo(drawobj.hdc, xr, y);
+}
+
+// Writes one label at (x, y) in the current font and text colour.
+static void zarnlabel(int32_t x, int64_t y, const char* text) {
+  TextOutA(drawobj.hdc, x, iclip(y), text, (int)strlen(text));
+}
+
+// Draws the potential outline through its ten corners, with the ends at xl and xr.
+static void zarnoutline(double uu, double ww, double ss) {
+  const plotpar_t& p = plotpar;
+  HDC hdc = drawobj.hdc;
+  int32_t xl, xr;
+  zarnends(&xl, &xr);
+  int32_t yu = itrunc(p.iy0e - uu * p.yscp);
+  int32_t xlo = itrunc(p.ix0p - (ss + ww) * p.xsc), xli = itrunc(p.ix0p - ss * p.xsc);
+  int32_t xri = itrunc(p.ix0p + ss * p.xsc), xro = itrunc(p.ix0p + (ss + ww) * p.xsc);
+  MoveToEx(hdc, xl, yu, nullptr);
+  const int32_t pts[9][2] = {{xlo, yu},     {xlo, p.iy0e}, {xli, p.iy0e}, {xli, yu}, {xri, yu},
+                             {xri, p.iy0e}, {xro, p.iy0e}, {xro, yu},     {xr, yu}};
+  for (const auto& pt : pts) LineTo(hdc, pt[0], pt[1]);
+}
+
+// The labels: U, E2, E1 by the potential, psi2, psi1 by the wave functions, (psi2)^2, (psi1)^2 by
+// the squares; state 2 above state 1.
+static void zarnlabels(void) {
+  const plotpar_t& p = plotpar;
+  HDC hdc = drawobj.hdc;
+  SelectObject(hdc, drawobj.arial);
+  SetTextColor(hdc, clrref[0]);
+  zarnlabel(8, (int64_t)p.iy0e - 72, "U");
+  SetTextColor(hdc, clrref[2]);
+  zarnlabel(8, (int64_t)p.iy0e - 48, "E");
+  zarnlabel(24, (int64_t)p.iy0e - 40, "2");
+  zarnlabel(24, (int64_t)p.iy0psi - 40, "2");
+  zarnlabel(8, (int64_t)p.iy0psq - 64, "(     )");
+  zarnlabel(32, (int64_t)p.iy0psq - 56, "2");
+  zarnlabel(56, (int64_t)p.iy0psq - 72, "2");
+  SetTextColor(hdc, clrref[1]);
+  zarnlabel(8, (int64_t)p.iy0e - 24, "E");
+  zarnlabel(24, (int64_t)p.iy0e - 16, "1");
+  zarnlabel(24, (int64_t)p.iy0psi - 16, "1");
+  zarnlabel(8, (int64_t)p.iy0psq - 32, "(     )");
+  zarnlabel(32, (int64_t)p.iy0psq - 24, "1");
+  zarnlabel(56, (int64_t)p.iy0psq - 40, "2");
+  SelectObject(hdc, drawobj.symbol);
+  SetTextColor(hdc, clrref[2]);
+  zarnlabel(8, (int64_t)p.iy0psi - 48, "Y");
+  zarnlabel(16, (int64_t)p.iy0psq - 64, "Y");
+  SetTextColor(hdc, clrref[1]);
+  zarnlabel(8, (int64_t)p.iy0psi - 24, "Y");
+  zarnlabel(16, (int64_t)p.iy0psq - 32, "Y");
+}
+
+void zarnplot(double uu, double ww, double ss, const int32_t* psi1sqpix, const int32_t* psi2sqpix) {
+  const plotpar_t& p = plotpar;
+  HDC hdc = drawobj.hdc;
+  PatBlt(hdc, 0, 0, 800, 600, BLACKNESS);
+
+  SelectObject(hdc, drawobj.pen[0]);
+  const RECT& b1 = dragstate.box1;
+  const RECT& b2 = dragstate.box2;
+  Rectangle(hdc, b1.left, b1.top, b1.right, b1.bottom);
+  Rectangle(hdc, b2.left, b2.top, b2.right, b2.bottom);
+
+  SelectObject(hdc, drawobj.pen[5]);
+  zarnhline(p.iy0psi);
+  zarnhline(p.iy0psq);
+  zarnhline(p.iy0e);
+
+  SelectObject(hdc, drawobj.pen[0]);
+  zarnoutline(uu, ww, ss);
+
+  SelectObject(hdc, drawobj.pen[1]);
+  zarnhline(itrunc(p.iy0e - eigsol.E1 * p.yscp));
+  zarnmirror(eigsol.psi1pix, p.iy0psi, 1);
+  zarnmirror(psi1sqpix, p.iy0psq, 1);
+
+  SelectObject(hdc, drawobj.pen[2]);
+  zarnhline(itrunc(p.iy0e - eigsol.E2 * p.yscp));
+  zarnlabels();
+  zarnmirror(eigsol.psi2pix, p.iy0psi, -1);
+  zarnmirror(psi2sqpix, p.iy0psq, 1);
+}

@@ -1,0 +1,62 @@
+// drag.cpp: the two parameter handles: a press selects one, moves with the button held reshape.
+#include "zarnwin.h"
+
+// Pointer position of a mouse message: x and y as unsigned 16-bit values.
+static void zarnxy(LPARAM lp, int32_t* x, int32_t* y) {
+  *x = LOWORD((uintptr_t)lp);
+  *y = HIWORD((uintptr_t)lp);
+}
+
+LRESULT zarnpress(LPARAM lp) {
+  int32_t x, y;
+  zarnxy(lp, &x, &y);
+  dragstate.ixlast = x;
+  dragstate.iylast = y;
+  POINT pt = {x, y};
+  if (PtInRect(&dragstate.box1, pt)) dragstate.kdrag = 1;
+  if (PtInRect(&dragstate.box2, pt)) dragstate.kdrag = 2;
+  return 0;
+}
+
+// Width drag to pointer x: clamps x, sets ss from it and solves. -1 when the solve failed.
+static int zarnwdrag(int32_t x) {
+  const plotpar_t& p = plotpar;
+  wellpar_t& w = wellpar;
+  if (p.xsc == 0.0) return 0; // no mapping from pixels to lengths
+  int64_t dx = (int64_t)x - p.ix0p;
+  if ((double)dx < w.ww * p.xsc + 2.0) x = itrunc((w.ww * p.xsc + p.ix0p) + 2.0);
+  int64_t right = (int64_t)ngrid() * p.dxp - 40;
+  if ((int64_t)x - p.ix0p > right) x = iclip(right + p.ix0p);
+  dragstate.ixlast = x;
+  w.ss = ((int64_t)x - p.ix0p) / p.xsc - w.ww;
+  if (zarneps(w.uu, w.ww, w.ss) < 0) return -1;
+  tdstate.istp = 0;
+  return 0;
+}
+
+// Height drag to pointer y: clamps y to 20..80 pixels above the axis, sets uu and solves.
+static int zarnhdrag(int32_t y) {
+  const plotpar_t& p = plotpar;
+  wellpar_t& w = wellpar;
+  if (p.yscp == 0.0) return 0; // no mapping from pixels to energies
+  if ((int64_t)p.iy0e - y < 20) y = iclip((int64_t)p.iy0e - 20);
+  if ((int64_t)p.iy0e - y > 80) y = iclip((int64_t)p.iy0e - 80);
+  dragstate.iylast = y;
+  w.uu = ((int64_t)p.iy0e - y) / p.yscp;
+  if (zarneps(w.uu, w.ww, w.ss) < 0) return -1;
+  tdstate.istp = 0;
+  return 0;
+}
+
+LRESULT zarnmove(WPARAM wp, LPARAM lp) {
+  if (!(wp & MK_LBUTTON)) return 0;
+  int32_t x, y;
+  zarnxy(lp, &x, &y);
+  int st = 0;
+  if (dragstate.kdrag == 1 && x != dragstate.ixlast)
+    st = zarnwdrag(x);
+  else if (dragstate.kdrag == 2 && y != dragstate.iylast)
+    st = zarnhdrag(y);
+  if (st < 0) zarnquit();
+  return 0;
+}

@@ -1,0 +1,39 @@
+// winmain.cpp: program entry, the main window and the menu resource.
+#include "zarnwin.h"
+
+HWND hwndmain;
+
+// Menu resource ZARN: five commands directly on the menu bar (14 is not used).
+static const MENUITEMRES zarnmenu[] = {
+    {11, "Get E and PSI"}, {12, "Run Time Dependence"}, {13, "Stop"}, {15, "Reset"}, {16, "QUIT"}};
+
+const MENURES menures[] = {{"ZARN", zarnmenu, 5}, {nullptr, nullptr, 0}};
+
+int WinMain(HINSTANCE inst, HINSTANCE prev, LPSTR cmdline, int show) {
+  (void)cmdline;
+  if (prev == nullptr) {
+    WNDCLASSA wc = {};
+    wc.style = CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = zarnmn;
+    wc.hInstance = inst;
+    wc.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
+    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    wc.hbrBackground = (HBRUSH)GetStockObject(BLACK_BRUSH);
+    wc.lpszMenuName = "ZARN";
+    wc.lpszClassName = "ZARN";
+    RegisterClassA(&wc);
+  }
+  // The colours must be read before the window exists: its creation turns them into pens.
+  zarnbeg();
+  hwndmain = CreateWindowExA(0, "ZARN", "Schroedinger solutions for double well",
+                             WS_OVERLAPPEDWINDOW | WS_HSCROLL, 0, 0, 1023, 768, nullptr, nullptr,
+                             inst, nullptr);
+  ShowWindow(hwndmain, show);
+  UpdateWindow(hwndmain);
+  MSG msg;
+  while (GetMessageA(&msg, nullptr, 0, 0)) {
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+  return (int)msg.wParam;
+}

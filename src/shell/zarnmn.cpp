@@ -1,0 +1,148 @@
+// zarnmn.cpp: the main window procedure: drawing objects, the five commands, the animation loop
+// with its delay, the solve-and-draw cycle, and the shutdown.
+#include "zarnwin.h"
+
+#include <cmath>
+#include <cstring>
+
+drawobj_t drawobj;
+tdstate_t tdstate;
+dragstate_t dragstate;
+volatile double delsink;
+
+int zarneps(double uu, double ww, double ss) {
+  int32_t psi1sqpix[NXMAX], psi2sqpix[NXMAX];
+  trcline("ZARNEPS start kprlv= %d\n", kprlv);
+  zarnbox(uu, ww, ss);
+  zarnsolve(uu, ww, ss, psi1sqpix, psi2sqpix);
+  zarnplot(uu, ww, ss, psi1sqpix, psi2sqpix);
+  return 0;
+}
+
+int zarndel(int count) {
+  for (int i = 0; i < count; ++i)
+    for (int j = 0; j < 1000; ++j) delsink = delsink + sin(j * 0.005);
+  return 0;
+}
+
+// Fills a font description: height 20, width 10, bold, variable pitch swiss, the given face.
+static void zarnfont(LOGFONTA* lf, const char* face) {
+  memset(lf, 0, sizeof *lf);
+  lf->lfHeight = 20;
+  lf->lfWidth = 10;
+  lf->lfWeight = 700;
+  lf->lfPitchAndFamily = 0x22;
+  strncpy(lf->lfFaceName, face, LF_FACESIZE - 1);
+}
+
+// Makes the six pens, the two fonts and the one device context.
+static void zarncreate(HWND hwnd) {
+  static const int order[6] = {1, 2, 3, 4, 0, 5};
+  for (int k : order) drawobj.pen[k] = CreatePen(PS_SOLID, 1, clrref[k]);
+  zarnfont(&drawobj.lfarial, "Arial");
+  drawobj.arial = CreateFontIndirectA(&drawobj.lfarial);
+  zarnfont(&drawobj.lfsymbol, "Symbol");
+  drawobj.symbol = CreateFontIndirectA(&drawobj.lfsymbol);
+  drawobj.hdc = GetDC(hwnd);
+  SetBkMode(drawobj.hdc, TRANSPARENT);
+}
+
+LRESULT zarnquit(void) {
+  ReleaseDC(hwndmain, drawobj.hdc);
+  for (HPEN pen : drawobj.pen) DeleteObject(pen);
+  DeleteObject(drawobj.arial);
+  DeleteObject(drawobj.symbol);
+  trcclose();
+  PostQuitMessage(0);
+  return 0;
+}
+
+// "Get E and PSI": restores the file's shape and solves it.
+static void zarnget(void) {
+  wellpar_t& w = wellpar;
+  w.uu = w.uu0;
+  w.ww = w.ww0;
+  w.ss = w.ss0;
+  trcline("ZARNMN before call zarneps: uu,ww,ss= %f %f %f\n", w.uu, w.ww, w.ss);
+  if (zarneps(w.uu, w.ww, w.ss) < 0) {
+    zarnquit();
+    return;
+  }
+  tdstate.istp = 0;
+  trcline("ZARNMN after call zarneps\n");
+  dragstate.ixlast = itrunc((w.ss + w.ww) * plotpar.xsc + plotpar.ix0p);
+}
+
+// "Reset": solves the working shape again and rewinds the animation.
+static void zarnreset(void) {
+  if (zarneps(wellpar.uu, wellpar.ww, wellpar.ss) < 0) {
+    zarnquit();
+    return;
+  }
+  tdstate.istp = 0;
+}
+
+// "Run Time Dependence": draws the frames after istp up to nstp, ending early at a fresh press
+// of the left button; the interrupted step is not drawn, and the next run resumes after it.
+static void zarnrun(void) {
+  tdstate.irun = 1;
+  while (tdstate.irun > 0 && tdstate.istp < plotpar.nstp) {
+    tdstate.istp = tdstate.istp + 1;
+    if ((uint16_t)GetAsyncKeyState(VK_LBUTTON) == 0x8001) return;
+    if ((tdstate.kpanel == 1 && zarnpri() < 0) || zarnpsq() < 0) {
+      zarnquit();
+      return;
+    }
+    for (int k = 0; k < plotpar.ndel; ++k) zarndel(k);
+  }
+}
+
+// Carries out a menu command.
+static void zarncommand(WORD id) {
+  switch (id) {
+  case 11:
+    zarnget();
+    break;
+  case 12:
+    zarnrun();
+    break;
+  case 13:
+    tdstate.irun = 0;
+    break;
+  case 15:
+    zarnreset();
+    break;
+  case 16:
+    zarnquit();
+    break;
+  default:
+    break;
+  }
+}
+
+LRESULT zarnmn(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  hwndmain = hwnd;
+  switch (msg) {
+  case WM_CREATE:
+    zarncreate(hwnd);
+    return 0;
+  case WM_DESTROY:
+    return zarnquit();
+  case WM_COMMAND:
+    zarncommand(LOWORD(wp));
+    return 0;
+  case WM_LBUTTONDOWN:
+    return zarnpress(lp);
+  case WM_MOUSEMOVE:
+    return zarnmove(wp, lp);
+  case WM_KEYDOWN:
+    if (wp == 'P') {
+      tdstate.kpanel = !tdstate.kpanel;
+      return 0;
+    }
+    break;
+  default:
+    break;
+  }
+  return DefWindowProcA(hwnd, msg, wp, lp);
+}
