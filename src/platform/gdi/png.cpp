@@ -1,0 +1,83 @@
+// png.cpp: the picture of a surface as an 8-bit RGB PNG file, through libpng.
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include <png.h>
+
+#include "gdi.h"
+
+namespace {
+
+// Where libpng's error handler leaves its message before jumping back.
+struct pngerr {
+  std::jmp_buf jb;
+  char msg[200];
+};
+
+// libpng's error handler: keeps the message and jumps back to the writer.
+void on_error(png_structp png, png_const_charp msg) {
+  pngerr* e = static_cast<pngerr*>(png_get_error_ptr(png));
+  std::snprintf(e->msg, sizeof e->msg, "%s", msg);
+  std::longjmp(e->jb, 1);
+}
+
+// libpng's warning handler: warnings are not errors and are dropped.
+void on_warning(png_structp, png_const_charp) {}
+
+// Writes the rows of the surface to the open file; 0, or -1 with libpng's message in e.
+int write_rows(const zsurface* s, FILE* fp, pngerr* e) {
+  std::vector<png_byte> row((size_t)(s->w > 0 ? s->w : 0) * 3);
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, e, on_error, on_warning);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!info) {
+    png_destroy_write_struct(&png, nullptr);
+    std::snprintf(e->msg, sizeof e->msg, "out of memory");
+    return -1;
+  }
+  if (setjmp(e->jb)) {
+    png_destroy_write_struct(&png, &info);
+    return -1;
+  }
+  png_init_io(png, fp);
+  png_set_IHDR(png, info, (png_uint_32)s->w, (png_uint_32)s->h, 8, PNG_COLOR_TYPE_RGB,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (int y = 0; y < s->h; y++) {
+    const uint32_t* src = s->px + (ptrdiff_t)y * s->stride;
+    for (int x = 0; x < s->w; x++) {
+      row[3 * x] = (png_byte)(src[x] >> 16);
+      row[3 * x + 1] = (png_byte)(src[x] >> 8);
+      row[3 * x + 2] = (png_byte)src[x];
+    }
+    png_write_row(png, row.data());
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return 0;
+}
+
+} // namespace
+
+// Writes the surface as a PNG file; 0, or -1 with the reason in err. A file left unfinished by
+// an error is removed.
+int gdi_write_png(const zsurface* s, const char* path, char* err, size_t errlen) {
+  pngerr e = {};
+  int rc = -1;
+  if (!s || !s->px || !path) {
+    std::snprintf(e.msg, sizeof e.msg, "no picture or no file name");
+  } else if (FILE* fp = std::fopen(path, "wb")) {
+    rc = write_rows(s, fp, &e);
+    if (std::fclose(fp) != 0 && rc == 0) {
+      std::snprintf(e.msg, sizeof e.msg, "%s", std::strerror(errno));
+      rc = -1;
+    }
+    if (rc != 0) std::remove(path);
+  } else {
+    std::snprintf(e.msg, sizeof e.msg, "%s", std::strerror(errno));
+  }
+  if (rc != 0 && err && errlen > 0) std::snprintf(err, errlen, "%s", e.msg);
+  return rc;
+}

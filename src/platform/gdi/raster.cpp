@@ -1,0 +1,239 @@
+// raster.cpp: device contexts, pens and brushes, and the software rasteriser: black fills, lines
+// and rectangles into a 32-bit pixel buffer, clipped to it.
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <unordered_map>
+#include <utility>
+
+#include "gdiobj.h"
+
+typedef __int128 i128;
+
+namespace {
+
+// The live objects and contexts, kept for the whole run (never destroyed, so nothing that is
+// still selected or still drawn into is freed behind its user at exit).
+auto& objs = *new std::unordered_map<zgdiobj*, std::unique_ptr<zgdiobj>>;
+auto& dcs = *new std::unordered_map<zdc*, std::unique_ptr<zdc>>;
+
+zgdiobj black_pen = {ZK_PEN, true, RGB(0, 0, 0), nullptr};
+zgdiobj white_brush = {ZK_BRUSH, true, RGB(255, 255, 255), nullptr};
+zgdiobj black_brush = {ZK_BRUSH, true, RGB(0, 0, 0), nullptr};
+
+// The object behind a handle when it is a stock or live object, else null.
+zgdiobj* live_obj(HGDIOBJ h) {
+  zgdiobj* o = reinterpret_cast<zgdiobj*>(h);
+  if (o == &black_pen || o == &white_brush || o == &black_brush) return o;
+  if (o && o == gdi_default_font()) return o;
+  return objs.count(o) ? o : nullptr;
+}
+
+// Floor of n / d for d > 0.
+i128 floordiv(i128 n, i128 d) {
+  return n >= 0 ? n / d : -((-n + d - 1) / d);
+}
+
+// Ceiling of n / d for d > 0.
+i128 ceildiv(i128 n, i128 d) {
+  return -floordiv(-n, d);
+}
+
+// Draws the line from (x0, y0) to (x1, y1) without its end point. Pixel i along the major axis
+// (0 <= i < n, n the major length) lies k(i) = floor((2*i*dm + bias) / (2*n)) minor steps from
+// the start, dm the minor length. Tie rule: where the ideal line passes exactly midway between
+// two pixels, the one with the smaller minor coordinate (upper, or left) is taken, so a line and
+// its reverse cover the same pixels apart from the left-out end. Only the major steps whose pixel
+// lies on the surface are walked: the first is found in closed form from k(i).
+void line(const zsurface* s, int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32_t px) {
+  int64_t dx = x1 - x0, dy = y1 - y0;
+  bool xmaj = std::llabs(dx) >= std::llabs(dy);
+  int64_t a0 = xmaj ? x0 : y0, m0 = xmaj ? y0 : x0;
+  int64_t n = std::llabs(xmaj ? dx : dy), dm = std::llabs(xmaj ? dy : dx);
+  int64_t sa = (xmaj ? dx : dy) > 0 ? 1 : -1, sm = (xmaj ? dy : dx) >= 0 ? 1 : -1;
+  int64_t alim = xmaj ? s->w : s->h, mlim = xmaj ? s->h : s->w;
+  if (n == 0 || alim <= 0 || mlim <= 0) return;
+  int64_t bias = sm > 0 ? n - 1 : n;
+  // Steps whose major coordinate is on the surface, and minor offsets k on the surface.
+  i128 ilo = sa > 0 ? -a0 : a0 - (alim - 1), ihi = sa > 0 ? alim - 1 - a0 : a0;
+  i128 klo = sm > 0 ? -m0 : m0 - (mlim - 1), khi = sm > 0 ? mlim - 1 - m0 : m0;
+  ilo = std::max<i128>(ilo, 0);
+  ihi = std::min<i128>(ihi, n - 1);
+  klo = std::max<i128>(klo, 0);
+  if (khi < klo) return;
+  if (dm == 0) {
+    if (klo > 0) return;
+  } else {
+    ilo = std::max(ilo, ceildiv(2 * (i128)n * klo - bias, 2 * (i128)dm));
+    ihi = std::min(ihi, floordiv(2 * (i128)n * (khi + 1) - bias - 1, 2 * (i128)dm));
+  }
+  if (ilo > ihi) return;
+  i128 t = 2 * ilo * dm + bias;
+  int64_t e = (int64_t)(t % (2 * n)), a = a0 + sa * (int64_t)ilo,
+          m = m0 + sm * (int64_t)(t / (2 * n));
+  int64_t ma = xmaj ? 1 : s->stride, mm = xmaj ? s->stride : 1;
+  for (int64_t i = (int64_t)ilo; i <= (int64_t)ihi; i++) {
+    if (a >= 0 && a < alim && m >= 0 && m < mlim) s->px[a * ma + m * mm] = px;
+    a += sa;
+    e += 2 * dm;
+    if (e >= 2 * n) {
+      e -= 2 * n;
+      m += sm;
+    }
+  }
+}
+
+} // namespace
+
+// Fills [l, r) x [t, b) with the pixel value, clipped to the surface.
+void gdi_fill_px(const zsurface* s, int64_t l, int64_t t, int64_t r, int64_t b, uint32_t px) {
+  l = std::max<int64_t>(l, 0);
+  t = std::max<int64_t>(t, 0);
+  r = std::min<int64_t>(r, s->w);
+  b = std::min<int64_t>(b, s->h);
+  for (int64_t y = t; y < b; y++)
+    std::fill(s->px + y * s->stride + l, s->px + y * s->stride + r, px);
+}
+
+// The context behind a handle when it may draw (known and not released), else null.
+zdc* gdi_dc_live(HDC hdc) {
+  auto it = dcs.find(hdc);
+  return it != dcs.end() && it->second->valid ? it->second.get() : nullptr;
+}
+
+// Puts a new object into the table of live objects and returns its handle.
+HGDIOBJ gdi_obj_add(zgdiobj obj) {
+  auto o = std::make_unique<zgdiobj>(obj);
+  zgdiobj* h = o.get();
+  objs.emplace(h, std::move(o));
+  return h;
+}
+
+// Makes a device context that draws into the surface; the surface must outlive the context.
+HDC gdi_dc_create(const zsurface* s) {
+  if (!s) return nullptr;
+  auto dc = std::make_unique<zdc>(
+      zdc{s, true, &black_pen, &white_brush, gdi_default_font(), OPAQUE, RGB(0, 0, 0), {0, 0}});
+  zdc* h = dc.get();
+  dcs.emplace(h, std::move(dc));
+  return h;
+}
+
+// Frees a context made by gdi_dc_create.
+void gdi_dc_delete(HDC hdc) {
+  dcs.erase(hdc);
+}
+
+// Marks the context usable (1) or released (0); a released context draws nothing.
+void gdi_dc_set_valid(HDC hdc, bool valid) {
+  auto it = dcs.find(hdc);
+  if (it != dcs.end()) it->second->valid = valid;
+}
+
+// The surface a context draws into, or null for a null context.
+const zsurface* gdi_dc_surface(HDC hdc) {
+  auto it = dcs.find(hdc);
+  return it != dcs.end() ? it->second->s : nullptr;
+}
+
+// Fills the rectangle [l, r) x [t, b) with a colour, clipped to the surface.
+void gdi_fill(HDC hdc, int l, int t, int r, int b, COLORREF color) {
+  if (zdc* dc = gdi_dc_live(hdc)) gdi_fill_px(dc->s, l, t, r, b, gdi_pixel(color));
+}
+
+// A stock drawing object, such as the black brush.
+HGDIOBJ GetStockObject(int which) {
+  return which == BLACK_BRUSH ? &black_brush : nullptr;
+}
+
+// A pen of the given style, width and colour.
+// NOTE: every pen draws solid lines one pixel wide, whatever its style and width.
+HPEN CreatePen(int style, int width, COLORREF color) {
+  (void)style;
+  (void)width;
+  return gdi_obj_add({ZK_PEN, false, color & 0xFFFFFFu, nullptr});
+}
+
+// Frees a pen, font or brush; returns non-zero on success. A context that still has it selected
+// falls back to its default of that kind. Stock objects stay.
+BOOL DeleteObject(HGDIOBJ obj) {
+  zgdiobj* o = live_obj(obj);
+  if (!o) return 0;
+  if (o->stock) return 1;
+  for (auto& [h, dc] : dcs) {
+    if (dc->pen == o) dc->pen = &black_pen;
+    if (dc->brush == o) dc->brush = &white_brush;
+    if (dc->font == o) dc->font = gdi_default_font();
+  }
+  if (o->kind == ZK_FONT) gdi_font_free(o->font);
+  objs.erase(o);
+  return 1;
+}
+
+// Selects a pen, brush or font into the context; returns the one it replaces.
+HGDIOBJ SelectObject(HDC hdc, HGDIOBJ obj) {
+  zdc* dc = gdi_dc_live(hdc);
+  zgdiobj* o = live_obj(obj);
+  if (!dc || !o) return nullptr;
+  zgdiobj*& slot = o->kind == ZK_PEN ? dc->pen : o->kind == ZK_BRUSH ? dc->brush : dc->font;
+  return std::exchange(slot, o);
+}
+
+// Sets the background mode of text; returns the previous mode.
+int SetBkMode(HDC hdc, int mode) {
+  zdc* dc = gdi_dc_live(hdc);
+  if (!dc || (mode != TRANSPARENT && mode != OPAQUE)) return 0;
+  return std::exchange(dc->bkmode, mode);
+}
+
+// Sets the text colour; returns the previous one.
+COLORREF SetTextColor(HDC hdc, COLORREF color) {
+  zdc* dc = gdi_dc_live(hdc);
+  if (!dc) return 0xFFFFFFFFu;
+  return std::exchange(dc->text, color & 0xFFFFFFu);
+}
+
+// Paints a rectangle of the given size with a raster operation (BLACKNESS). A negative width or
+// height reaches left or up from (x, y): the rectangle is normalised.
+BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop) {
+  zdc* dc = gdi_dc_live(hdc);
+  if (!dc || rop != BLACKNESS) return 0;
+  int64_t l = x, t = y, r = (int64_t)x + w, b = (int64_t)y + h;
+  gdi_fill_px(dc->s, std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b), 0);
+  return 1;
+}
+
+// Sets the current position, returning the previous one in old when it is not null.
+BOOL MoveToEx(HDC hdc, int x, int y, POINT* old) {
+  zdc* dc = gdi_dc_live(hdc);
+  if (!dc) return 0;
+  if (old) *old = dc->cur;
+  dc->cur = {x, y};
+  return 1;
+}
+
+// Draws a line from the current position to (x, y), end point left out, and moves there.
+BOOL LineTo(HDC hdc, int x, int y) {
+  zdc* dc = gdi_dc_live(hdc);
+  if (!dc) return 0;
+  line(dc->s, dc->cur.x, dc->cur.y, x, y, gdi_pixel(dc->pen->color));
+  dc->cur = {x, y};
+  return 1;
+}
+
+// Draws a rectangle covering x in [l, r-1] and y in [t, b-1]: outline in the current pen, inside
+// in the current brush (white unless another is selected). Swapped corners are normalised.
+BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
+  zdc* dc = gdi_dc_live(hdc);
+  if (!dc) return 0;
+  int64_t l = std::min(left, right), r = std::max(left, right);
+  int64_t t = std::min(top, bottom), b = std::max(top, bottom);
+  if (l == r || t == b) return 1;
+  uint32_t pen = gdi_pixel(dc->pen->color);
+  gdi_fill_px(dc->s, l + 1, t + 1, r - 1, b - 1, gdi_pixel(dc->brush->color));
+  gdi_fill_px(dc->s, l, t, r, t + 1, pen);
+  gdi_fill_px(dc->s, l, b - 1, r, b, pen);
+  gdi_fill_px(dc->s, l, t, l + 1, b, pen);
+  gdi_fill_px(dc->s, r - 1, t, r, b, pen);
+  return 1;
+}
