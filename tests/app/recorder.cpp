@@ -1,0 +1,169 @@
+// recorder.cpp: the recording window system of recorder.h.
+#include "recorder.h"
+
+#include <algorithm>
+#include <cstring>
+#include <deque>
+
+std::vector<rcall> rlog;
+std::vector<MSG> rqueue;
+
+namespace {
+// A drawing object: a pen with its colour, a font with its face name, or the stock brush.
+struct obj {
+  int kind; // 1 pen, 2 font, 3 brush
+  COLORREF color;
+  std::string face;
+};
+std::deque<obj> objs;
+std::deque<MSG> posted;
+size_t next;
+WNDPROC proc;
+bool quit;
+int quitcode;
+obj brush{3, 0, ""};
+
+void rec(const char* op, std::vector<long long> a, std::string text = "") {
+  rlog.push_back({op, std::move(a), std::move(text)});
+}
+} // namespace
+
+void rreset(void) {
+  rlog.clear();
+  rqueue.clear();
+  objs.clear();
+  posted.clear();
+  next = 0;
+  quit = false;
+  quitcode = 0;
+}
+
+int rcount(const std::string& op) {
+  return (int)std::count_if(rlog.begin(), rlog.end(), [&](const rcall& c) { return c.op == op; });
+}
+
+WORD RegisterClassA(const WNDCLASSA* wc) {
+  proc = wc->lpfnWndProc;
+  return 1;
+}
+HWND CreateWindowExA(DWORD, LPCSTR, LPCSTR, DWORD, int, int, int, int, HWND, HMENU, HINSTANCE,
+                     void*) {
+  HWND h = (HWND)&proc;
+  proc(h, WM_CREATE, 0, 0);
+  return h;
+}
+BOOL ShowWindow(HWND, int) {
+  return 0;
+}
+BOOL UpdateWindow(HWND) {
+  return 1;
+}
+BOOL PostMessageA(HWND h, UINT m, WPARAM w, LPARAM l) {
+  posted.push_back({h, m, w, l, 0, {0, 0}});
+  return 1;
+}
+BOOL GetMessageA(MSG* msg, HWND, UINT, UINT) {
+  if (!posted.empty()) {
+    *msg = posted.front();
+    posted.pop_front();
+  } else if (!quit && next < rqueue.size()) {
+    *msg = rqueue[next++];
+    msg->hwnd = (HWND)&proc;
+  } else {
+    *msg = {nullptr, WM_QUIT, (WPARAM)quitcode, 0, 0, {0, 0}};
+  }
+  return msg->message != WM_QUIT;
+}
+BOOL TranslateMessage(const MSG*) {
+  return 0;
+}
+LRESULT DispatchMessageA(const MSG* m) {
+  return proc(m->hwnd, m->message, m->wParam, m->lParam);
+}
+BOOL DestroyWindow(HWND h) {
+  rec("DestroyWindow", {});
+  proc(h, WM_DESTROY, 0, 0);
+  return 1;
+}
+LRESULT DefWindowProcA(HWND h, UINT m, WPARAM, LPARAM) {
+  if (m == WM_CLOSE) DestroyWindow(h);
+  return 0;
+}
+void PostQuitMessage(int code) {
+  rec("PostQuitMessage", {code});
+  posted.push_back({nullptr, WM_QUIT, (WPARAM)code, 0, 0, {0, 0}});
+  quit = true;
+  quitcode = code;
+}
+SHORT GetAsyncKeyState(int) {
+  return 0;
+}
+BOOL PtInRect(const RECT* r, POINT p) {
+  return p.x >= r->left && p.x < r->right && p.y >= r->top && p.y < r->bottom;
+}
+HICON LoadIconA(HINSTANCE, LPCSTR) {
+  return (HICON)&brush;
+}
+HCURSOR LoadCursorA(HINSTANCE, LPCSTR) {
+  return (HCURSOR)&brush;
+}
+HDC GetDC(HWND) {
+  rec("GetDC", {});
+  return (HDC)&objs;
+}
+int ReleaseDC(HWND, HDC) {
+  rec("ReleaseDC", {});
+  return 1;
+}
+HGDIOBJ GetStockObject(int) {
+  return (HGDIOBJ)&brush;
+}
+HPEN CreatePen(int, int, COLORREF c) {
+  objs.push_back({1, c, ""});
+  return (HPEN)&objs.back();
+}
+HFONT CreateFontIndirectA(const LOGFONTA* lf) {
+  objs.push_back({2, 0, lf->lfFaceName});
+  rec("CreateFont", {lf->lfHeight, lf->lfWidth, lf->lfWeight, lf->lfPitchAndFamily},
+      lf->lfFaceName);
+  return (HFONT)&objs.back();
+}
+BOOL DeleteObject(HGDIOBJ o) {
+  const obj* p = (const obj*)o;
+  rec("DeleteObject", {p ? p->kind : 0, p ? (long long)p->color : 0}, p ? p->face : "");
+  return 1;
+}
+HGDIOBJ SelectObject(HDC, HGDIOBJ o) {
+  const obj* p = (const obj*)o;
+  if (p && p->kind == 1) rec("Pen", {(long long)p->color});
+  if (p && p->kind == 2) rec("Font", {}, p->face);
+  return nullptr;
+}
+int SetBkMode(HDC, int mode) {
+  rec("SetBkMode", {mode});
+  return 0;
+}
+COLORREF SetTextColor(HDC, COLORREF c) {
+  rec("Color", {(long long)c});
+  return 0;
+}
+BOOL PatBlt(HDC, int x, int y, int w, int h, DWORD rop) {
+  rec("PatBlt", {x, y, w, h, (long long)rop});
+  return 1;
+}
+BOOL MoveToEx(HDC, int x, int y, POINT*) {
+  rec("Move", {x, y});
+  return 1;
+}
+BOOL LineTo(HDC, int x, int y) {
+  rec("Line", {x, y});
+  return 1;
+}
+BOOL Rectangle(HDC, int l, int t, int r, int b) {
+  rec("Rect", {l, t, r, b});
+  return 1;
+}
+BOOL TextOutA(HDC, int x, int y, LPCSTR text, int len) {
+  rec("Text", {x, y}, std::string(text, (size_t)len));
+  return 1;
+}

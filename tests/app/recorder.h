@@ -1,0 +1,23 @@
+// recorder.h: a window system that records every drawing call instead of drawing, for tests of
+// what the program draws and in which order. Messages come from a list the test gives.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "zarnwin.h"
+
+// One recorded call: its name, its numbers, and its text (for TextOutA).
+struct rcall {
+  std::string op; // "PatBlt", "Pen", "Font", "Color", "Rect", "Move", "Line", "Text", ...
+  std::vector<long long> a;
+  std::string text;
+};
+
+extern std::vector<rcall> rlog;
+// Messages GetMessageA hands out, in order, before it reports the quit message.
+extern std::vector<MSG> rqueue;
+
+// Forgets the log, the queue, the objects and the quit state.
+void rreset(void);
+// Number of calls named op in the log.
+int rcount(const std::string& op);

@@ -1,0 +1,72 @@
+// The pictures of the default parameter file after "Get E and PSI" and during a run, against
+// golden PNGs that were made with build/zarnshot and looked at.
+#include <png.h>
+
+#include <cstdlib>
+#include <sstream>
+
+#include "headless/headless.h"
+#include "tests/scratch.h"
+#include "zarnscript.h"
+#include "zarnwin.h"
+
+namespace {
+
+// Reads a PNG as 8-bit RGB; empty when it cannot be read.
+std::vector<uint8_t> readpng(const std::string& path, int* w, int* h) {
+  png_image img = {};
+  img.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&img, path.c_str())) return {};
+  img.format = PNG_FORMAT_RGB;
+  std::vector<uint8_t> px(PNG_IMAGE_SIZE(img));
+  if (!png_image_finish_read(&img, nullptr, px.data(), 0, nullptr)) return {};
+  *w = (int)img.width;
+  *h = (int)img.height;
+  return px;
+}
+
+class Golden : public Scratch,
+               public ::testing::WithParamInterface<std::pair<const char*, const char*>> {};
+
+TEST_P(Golden, PictureMatches) {
+  std::string src = getenv("ZARN_SOURCE_DIR");
+  std::filesystem::create_directories("datfil");
+  std::filesystem::copy_file(src + "/datfil/zarn.beg", "datfil/zarn.beg");
+  headless_reset();
+  wellpar = {};
+  plotpar = {};
+  eigsol = {};
+  tdstate = {};
+  dragstate = {};
+  drawobj = {};
+  std::string actions = std::string(GetParam().second) + " png out.png";
+  std::vector<std::string> words = {"zarnshot"};
+  std::istringstream in(actions);
+  for (std::string w; in >> w;) words.push_back(w);
+  std::vector<char*> argv;
+  for (auto& w : words) argv.push_back(w.data());
+  ASSERT_EQ(zarnscript((int)argv.size(), argv.data()), 0);
+  ASSERT_EQ(WinMain(nullptr, nullptr, nullptr, SW_SHOWDEFAULT), 0);
+
+  int w = 0, h = 0, gw = 0, gh = 0;
+  auto got = readpng("out.png", &w, &h);
+  auto want = readpng(src + "/tests/app/golden/" + GetParam().first, &gw, &gh);
+  ASSERT_FALSE(want.empty()) << GetParam().first;
+  ASSERT_EQ(w, 1007);
+  ASSERT_EQ(h, 690);
+  ASSERT_EQ(gw, w);
+  ASSERT_EQ(gh, h);
+  int differ = 0, first = -1;
+  for (size_t i = 0; i < got.size(); i += 3)
+    if (got[i] != want[i] || got[i + 1] != want[i + 1] || got[i + 2] != want[i + 2]) {
+      if (first < 0) first = (int)(i / 3);
+      ++differ;
+    }
+  EXPECT_EQ(differ, 0) << "first differing pixel at x=" << first % w << " y=" << first / w;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, Golden,
+                         ::testing::Values(std::make_pair("get.png", "get"),
+                                           std::make_pair("frame54.png", "get abort-at 55 run")));
+
+} // namespace

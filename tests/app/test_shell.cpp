@@ -1,0 +1,271 @@
+// Commands, animation runs and drag steps of the whole program, headless, as zarnshot drives it.
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+#include "headless/headless.h"
+#include "tests/scratch.h"
+#include "zarnscript.h"
+#include "zarnwin.h"
+
+namespace {
+
+// A parameter file: the program's default with some lines replaced (numbered from 1).
+std::string params(const std::vector<std::pair<int, std::string>>& edits) {
+  auto lines = Scratch::read_lines(std::string(getenv("ZARN_SOURCE_DIR")) + "/datfil/zarn.beg");
+  for (const auto& e : edits) lines[e.first - 1] = e.second;
+  std::string s;
+  for (const auto& l : lines) s += l + "\n";
+  return s;
+}
+
+// Runs the program headless with the actions (words separated by blanks); WinMain's result.
+int runprog(const std::string& actions) {
+  headless_reset();
+  wellpar = {};
+  plotpar = {};
+  eigsol = {};
+  tdstate = {};
+  dragstate = {};
+  drawobj = {};
+  kprlv = 0;
+  std::vector<std::string> words = {"zarnshot"};
+  std::istringstream in(actions);
+  for (std::string w; in >> w;) words.push_back(w);
+  std::vector<char*> argv;
+  for (auto& w : words) argv.push_back(w.data());
+  EXPECT_EQ(zarnscript((int)argv.size(), argv.data()), 0);
+  return WinMain(nullptr, nullptr, nullptr, SW_SHOWDEFAULT);
+}
+
+const double any = NAN;
+
+struct Row {
+  const char* name;
+  std::vector<std::pair<int, std::string>> edits;
+  const char* actions;
+  int istp, polls; // step counter and button polls at the end (-1: not checked)
+  double uu, ss;   // working shape at the end (NaN: not checked)
+  int kdrag;       // drag mode at the end (-1: not checked)
+};
+
+const Row rows[] = {
+    {"no steps per run", {{6, "0 5 2 180 10"}}, "get run", 0, 0, any, any, -1},
+    {"complete run", {}, "get run", 200, 200, any, any, -1},
+    {"run after a complete run draws nothing", {}, "get run run", 200, 200, any, any, -1},
+    {"press at step 37 ends the run there", {}, "get abort-at 37 run", 37, 37, any, any, -1},
+    {"resumed run starts after the interrupted step",
+     {},
+     "get abort-at 37 run abort-at 999 run",
+     200,
+     163,
+     any,
+     any,
+     -1},
+    {"stop with no run changes nothing", {}, "get stop run", 200, 200, any, any, -1},
+    {"a solve rewinds the animation", {}, "get run reset", 0, 200, any, any, -1},
+    {"reset first solves the all-zero shape", {}, "reset", 0, 0, 0, 0, -1},
+    {"its boxes allow a drag before any get",
+     {},
+     "reset press 400 110 move 500 110",
+     0,
+     0,
+     0,
+     100.0 / 150,
+     1},
+    {"presses select nothing before a solve", {}, "press 580 80 move 620 80", 0, 0, 0, 0, 0},
+    {"width drag", {}, "get press 580 80 move 620 80", 0, 0, 10, 220.0 / 150 - 1, 1},
+    {"width drag rewinds the animation",
+     {},
+     "get run press 580 80 move 620 80",
+     0,
+     200,
+     10,
+     any,
+     1},
+    {"get after a drag brings back the file's shape",
+     {},
+     "get press 580 80 move 620 80 get",
+     0,
+     0,
+     10,
+     0.2,
+     1},
+    {"reset after a drag solves the dragged shape",
+     {},
+     "get press 580 80 move 620 80 reset",
+     0,
+     0,
+     10,
+     220.0 / 150 - 1,
+     1},
+    {"vertical moves do not move the width handle",
+     {},
+     "get press 580 80 move 580 40",
+     0,
+     0,
+     10,
+     0.2,
+     1},
+    {"height drag clamped to 80 pixels", {}, "get press 740 50 move 740 5", 0, 0, 80.0 / 6, 0.2, 2},
+    {"height drag clamped to 20 pixels",
+     {},
+     "get press 740 50 move 740 100",
+     0,
+     0,
+     20.0 / 6,
+     0.2,
+     2},
+    {"horizontal moves do not move the height handle",
+     {},
+     "get press 740 50 move 700 50",
+     0,
+     0,
+     10,
+     0.2,
+     2},
+    {"width drag below the lower clamp",
+     {{3, "10.0 6.0 60.0 45.0"}},
+     "get press 412 80 move 300 80",
+     0,
+     0,
+     10,
+     12.0 / 10 - 1,
+     1},
+    {"lower clamp with ww*xsc = 10.5",
+     {{2, "10.0 1.05 0.2 1.5 2.0 2.0 2.5"}, {3, "10.0 6.0 60.0 45.0"}},
+     "get press 412 80 move 300 80",
+     0,
+     0,
+     10,
+     12.0 / 10 - 1.05,
+     1},
+    {"width drag beyond the upper clamp",
+     {},
+     "get press 580 80 move 1000 80",
+     0,
+     0,
+     10,
+     320.0 / 150 - 1,
+     1},
+    {"a press on a box's right edge is outside",
+     {},
+     "get press 585 80 move 620 80",
+     0,
+     0,
+     10,
+     0.2,
+     0},
+    {"a press on a box's bottom edge is outside",
+     {},
+     "get press 580 85 move 620 80",
+     0,
+     0,
+     10,
+     0.2,
+     0},
+    {"where the boxes overlap the height handle wins",
+     {{6, "200 300 2 180 10"}},
+     "get press 600 60",
+     0,
+     0,
+     10,
+     0.2,
+     2},
+    {"a press elsewhere keeps the handle",
+     {},
+     "get press 580 80 release press 100 300 move 650 300",
+     0,
+     0,
+     10,
+     250.0 / 150 - 1,
+     1},
+    {"moves without the button do nothing",
+     {},
+     "get press 580 80 release move 650 80",
+     0,
+     0,
+     10,
+     0.2,
+     1},
+    {"a drag that leaves the window stops", {}, "get press 580 80 move 2000 80", 0, 0, 10, 0.2, 1},
+    {"zero xsc skips the width drag step",
+     {{3, "0 6.0 60.0 45.0"}},
+     "get press 400 80 move 450 80",
+     0,
+     0,
+     10,
+     0.2,
+     1},
+    {"zero yscp skips the height drag step",
+     {{3, "150.0 0 60.0 45.0"}},
+     "get press 740 110 move 740 60",
+     0,
+     0,
+     10,
+     0.2,
+     2},
+    {"quit", {}, "get quit", 0, 0, 10, 0.2, -1},
+};
+
+class Shell : public Scratch, public ::testing::WithParamInterface<Row> {};
+
+TEST_P(Shell, Sequence) {
+  const Row& r = GetParam();
+  write_params(params(r.edits));
+  EXPECT_EQ(runprog(r.actions), 0);
+  EXPECT_EQ(fpout, nullptr);
+  if (r.istp >= 0) EXPECT_EQ(tdstate.istp, r.istp);
+  if (r.polls >= 0) EXPECT_EQ(headless_polls(), r.polls);
+  if (!std::isnan(r.uu)) EXPECT_NEAR(wellpar.uu, r.uu, 1e-12);
+  if (!std::isnan(r.ss)) EXPECT_NEAR(wellpar.ss, r.ss, 1e-12);
+  if (r.kdrag >= 0) EXPECT_EQ(dragstate.kdrag, r.kdrag);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Shell, ::testing::ValuesIn(rows),
+                         [](const ::testing::TestParamInfo<Row>& i) {
+                           std::string n = i.param.name;
+                           for (char& c : n)
+                             if (!isalnum((unsigned char)c)) c = '_';
+                           return n;
+                         });
+
+class ShellTrace : public Scratch {};
+
+TEST_F(ShellTrace, GetIsTracedAroundTheSolve) {
+  write_params(params({{1, "7"}, {14, "7"}}));
+  ASSERT_EQ(runprog("get"), 0);
+  auto lines = read_lines("zarn.out");
+  size_t before = 0, start = 0, after = 0;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i] == "ZARNMN before call zarneps: uu,ww,ss= 10.000000 1.000000 0.200000") before = i;
+    if (lines[i] == "ZARNEPS start kprlv= 7") start = i;
+    if (lines[i] == "ZARNMN after call zarneps") after = i;
+  }
+  ASSERT_GT(before, 0u);
+  EXPECT_EQ(start, before + 1);
+  ASSERT_GT(after, start);
+  EXPECT_EQ(lines[after - 1].rfind("ZARNEPS ie,i,xx,psi2= 1 179 ", 0), 0u) << lines[after - 1];
+  EXPECT_EQ(after, lines.size() - 1);
+}
+
+TEST_F(ShellTrace, AfterGetTheWidthHandleCentreIsTheLastX) {
+  write_params(params({}));
+  ASSERT_EQ(runprog("get"), 0);
+  EXPECT_EQ(dragstate.ixlast, 580);
+  EXPECT_EQ(tdstate.irun, 0);
+  ASSERT_EQ(runprog("get run stop"), 0);
+  EXPECT_EQ(tdstate.irun, 0);
+  ASSERT_EQ(runprog("get stop run"), 0);
+  EXPECT_EQ(tdstate.irun, 1);
+}
+
+TEST_F(ShellTrace, PanelKeyTogglesThePanel) {
+  write_params(params({}));
+  ASSERT_EQ(runprog("key p"), 0);
+  EXPECT_EQ(tdstate.kpanel, 1);
+  ASSERT_EQ(runprog("key P key P"), 0);
+  EXPECT_EQ(tdstate.kpanel, 0);
+}
+
+} // namespace
