@@ -1,0 +1,600 @@
+// Tests of the parameter reader: the line reader, the valid file, a table of bad files, every
+// failure message, and the integer parsing against the C library's sscanf.
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+
+#include "include/zarn.h"
+#include "tests/scratch.h"
+
+namespace {
+
+using L = std::vector<std::string>;
+
+// The file under the source tree, read whole.
+std::string source_file(const std::string& rel) {
+  const char* dir = std::getenv("ZARN_SOURCE_DIR");
+  EXPECT_NE(dir, nullptr) << "ZARN_SOURCE_DIR is not set";
+  std::ifstream in(std::string(dir ? dir : ".") + "/" + rel, std::ios::binary);
+  EXPECT_TRUE(in.good()) << rel;
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Splits text into lines that keep their line feeds.
+L split(const std::string& text) {
+  L v;
+  for (size_t i = 0; i < text.size();) {
+    size_t j = text.find('\n', i);
+    j = j == std::string::npos ? text.size() : j + 1;
+    v.push_back(text.substr(i, j - i));
+    i = j;
+  }
+  return v;
+}
+
+std::string cat(const L& v) {
+  std::string s;
+  for (const auto& l : v) s += l;
+  return s;
+}
+
+// The line without its line feed, padded with blanks to n characters, and a line feed.
+std::string pad(std::string l, size_t n) {
+  l.pop_back();
+  return l + std::string(n - l.size(), ' ') + "\n";
+}
+
+// A Windows colour value from its components, by their low 8 bits.
+uint32_t pack(int r, int g, int b) {
+  return (r & 255) + 256 * (g & 255) + 65536 * (b & 255);
+}
+
+const int valid_rgb[6][3] = {{255, 255, 255}, {255, 0, 0}, {0, 255, 255},
+                             {255, 255, 0},   {0, 255, 0}, {128, 128, 128}};
+
+// A copy of the records the reader fills.
+struct Rec {
+  wellpar_t w;
+  plotpar_t p;
+  uint32_t c[6];
+  int32_t k;
+};
+
+Rec current() {
+  Rec r;
+  r.w = wellpar;
+  r.p = plotpar;
+  std::memcpy(r.c, clrref, sizeof r.c);
+  r.k = kprlv;
+  return r;
+}
+
+// Every field of the records, doubles to all their digits, for a readable exact comparison.
+std::string show(const Rec& r) {
+  char s[2048];
+  const wellpar_t& w = r.w;
+  const plotpar_t& p = r.p;
+  snprintf(s, sizeof s,
+           "uu0 %.17g ww0 %.17g ss0 %.17g el %.17g %.17g eu %.17g %.17g\n"
+           "pi %.17g dph %.17g tol %.17g uu %.17g ww %.17g ss %.17g\n"
+           "xsc %.17g yscp %.17g ysce %.17g yscp2 %.17g\n"
+           "ix0p %d iy0e %d iy0psi %d iy0pri %d iy0psq %d\n"
+           "nstp %d boxsiz %d dxp %d nxp %d ndel %d\n"
+           "clrref %u %u %u %u %u %u kprlv %d\n",
+           w.uu0, w.ww0, w.ss0, w.el[0], w.el[1], w.eu[0], w.eu[1], w.pi, w.dph, w.tol, w.uu, w.ww,
+           w.ss, p.xsc, p.yscp, p.ysce, p.yscp2, p.ix0p, p.iy0e, p.iy0psi, p.iy0pri, p.iy0psq,
+           p.nstp, p.boxsiz, p.dxp, p.nxp, p.ndel, r.c[0], r.c[1], r.c[2], r.c[3], r.c[4], r.c[5],
+           r.k);
+  return s;
+}
+
+// The records once the first n lines of the valid file have been read and parsed.
+Rec valid_upto(int n) {
+  Rec r{};
+  if (n >= 1) r.k = 7;
+  if (n >= 2) {
+    r.w.uu0 = 10.0, r.w.ww0 = 1.0, r.w.ss0 = 0.2;
+    r.w.el[0] = 1.5, r.w.eu[0] = 2.0, r.w.el[1] = 2.0, r.w.eu[1] = 2.5;
+  }
+  if (n >= 3) r.p.xsc = 150.0, r.p.yscp = 6.0, r.p.ysce = 60.0, r.p.yscp2 = 100.0;
+  if (n >= 4) r.w.pi = 3.14159265, r.w.dph = 0.08726646249999999, r.w.tol = 1.0e-6;
+  if (n >= 5) r.p.ix0p = 400, r.p.iy0e = 110, r.p.iy0psi = 250, r.p.iy0pri = 250, r.p.iy0psq = 580;
+  if (n >= 6) r.p.nstp = 200, r.p.boxsiz = 5, r.p.dxp = 2, r.p.nxp = 180, r.p.ndel = 10;
+  for (int i = 0; i < 6 && i < n - 7; i++)
+    r.c[i] = pack(valid_rgb[i][0], valid_rgb[i][1], valid_rgb[i][2]);
+  return r;
+}
+
+// The colour summary line of the trace.
+std::string clrsum(const uint32_t* c) {
+  char s[128];
+  snprintf(s, sizeof s, "ZARNBEG clrref= %d %d %d %d %d %d", (int)c[0], (int)c[1], (int)c[2],
+           (int)c[3], (int)c[4], (int)c[5]);
+  return s;
+}
+
+// The lines of the valid file, with their line feeds.
+L valid_lines() {
+  return split(source_file("tests/data/valid.beg"));
+}
+
+// The whole trace of the valid file, without line feeds: the 14 given lines, the colour summary
+// and the closing line.
+L valid_trace() {
+  L t = split(source_file("tests/data/valid.out"));
+  for (auto& l : t) l.pop_back();
+  EXPECT_EQ(t.size(), 14u);
+  t.push_back(clrsum(valid_upto(14).c));
+  t.push_back("ZARNPBEG:7 start main kprlv= 7");
+  return t;
+}
+
+void reset_records() {
+  wellpar = {};
+  plotpar = {};
+  std::memset(clrref, 0, sizeof clrref);
+  kprlv = 0;
+}
+
+class Reader : public Scratch {
+protected:
+  void SetUp() override {
+    Scratch::SetUp();
+    reset_records();
+  }
+  void TearDown() override {
+    trcclose();
+    Scratch::TearDown();
+  }
+  // Runs the reader with stderr captured into err.
+  int run(std::string& err) {
+    testing::internal::CaptureStderr();
+    int ret = zarnbeg();
+    err = testing::internal::GetCapturedStderr();
+    return ret;
+  }
+};
+
+// --- the line reader ---
+
+const char* const EOFREAD = "<-1>";
+
+struct ReadCase {
+  const char* name;
+  std::string bytes;
+  L reads; // what each call stores, EOFREAD for a call that returns -1
+};
+
+TEST(Wtrdfil, PiecesCarriageReturnsAndEndOfFile) {
+  const std::string a79(79, 'a'), a80(80, 'a');
+  const ReadCase cases[] = {
+      {"two lines", "abc\nd\n", {"abc\n", "d\n", EOFREAD}},
+      {"79 characters", a79 + "\n", {a79 + "\n", EOFREAD}},
+      {"80 characters", a80 + "\n", {a80, "\n", EOFREAD}},
+      {"85 characters", a80 + "bcdef\n", {a80, "bcdef\n", EOFREAD}},
+      {"165 characters", a80 + a80 + "bcdef\n", {a80, a80, "bcdef\n", EOFREAD}},
+      {"CR LF and lone CR", "a\r\nb\r\r\nc\rd\n", {"a\n", "b\n", "cd\n", EOFREAD}},
+      {"CRs do not count", std::string(100, '\r') + a79 + "\r\n", {a79 + "\n", EOFREAD}},
+      {"0xFF and NUL are ordinary",
+       std::string("\xff\xfe\0z\n", 5),
+       {std::string("\xff\xfe\0z\n", 5)}},
+      {"0x1A ends the file for good", "ab\x1a\ncd\n", {EOFREAD, EOFREAD}},
+      {"0x1A at a line start", "ab\n\x1a", {"ab\n", EOFREAD}},
+      {"no final line feed", "ab\ncd", {"ab\n", EOFREAD}},
+      {"empty", "", {EOFREAD, EOFREAD}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FILE* f = fmemopen((void*)c.bytes.data(), c.bytes.size(), "r");
+    if (c.bytes.empty()) f = fopen("/dev/null", "r");
+    ASSERT_NE(f, nullptr);
+    for (const auto& want : c.reads) {
+      char buf[81];
+      std::memset(buf, '#', sizeof buf);
+      int ret = wtrdfil(f, buf);
+      if (want == EOFREAD) {
+        EXPECT_EQ(ret, -1);
+        continue;
+      }
+      ASSERT_EQ(ret, 0);
+      EXPECT_EQ(std::string(buf, want.size()), want);
+      EXPECT_EQ(buf[want.size()], '\0');
+    }
+    fclose(f);
+  }
+}
+
+// --- the valid file ---
+
+TEST_F(Reader, ValidFile) {
+  write_params(source_file("tests/data/valid.beg"));
+  std::string err;
+  EXPECT_EQ(run(err), 0);
+  EXPECT_EQ(err, "");
+
+  EXPECT_EQ(wellpar.uu0, 10.0);
+  EXPECT_EQ(wellpar.ww0, 1.0);
+  EXPECT_EQ(wellpar.ss0, 0.2);
+  EXPECT_EQ(wellpar.el[0], 1.5);
+  EXPECT_EQ(wellpar.eu[0], 2.0);
+  EXPECT_EQ(wellpar.el[1], 2.0);
+  EXPECT_EQ(wellpar.eu[1], 2.5);
+  EXPECT_EQ(wellpar.pi, 3.14159265);
+  EXPECT_EQ(wellpar.dph, 0.08726646249999999); // exact: (pi * 5) * 0.005555555555555555
+  EXPECT_EQ(wellpar.tol, 1.0e-6);
+  EXPECT_EQ(plotpar.xsc, 150.0);
+  EXPECT_EQ(plotpar.yscp, 6.0);
+  EXPECT_EQ(plotpar.ysce, 60.0);
+  EXPECT_EQ(plotpar.yscp2, 100.0);
+  EXPECT_EQ(plotpar.ix0p, 400);
+  EXPECT_EQ(plotpar.iy0e, 110);
+  EXPECT_EQ(plotpar.iy0psi, 250);
+  EXPECT_EQ(plotpar.iy0pri, 250);
+  EXPECT_EQ(plotpar.iy0psq, 580);
+  EXPECT_EQ(plotpar.nstp, 200);
+  EXPECT_EQ(plotpar.boxsiz, 5);
+  EXPECT_EQ(plotpar.dxp, 2);
+  EXPECT_EQ(plotpar.nxp, 180);
+  EXPECT_EQ(plotpar.ndel, 10);
+  const uint32_t colours[6] = {0xFFFFFF, 0x0000FF, 0xFFFF00, 0x00FFFF, 0x00FF00, 0x808080};
+  for (int i = 0; i < 6; i++) EXPECT_EQ(clrref[i], colours[i]) << "colour " << i;
+  EXPECT_EQ(kprlv, 7);
+  EXPECT_EQ(wellpar.uu + wellpar.ww + wellpar.ss, 0.0); // the working shape is not the reader's
+  EXPECT_NE(fpout, nullptr);                            // open until the shutdown closes it
+
+  // Every line is in the file already (unbuffered), before the trace is closed.
+  L want = valid_trace();
+  EXPECT_EQ(read_lines("zarn.out"), want);
+  std::ifstream in("zarn.out", std::ios::binary);
+  std::string bytes(std::istreambuf_iterator<char>(in), {});
+  std::string wantbytes;
+  for (const auto& l : want) wantbytes += l + "\n";
+  EXPECT_EQ(bytes, wantbytes);
+  EXPECT_EQ(want[2].back(), ' '); // the summaries of lines 2 to 4 end with a blank
+  EXPECT_EQ(want[0][0], ' ');
+}
+
+// --- bad files, one per row ---
+
+enum Setup { PLAIN, NODIR, OLDOUT, OUTDIR };
+
+struct Row {
+  const char* name;
+  std::string (*file)(L v); // datfil/zarn.beg made from the valid lines; null: no file
+  Setup setup;              // NODIR: no datfil, OLDOUT: an earlier zarn.out, OUTDIR: a directory
+  int ret;
+  Rec (*rec)();    // the records afterwards
+  L (*trace)(L t); // zarn.out made from the valid trace; null: not written (an earlier one kept)
+  const char* err; // all that stderr receives
+};
+
+std::string with_line(L v, int i, const std::string& l) {
+  v[i] = l;
+  return cat(v);
+}
+
+L cut(L t, size_t n, L more) {
+  t.resize(n);
+  t.insert(t.end(), more.begin(), more.end());
+  return t;
+}
+
+const char* const NOFILE = "zarn: cannot open datfil/zarn.beg: No such file or directory\n";
+
+const Row rows[] = {
+    {"missing_directory", nullptr, NODIR, -1, [] { return valid_upto(0); }, nullptr, NOFILE},
+    {"missing_file", nullptr, PLAIN, -1, [] { return valid_upto(0); }, nullptr, NOFILE},
+    {"empty_file", [](L) { return std::string(); }, OLDOUT, -1, [] { return valid_upto(0); },
+     nullptr, "zarn: datfil/zarn.beg:1: line cannot be read (the file is empty)\n"},
+    {"line1_not_a_number", [](L v) { return with_line(v, 0, "x7\n"); }, PLAIN, -1,
+     [] { return valid_upto(0); }, nullptr,
+     "zarn: datfil/zarn.beg:1: expected 1 number, found 0\n"},
+    {"last_line_without_line_feed", [](L v) { return with_line(v, 13, "9"); }, PLAIN, -1,
+     [] { return valid_upto(13); },
+     [](L t) { return cut(t, 15, {"ZARNBEG:7 trouble from wtrdfil"}); },
+     "zarn: datfil/zarn.beg:14: line cannot be read (end of file before its line feed)\n"},
+    {"six_numbers_on_line2",
+     [](L v) { return with_line(v, 1, "10.0 1.0 0.2 1.5 2.0 2.0     six only\n"); }, PLAIN, -1,
+     [] {
+       Rec r = valid_upto(2);
+       r.w.eu[1] = 0;
+       return r;
+     },
+     [](L t) { return cut(t, 2, {"ZARNBEG:1 trouble nread= 6"}); },
+     "zarn: datfil/zarn.beg:2: expected 7 numbers, found 6\n"},
+    {"blank_line3", [](L v) { return with_line(v, 2, " \t  \n"); }, PLAIN, -1,
+     [] { return valid_upto(2); }, [](L t) { return cut(t, 3, {"ZARNBEG:1 trouble nread= -1"}); },
+     "zarn: datfil/zarn.beg:3: expected 4 numbers, found a blank line\n"},
+    {"point_in_line5", [](L v) { return with_line(v, 4, "400.0 110 250 250 580\n"); }, PLAIN, -1,
+     [] {
+       Rec r = valid_upto(4);
+       r.p.ix0p = 400;
+       return r;
+     },
+     [](L t) { return cut(t, 5, {"ZARNBEG:4 trouble nread= 1"}); },
+     "zarn: datfil/zarn.beg:5: expected 5 numbers, found 1\n"},
+    {"nclr_0",
+     [](L v) {
+       v[6] = "0   nclr\n";
+       v[7] = "8\n";
+       return cat(v);
+     },
+     PLAIN, 0,
+     [] {
+       Rec r = valid_upto(7);
+       r.k = 8;
+       return r;
+     },
+     [](L t) {
+       return cut(
+           t, 7,
+           {"ZARNBEG nclr= 0", "ZARNBEG clrref= 0 0 0 0 0 0", "ZARNPBEG:7 start main kprlv= 8"});
+     },
+     ""},
+    {"nclr_3",
+     [](L v) {
+       v[6] = "3\n";
+       v[10] = "8\n";
+       return cat(v);
+     },
+     PLAIN, 0,
+     [] {
+       Rec r = valid_upto(10);
+       r.k = 8;
+       return r;
+     },
+     [](L t) {
+       return cut(t, 7,
+                  {"ZARNBEG nclr= 3", t[8], t[9], t[10], clrsum(valid_upto(10).c),
+                   "ZARNPBEG:7 start main kprlv= 8"});
+     },
+     ""},
+    {"nclr_8",
+     [](L v) {
+       v[6] = "8\n";
+       v.insert(v.begin() + 13, {"1 2 3\n", "4 5 6 seventh and eighth\n"});
+       return cat(v);
+     },
+     PLAIN, 0, [] { return valid_upto(14); },
+     [](L t) {
+       L x = cut(t, 7, {"ZARNBEG nclr= 8", t[8], t[9], t[10], t[11], t[12], t[13]});
+       return cut(x, x.size(),
+                  {"ZARNBEG iclr,r,g,b= 6 1 2 3", "ZARNBEG iclr,r,g,b= 7 4 5 6", t[14], t[15]});
+     },
+     ""},
+    {"colour_300_0_minus1", [](L v) { return with_line(v, 7, "300 0 -1\n"); }, PLAIN, 0,
+     [] {
+       Rec r = valid_upto(14);
+       r.c[0] = 44 + 65536 * 255;
+       return r;
+     },
+     [](L t) {
+       t[8] = "ZARNBEG iclr,r,g,b= 0 300 0 -1";
+       Rec r = valid_upto(14);
+       r.c[0] = 44 + 65536 * 255;
+       t[14] = clrsum(r.c);
+       return t;
+     },
+     ""},
+    {"line_of_85_characters_ends_in_the_next_line",
+     [](L v) {
+       v[5] = pad(v[5], 85); // its last 5 characters serve as line 7
+       v[5][83] = '6';
+       v.erase(v.begin() + 6);
+       return cat(v);
+     },
+     PLAIN, 0, [] { return valid_upto(14); }, [](L t) { return t; }, ""},
+    {"line_of_79_characters", [](L v) { return with_line(v, 1, pad(v[1], 79)); }, PLAIN, 0,
+     [] { return valid_upto(14); }, [](L t) { return t; }, ""},
+    {"line_of_80_characters", [](L v) { return with_line(v, 1, pad(v[1], 80)); }, PLAIN, -1,
+     [] { return valid_upto(2); }, [](L t) { return cut(t, 3, {"ZARNBEG:1 trouble nread= -1"}); },
+     "zarn: datfil/zarn.beg:2: expected 4 numbers, found a blank line (in the part after "
+     "character 80: a line is read in pieces of 80)\n"},
+    {"cr_lf_line_ends",
+     [](L v) {
+       v[1] = pad(v[1], 79); // 79 characters and a CR still make one read
+       for (auto& l : v) l.insert(l.size() - 1, "\r");
+       return cat(v);
+     },
+     PLAIN, 0, [] { return valid_upto(14); }, [](L t) { return t; }, ""},
+    {"ctrl_z_in_line5",
+     [](L v) {
+       v[3] = "3.14159265 5.0 1.0e-6   \xff label\n";
+       v[4] = "400 110\x1a 250 250 580\n";
+       return cat(v);
+     },
+     PLAIN, -1, [] { return valid_upto(4); },
+     [](L t) { return cut(t, 5, {"ZARNBEG:4 trouble from wtrdfil"}); },
+     "zarn: datfil/zarn.beg:5: line cannot be read (a Ctrl-Z byte, 0x1A, ends the file here)\n"},
+    {"levels_5_then_9",
+     [](L v) {
+       v[0] = "5\n";
+       v[13] = "9\n";
+       return cat(v);
+     },
+     OLDOUT, 0,
+     [] {
+       Rec r = valid_upto(14);
+       r.k = 9;
+       return r;
+     },
+     nullptr, ""},
+    {"levels_6_then_0",
+     [](L v) {
+       v[0] = "  6 two blanks and a label\n";
+       v[13] = "0\n";
+       return cat(v);
+     },
+     OLDOUT, 0,
+     [] {
+       Rec r = valid_upto(14);
+       r.k = 0;
+       return r;
+     },
+     [](L t) {
+       t[1] = "ZARNBEG: starting fpout kprlv= 6";
+       return cut(t, 15, {});
+     },
+     ""},
+    {"zarn_out_cannot_be_created", [](L v) { return cat(v); }, OUTDIR, -1,
+     [] { return valid_upto(1); }, nullptr, "zarn: cannot create zarn.out: Is a directory\n"},
+    {"integers_beyond_range",
+     [](L v) { return with_line(v, 5, "99999999999 -99999999999 +2 180 10\n"); }, PLAIN, 0,
+     [] {
+       Rec r = valid_upto(14);
+       r.p.nstp = INT32_MAX, r.p.boxsiz = INT32_MIN;
+       return r;
+     },
+     [](L t) {
+       t[6] = "ZARNBEG nstp,boxsiz,dxp,nxp,ndel= 2147483647 -2147483648 2 180 10";
+       return t;
+     },
+     ""},
+    {"dph_180", [](L v) { return with_line(v, 3, "3.14159265 180 1.0e-6\n"); }, PLAIN, 0,
+     [] {
+       Rec r = valid_upto(14);
+       r.w.dph = 3.1415926499999998;
+       return r;
+     },
+     [](L t) {
+       t[4] = "ZARNBEG pi,dph,tol= 3.141593 180.000000 0.000001 ";
+       return t;
+     },
+     ""},
+    {"dph_90", [](L v) { return with_line(v, 3, "3.14159265 90 1.0e-6\n"); }, PLAIN, 0,
+     [] {
+       Rec r = valid_upto(14);
+       r.w.dph = 1.5707963249999999;
+       return r;
+     },
+     [](L t) {
+       t[4] = "ZARNBEG pi,dph,tol= 3.141593 90.000000 0.000001 ";
+       return t;
+     },
+     ""},
+};
+
+void PrintTo(const Row& row, std::ostream* os) {
+  *os << row.name;
+}
+
+class BadFile : public Reader, public testing::WithParamInterface<Row> {};
+
+TEST_P(BadFile, ValuesTraceAndStderr) {
+  const Row& row = GetParam();
+  if (row.setup != NODIR) std::filesystem::create_directories("datfil");
+  if (row.file) write_params(row.file(valid_lines()));
+  if (row.setup == OLDOUT) std::ofstream("zarn.out") << "old trace\n";
+  if (row.setup == OUTDIR) std::filesystem::create_directory("zarn.out");
+
+  std::string err;
+  EXPECT_EQ(run(err), row.ret);
+  EXPECT_EQ(err, row.err);
+  EXPECT_EQ(show(current()), show(row.rec()));
+  EXPECT_EQ(fpout != nullptr, row.trace != nullptr);
+  if (row.trace) {
+    EXPECT_EQ(read_lines("zarn.out"), row.trace(valid_trace()));
+  } else if (row.setup == OLDOUT) {
+    EXPECT_EQ(read_lines("zarn.out"), L{"old trace"});
+  } else if (row.setup != OUTDIR) {
+    EXPECT_FALSE(std::filesystem::exists("zarn.out"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, BadFile, testing::ValuesIn(rows),
+                         [](const testing::TestParamInfo<Row>& p) { return p.param.name; });
+
+// --- every failure message of a line after the first ---
+
+TEST_F(Reader, EachLineMissingOrNotANumber) {
+  // For lines 2 to 14 of the valid file: the read message, the count message, the count of
+  // numbers the line holds.
+  struct Msg {
+    const char* unread;
+    const char* badcount;
+    int n;
+  };
+  const Msg msgs[] = {
+      {"ZARNBEG:0 trouble from wtrdfil", "ZARNBEG:1 trouble nread= 0", 7},
+      {"ZARNBEG:1 trouble from wtrdfil", "ZARNBEG:1 trouble nread= 0", 4},
+      {"ZARNBEG:2 trouble from wtrdfil", "ZARNBEG:2 trouble nread= 0", 3},
+      {"ZARNBEG:4 trouble from wtrdfil", "ZARNBEG:4 trouble nread= 0", 5},
+      {"ZARNBEG:5 trouble from wtrdfil", "ZARNBEG:5 trouble nread= 0", 5},
+      {"ZARNBEG:6a trouble from wtrdfil", "ZARNBEG:6a trouble nread= 0", 1},
+      {"ZARNBEG:6b trouble from wtrdfil", "ZARNBEG:6a trouble nread= 0", 3},
+      {"ZARNBEG:6b trouble from wtrdfil", "ZARNBEG:6a trouble nread= 0", 3},
+      {"ZARNBEG:6b trouble from wtrdfil", "ZARNBEG:6a trouble nread= 0", 3},
+      {"ZARNBEG:6b trouble from wtrdfil", "ZARNBEG:6a trouble nread= 0", 3},
+      {"ZARNBEG:6b trouble from wtrdfil", "ZARNBEG:6a trouble nread= 0", 3},
+      {"ZARNBEG:6b trouble from wtrdfil", "ZARNBEG:6a trouble nread= 0", 3},
+      {"ZARNBEG:7 trouble from wtrdfil", "ZARNBEG:7 trouble nread= 0", 1},
+  };
+  const L v = valid_lines(), t = valid_trace();
+  for (int k = 2; k <= 14; k++) {
+    const Msg& m = msgs[k - 2];
+    size_t before = k < 14 ? k : 15; // trace lines of the lines before k
+    for (bool missing : {true, false}) {
+      SCOPED_TRACE("line " + std::to_string(k) + (missing ? " missing" : " not a number"));
+      L f(v.begin(), v.begin() + k - 1);
+      if (!missing) f.push_back("x 1 2 3\n");
+      write_params(cat(f));
+      reset_records();
+      std::string err;
+      EXPECT_EQ(run(err), -1);
+      char want[200];
+      if (missing)
+        snprintf(want, sizeof want,
+                 "zarn: datfil/zarn.beg:%d: line cannot be read (the file ends after line %d)\n", k,
+                 k - 1);
+      else
+        snprintf(want, sizeof want, "zarn: datfil/zarn.beg:%d: expected %d number%s, found 0\n", k,
+                 m.n, m.n == 1 ? "" : "s");
+      EXPECT_EQ(err, want);
+      EXPECT_EQ(read_lines("zarn.out"), cut(t, before, {missing ? m.unread : m.badcount}));
+      EXPECT_EQ(show(current()), show(valid_upto(k - 1)));
+      trcclose();
+    }
+  }
+}
+
+// --- integers are read as sscanf reads them ---
+
+TEST_F(Reader, IntegersAsSscanfReadsThem) {
+  const std::string texts[] = {
+      "1 2 3 4 5",
+      "  +1\t-2\v3\f4 5 tail",
+      "1 2 3",
+      "1,2,3,4,5",
+      "- 1 2 3 4",
+      "+",
+      "-",
+      "1 2 3 4 -5x",
+      "1 2 3 4 +",
+      "0x10 1 2 3 4",
+      "007 -0 +08 2147483647 -2147483648",
+      "abc",
+      "   ",
+      std::string("\0 1 2 3 4 5", 11),
+      std::string("1 2\0 3 4 5", 10),
+  };
+  const L v = valid_lines();
+  for (const auto& text : texts) {
+    SCOPED_TRACE("line 5 = \"" + text + "\"");
+    write_params(with_line(v, 4, text + "\n"));
+    reset_records();
+    plotpar.ix0p = plotpar.iy0e = plotpar.iy0psi = plotpar.iy0pri = plotpar.iy0psq = -99;
+    int want[5] = {-99, -99, -99, -99, -99};
+    int n = sscanf((text + "\n").c_str(), "%d %d %d %d %d ", &want[0], &want[1], &want[2], &want[3],
+                   &want[4]);
+    std::string err;
+    EXPECT_EQ(run(err), n == 5 ? 0 : -1);
+    const int got[5] = {plotpar.ix0p, plotpar.iy0e, plotpar.iy0psi, plotpar.iy0pri, plotpar.iy0psq};
+    for (int i = 0; i < 5; i++) EXPECT_EQ(got[i], want[i]) << "value " << i;
+    if (n != 5) {
+      EXPECT_EQ(read_lines("zarn.out").back(), "ZARNBEG:4 trouble nread= " + std::to_string(n));
+    }
+    trcclose();
+  }
+}
+
+} // namespace
