@@ -62,10 +62,9 @@ static int rdline(const char* tag) {
   iline = nlf + 1;
   icol = ncol;
   if (wtrdfil(fpin, line) == 0) {
-    if (line[nlast - 1] == '\n')
-      nlf++, ncol = 0;
-    else
-      ncol += nlast;
+    bool lf = line[nlast - 1] == '\n';
+    nlf += lf;
+    ncol = lf ? 0 : ncol + nlast;
     return 0;
   }
   int err = errno;

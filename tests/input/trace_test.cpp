@@ -1,6 +1,6 @@
 // Tests of the trace stream: unbuffered lines, the level gate, failure messages, the close.
-#include "include/zarn.h"
-#include "tests/scratch.h"
+#include "zarn.h"
+#include "scratch.h"
 
 namespace {
 
@@ -10,7 +10,7 @@ std::string file_bytes(const char* path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-class Trace : public Scratch {
+class TraceStream : public Scratch {
 protected:
   void SetUp() override {
     Scratch::SetUp();
@@ -22,7 +22,7 @@ protected:
   }
 };
 
-TEST_F(Trace, EachLineIsInTheFileWhenTheWriteReturns) {
+TEST_F(TraceStream, EachLineIsInTheFileWhenTheWriteReturns) {
   kprlv = 6;
   ASSERT_EQ(trcopen(), 0);
   ASSERT_NE(fpout, nullptr);
@@ -32,7 +32,7 @@ TEST_F(Trace, EachLineIsInTheFileWhenTheWriteReturns) {
   EXPECT_EQ(file_bytes("zarn.out"), "ZARNEPS a= -3 0.000000 \nZARNBEG:7 trouble nread= 0\n");
 }
 
-TEST_F(Trace, LinesNeedALevelAboveFiveFailureMessagesDoNot) {
+TEST_F(TraceStream, LinesNeedALevelAboveFiveFailureMessagesDoNot) {
   trcline("before open\n"); // dropped: no trace yet
   trcfail("before open\n");
   EXPECT_FALSE(std::filesystem::exists("zarn.out"));
@@ -58,7 +58,7 @@ TEST_F(Trace, LinesNeedALevelAboveFiveFailureMessagesDoNot) {
   EXPECT_EQ(file_bytes("zarn.out"), "fail 5\nline 6\nfail 6\nfail 0\nline 7\nfail 7\nfail -1\n");
 }
 
-TEST_F(Trace, LongLinesAreWrittenWhole) {
+TEST_F(TraceStream, LongLinesAreWrittenWhole) {
   kprlv = 6;
   ASSERT_EQ(trcopen(), 0);
   std::string want;
@@ -75,7 +75,7 @@ TEST_F(Trace, LongLinesAreWrittenWhole) {
   EXPECT_EQ(file_bytes("zarn.out").size(), want.size() + 316 + 1 + 317 + 1);
 }
 
-TEST_F(Trace, OpenFailsWhenTheFileCannotBeMade) {
+TEST_F(TraceStream, OpenFailsWhenTheFileCannotBeMade) {
   std::filesystem::create_directory("zarn.out");
   kprlv = 6;
   EXPECT_EQ(trcopen(), -1);

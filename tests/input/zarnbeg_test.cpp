@@ -4,8 +4,8 @@
 #include <cstring>
 #include <optional>
 
-#include "include/zarn.h"
-#include "tests/scratch.h"
+#include "zarn.h"
+#include "scratch.h"
 
 namespace {
 
