@@ -1,0 +1,47 @@
+// wavefn.cpp: samples of the even or the odd state on the half axis, scaled to amplitude 1 in the
+// well, and their pixel images.
+#include "zarn.h"
+
+// Samples state ie from kk and alp into its arrays and its squared image sqpix.
+int zarnwvfn(int ie, double kk, double alp, double ww, double ss, int32_t* sqpix) {
+  trcline("RNEPS start wvfn:ie,kk,alp= %d %f %f\n", ie, kk, alp);
+  double arg1 = std::tanh(alp * ss), arg2, aa, bb;
+  if (ie == 0) {
+    arg2 = alp * arg1 / kk;
+    aa = 1.0 / std::sqrt(arg2 * arg2 + 1.0);
+    bb = arg2 * aa;
+  } else {
+    arg2 = kk * arg1 / alp;
+    bb = 1.0 / std::sqrt(arg2 * arg2 + 1.0);
+    aa = arg2 * bb;
+  }
+  double dd = aa * std::cos(kk * ww) + bb * std::sin(kk * ww);
+  trcline("RNEPS arg1,arg2,aa,bb,dd= %f %f %f %f %f\n", arg1, arg2, aa, bb, dd);
+  double* psi = ie == 0 ? eigsol.psi1 : eigsol.psi2;
+  int32_t* pix = ie == 0 ? eigsol.psi1pix : eigsol.psi2pix;
+  int32_t n = ngrid();
+  for (int32_t i = 0; i < n; i++) {
+    double xx = (double)((int64_t)i * plotpar.dxp) / plotpar.xsc;
+    double v;
+    if (xx <= ss) {
+      // NOTE: with ss = 0 the odd barrier formula is 0/0 at x = 0, where the odd state is 0.
+      if (ie == 0) {
+        v = aa * std::cosh(alp * xx) / std::cosh(alp * ss);
+      } else if (ss == 0.0 && xx == 0.0) {
+        v = 0.0;
+      } else {
+        v = aa * std::sinh(alp * xx) / std::sinh(alp * ss);
+      }
+    } else if (xx <= ss + ww) {
+      v = aa * std::cos(kk * (xx - ss)) + bb * std::sin(kk * (xx - ss));
+    } else {
+      v = dd * std::exp(-alp * ((xx - ss) - ww));
+    }
+    psi[i] = v;
+    pix[i] = itrunc(v * plotpar.ysce);
+    sqpix[i] = itrunc(v * v * plotpar.ysce);
+    trcline(ie == 0 ? "ZARNEPS ie,i,xx,psi1= %d %d %f %f\n" : "ZARNEPS ie,i,xx,psi2= %d %d %f %f\n",
+            ie, i, xx, v);
+  }
+  return 0;
+}

@@ -1,0 +1,27 @@
+// bench_solve.cpp: one solve of both states with their samples for the sample parameter file.
+#include <benchmark/benchmark.h>
+
+#include "zarn.h"
+
+// Sets the records as the sample parameter file does, with tracing off.
+static void sample_records() {
+  wellpar = {};
+  plotpar = {};
+  wellpar.uu0 = 10.0, wellpar.ww0 = 1.0, wellpar.ss0 = 0.2;
+  wellpar.el[0] = 1.5, wellpar.eu[0] = 2.0, wellpar.el[1] = 2.0, wellpar.eu[1] = 2.5;
+  wellpar.pi = 3.14159265, wellpar.tol = 1.0e-6;
+  plotpar.xsc = 150.0, plotpar.ysce = 60.0, plotpar.dxp = 2, plotpar.nxp = 180;
+  kprlv = 0;
+}
+
+// Times zarnsolve: two searches of 18 trials and 180 samples per state.
+static void BM_Solve(benchmark::State& state) {
+  sample_records();
+  static int32_t sq1[NXMAX], sq2[NXMAX];
+  for (auto _ : state) {
+    zarnsolve(10.0, 1.0, 0.2, sq1, sq2);
+    benchmark::DoNotOptimize(eigsol.E1);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_Solve);
