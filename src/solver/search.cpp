@@ -17,8 +17,9 @@ static double zarntrial(int ie, double uu, double ww, double ss, double etr, dou
   *alp = sqrt0(uu - etr) * pi * 0.5;
   trcline("RNEPS uu,etr,kk,alp= %f %f %f %f\n", uu, etr, *kk, *alp);
   double a = *alp * ss, b = *kk * ww;
-  double m1[2][2] = {{std::cosh(a), std::sinh(a) / *alp}, {std::sinh(a) * *alp, std::cosh(a)}};
-  double m2[2][2] = {{std::cos(b), std::sin(b) / *kk}, {std::sin(b) * (-*kk), std::cos(b)}};
+  double cha = std::cosh(a), sha = std::sinh(a), cb = std::cos(b), sb = std::sin(b);
+  double m1[2][2] = {{cha, sha / *alp}, {sha * *alp, cha}};
+  double m2[2][2] = {{cb, sb / *kk}, {sb * (-*kk), cb}};
   trcline("RNEPS uu,ww,ss,etr= %f %f %f %f\n", uu, ww, ss, etr);
   trcline("RNEPS m1= %f %f %f %f\n", m1[0][0], m1[0][1], m1[1][0], m1[1][1]);
   trcline("RNEPS m2= %f %f %f %f\n", m2[0][0], m2[0][1], m2[1][0], m2[1][1]);

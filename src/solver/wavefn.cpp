@@ -19,6 +19,7 @@ int zarnwvfn(int ie, double kk, double alp, double ww, double ss, int32_t* sqpix
   trcline("RNEPS arg1,arg2,aa,bb,dd= %f %f %f %f %f\n", arg1, arg2, aa, bb, dd);
   double* psi = ie == 0 ? eigsol.psi1 : eigsol.psi2;
   int32_t* pix = ie == 0 ? eigsol.psi1pix : eigsol.psi2pix;
+  double chs = std::cosh(alp * ss), shs = std::sinh(alp * ss);
   int32_t n = ngrid();
   for (int32_t i = 0; i < n; i++) {
     double xx = (double)((int64_t)i * plotpar.dxp) / plotpar.xsc;
@@ -26,11 +27,11 @@ int zarnwvfn(int ie, double kk, double alp, double ww, double ss, int32_t* sqpix
     if (xx <= ss) {
       // NOTE: with ss = 0 the odd barrier formula is 0/0 at x = 0, where the odd state is 0.
       if (ie == 0) {
-        v = aa * std::cosh(alp * xx) / std::cosh(alp * ss);
+        v = aa * std::cosh(alp * xx) / chs;
       } else if (ss == 0.0 && xx == 0.0) {
         v = 0.0;
       } else {
-        v = aa * std::sinh(alp * xx) / std::sinh(alp * ss);
+        v = aa * std::sinh(alp * xx) / shs;
       }
     } else if (xx <= ss + ww) {
       v = aa * std::cos(kk * (xx - ss)) + bb * std::sin(kk * (xx - ss));
