@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "recorder.h"
-#include "tests/scratch.h"
+#include "scratch.h"
 
 namespace {
 
@@ -157,8 +157,9 @@ TEST_F(Plot, OneGridPointShrinksAxesAndCurvesToTheCentreColumn) {
       if (c.a[0] != 400) EXPECT_TRUE(c.a[0] >= 220 && c.a[0] <= 580) << c.op << " " << c.a[0];
       moves += c.op == "Move";
     }
-  EXPECT_EQ(moves, 3 + 1 + 2 + 4); // axes, outline, levels, four one-point curves
-  EXPECT_EQ(rcount("Line"), 3 + 9 + 2);
+  // Axes, outline, levels, and four curves that each move to the centre sample and draw to it.
+  EXPECT_EQ(moves, 3 + 1 + 2 + 4);
+  EXPECT_EQ(rcount("Line"), 3 + 9 + 2 + 4);
 }
 
 TEST_F(Plot, EmptyOrOversizedGridStaysInsideTheArrays) {

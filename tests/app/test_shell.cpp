@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "headless/headless.h"
-#include "tests/scratch.h"
+#include "scratch.h"
 #include "zarnscript.h"
 #include "zarnwin.h"
 
