@@ -1,0 +1,47 @@
+// Costs of the program's interactive work, headless: one drag step (solve and full redraw) and
+// one animation frame without the delay, for the default parameter file, tracing off.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include "headless/headless.h"
+#include "zarnwin.h"
+
+// Reads the default parameter file and makes the main window with its drawing objects.
+static void zarnstart(void) {
+  static bool started;
+  if (started) return;
+  started = true;
+  if (chdir(ZARN_SOURCE_DIR) != 0) perror("chdir");
+  zarnbeg();
+  WNDCLASSA wc = {};
+  wc.lpfnWndProc = zarnmn;
+  wc.lpszClassName = "ZARN";
+  wc.lpszMenuName = "ZARN";
+  RegisterClassA(&wc);
+  hwndmain = CreateWindowExA(0, "ZARN", "bench", 0, 0, 0, 1023, 768, nullptr, nullptr, nullptr,
+                             nullptr);
+  wellpar.uu = wellpar.uu0;
+  wellpar.ww = wellpar.ww0;
+  wellpar.ss = wellpar.ss0;
+  zarneps(wellpar.uu, wellpar.ww, wellpar.ss);
+}
+
+static void BM_DragStep(benchmark::State& state) {
+  zarnstart();
+  dragstate.kdrag = 1;
+  int x = 600;
+  for (auto _ : state) {
+    x = x == 600 ? 601 : 600;
+    zarnmove(MK_LBUTTON, MAKELPARAM((WORD)x, 80));
+  }
+}
+BENCHMARK(BM_DragStep);
+
+static void BM_Frame(benchmark::State& state) {
+  zarnstart();
+  for (auto _ : state) {
+    tdstate.istp = tdstate.istp % 200 + 1;
+    zarnpsq();
+  }
+}
+BENCHMARK(BM_Frame);
