@@ -1,0 +1,53 @@
+// fuzz_zarn.cpp: libFuzzer target. Each input is written as datfil/zarn.beg in a scratch
+// directory, read by the parameter reader, and the shape it gives is solved.
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "zarn.h"
+
+static char scratch[] = "/tmp/zarn-fuzz-XXXXXX";
+static int scratchfd, homefd; // the scratch directory and the directory the fuzzer started in
+
+// Removes the scratch directory when the fuzzer exits.
+static void cleanup(void) {
+  std::error_code ec;
+  std::filesystem::remove_all(scratch, ec);
+}
+
+// Makes a scratch directory with datfil/ in it, removed again at exit.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  if (!mkdtemp(scratch)) abort();
+  atexit(cleanup);
+  homefd = open(".", O_RDONLY | O_DIRECTORY);
+  scratchfd = open(scratch, O_RDONLY | O_DIRECTORY);
+  if (homefd < 0 || scratchfd < 0 || mkdirat(scratchfd, "datfil", 0755) != 0) abort();
+  return 0;
+}
+
+// Reads one input as the parameter file and solves the well it describes.
+// NOTE: only the reading happens in the scratch directory, so that the fuzzer's relative corpus
+// paths and the crash files of the solver stay where it was started.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (fchdir(scratchfd) != 0) abort();
+  FILE* f = fopen("datfil/zarn.beg", "wb");
+  if (!f) abort();
+  fwrite(data, 1, size, f);
+  fclose(f);
+
+  wellpar = {};
+  plotpar = {};
+  std::memset(clrref, 0, sizeof clrref);
+  kprlv = 0;
+  eigsol = {};
+  zarnbeg();
+  trcclose();
+  if (fchdir(homefd) != 0) abort();
+
+  static int32_t sq1[NXMAX], sq2[NXMAX];
+  zarnsolve(wellpar.uu0, wellpar.ww0, wellpar.ss0, sq1, sq2);
+  return 0;
+}
