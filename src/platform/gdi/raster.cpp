@@ -2,6 +2,7 @@
 // and rectangles into a 32-bit pixel buffer, clipped to it.
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <unordered_map>
 #include <utility>
@@ -39,12 +40,32 @@ i128 ceildiv(i128 n, i128 d) {
   return -floordiv(-n, d);
 }
 
+// The steps [*ilo, *ihi] of a line whose pixel lies on the surface, for a line of n major steps
+// from major coordinate a0 (step sa) and minor m0 (step sm, k(i) minor steps at step i, see
+// line()), alim and mlim the surface's extents along the two axes; false when there are none.
+bool visible_steps(int64_t a0, int64_t sa, int64_t alim, int64_t m0, int64_t sm, int64_t mlim,
+                   int64_t n, int64_t dm, int64_t bias, int64_t* ilo, int64_t* ihi) {
+  i128 lo = sa > 0 ? -a0 : a0 - (alim - 1), hi = sa > 0 ? alim - 1 - a0 : a0;
+  i128 klo = sm > 0 ? -m0 : m0 - (mlim - 1), khi = sm > 0 ? mlim - 1 - m0 : m0;
+  lo = std::max<i128>(lo, 0);
+  hi = std::min<i128>(hi, n - 1);
+  klo = std::max<i128>(klo, 0);
+  if (khi < klo || (dm == 0 && klo > 0)) return false;
+  if (dm > 0) { // k(i) >= klo from the first step on, k(i) <= khi up to the last
+    lo = std::max(lo, ceildiv(2 * (i128)n * klo - bias, 2 * (i128)dm));
+    hi = std::min(hi, floordiv(2 * (i128)n * (khi + 1) - bias - 1, 2 * (i128)dm));
+  }
+  *ilo = (int64_t)lo;
+  *ihi = (int64_t)hi;
+  return lo <= hi;
+}
+
 // Draws the line from (x0, y0) to (x1, y1) without its end point. Pixel i along the major axis
 // (0 <= i < n, n the major length) lies k(i) = floor((2*i*dm + bias) / (2*n)) minor steps from
 // the start, dm the minor length. Tie rule: where the ideal line passes exactly midway between
 // two pixels, the one with the smaller minor coordinate (upper, or left) is taken, so a line and
-// its reverse cover the same pixels apart from the left-out end. Only the major steps whose pixel
-// lies on the surface are walked: the first is found in closed form from k(i).
+// its reverse cover the same pixels apart from the left-out end. Only the steps whose pixel lies
+// on the surface are walked: the first one and its error term are found in closed form.
 void line(const zsurface* s, int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32_t px) {
   int64_t dx = x1 - x0, dy = y1 - y0;
   bool xmaj = std::llabs(dx) >= std::llabs(dy);
@@ -54,26 +75,20 @@ void line(const zsurface* s, int64_t x0, int64_t y0, int64_t x1, int64_t y1, uin
   int64_t alim = xmaj ? s->w : s->h, mlim = xmaj ? s->h : s->w;
   if (n == 0 || alim <= 0 || mlim <= 0) return;
   int64_t bias = sm > 0 ? n - 1 : n;
-  // Steps whose major coordinate is on the surface, and minor offsets k on the surface.
-  i128 ilo = sa > 0 ? -a0 : a0 - (alim - 1), ihi = sa > 0 ? alim - 1 - a0 : a0;
-  i128 klo = sm > 0 ? -m0 : m0 - (mlim - 1), khi = sm > 0 ? mlim - 1 - m0 : m0;
-  ilo = std::max<i128>(ilo, 0);
-  ihi = std::min<i128>(ihi, n - 1);
-  klo = std::max<i128>(klo, 0);
-  if (khi < klo) return;
-  if (dm == 0) {
-    if (klo > 0) return;
-  } else {
-    ilo = std::max(ilo, ceildiv(2 * (i128)n * klo - bias, 2 * (i128)dm));
-    ihi = std::min(ihi, floordiv(2 * (i128)n * (khi + 1) - bias - 1, 2 * (i128)dm));
+  int64_t ilo = 0, ihi = n - 1;
+  bool inside =
+      x0 >= 0 && x0 < s->w && x1 >= 0 && x1 < s->w && y0 >= 0 && y0 < s->h && y1 >= 0 && y1 < s->h;
+  if (!inside && !visible_steps(a0, sa, alim, m0, sm, mlim, n, dm, bias, &ilo, &ihi)) return;
+  int64_t e = bias, m = m0;
+  if (ilo > 0) {
+    i128 t = 2 * (i128)ilo * dm + bias;
+    e = (int64_t)(t % (2 * n));
+    m += sm * (int64_t)(t / (2 * n));
   }
-  if (ilo > ihi) return;
-  i128 t = 2 * ilo * dm + bias;
-  int64_t e = (int64_t)(t % (2 * n)), a = a0 + sa * (int64_t)ilo,
-          m = m0 + sm * (int64_t)(t / (2 * n));
-  int64_t ma = xmaj ? 1 : s->stride, mm = xmaj ? s->stride : 1;
-  for (int64_t i = (int64_t)ilo; i <= (int64_t)ihi; i++) {
-    if (a >= 0 && a < alim && m >= 0 && m < mlim) s->px[a * ma + m * mm] = px;
+  int64_t a = a0 + sa * ilo, ma = xmaj ? 1 : s->stride, mm = xmaj ? s->stride : 1;
+  uint32_t* p = s->px;
+  for (int64_t i = ilo; i <= ihi; i++) {
+    if (a >= 0 && a < alim && m >= 0 && m < mlim) p[a * ma + m * mm] = px;
     a += sa;
     e += 2 * dm;
     if (e >= 2 * n) {
@@ -91,8 +106,12 @@ void gdi_fill_px(const zsurface* s, int64_t l, int64_t t, int64_t r, int64_t b, 
   t = std::max<int64_t>(t, 0);
   r = std::min<int64_t>(r, s->w);
   b = std::min<int64_t>(b, s->h);
-  for (int64_t y = t; y < b; y++)
-    std::fill(s->px + y * s->stride + l, s->px + y * s->stride + r, px);
+  if (l >= r || t >= b) return;
+  // The first row by hand, the others copied from it.
+  uint32_t* first = s->px + t * s->stride;
+  std::fill(first + l, first + r, px);
+  for (int64_t y = t + 1; y < b; y++)
+    std::memcpy(s->px + y * s->stride + l, first + l, (size_t)(r - l) * sizeof *first);
 }
 
 // The context behind a handle when it may draw (known and not released), else null.

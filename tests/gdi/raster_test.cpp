@@ -1,0 +1,316 @@
+// raster_test.cpp: the pixel rules of lines, rectangles and black fills, clipping, colours, and
+// what null and released contexts do.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdint>
+
+#include "fixture.h"
+
+typedef __int128 i128;
+
+// The pixels of the line from (x0, y0) to (x1, y1), end point left out, that lie on a w x h
+// surface, worked out column by column (row by row for steep lines) from the ideal line: the
+// nearest pixel, and of two equally near ones the one with the smaller coordinate.
+static pixset ref_line(int64_t x0, int64_t y0, int64_t x1, int64_t y1, int w, int h) {
+  pixset p;
+  int64_t dx = x1 - x0, dy = y1 - y0;
+  bool xmaj = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
+  int64_t a0 = xmaj ? x0 : y0, m0 = xmaj ? y0 : x0, da = xmaj ? dx : dy, dm = xmaj ? dy : dx;
+  int64_t n = da < 0 ? -da : da;
+  int alim = xmaj ? w : h, mlim = xmaj ? h : w;
+  for (int a = 0; a < alim && n > 0; a++) {
+    int64_t i = da > 0 ? a - a0 : a0 - a;
+    if (i < 0 || i >= n) continue;
+    i128 num = (i128)i * dm; // minor offset num / n, rounded to nearest, ties downward
+    i128 q = num >= 0 ? num / n : -((-num + n - 1) / n);
+    i128 r = num - q * n;
+    if (2 * r > n) q++;
+    i128 m = m0 + q;
+    if (m >= 0 && m < mlim) p.insert(xmaj ? std::make_pair(a, (int)m) : std::make_pair((int)m, a));
+  }
+  return p;
+}
+
+// Draws one line with a fresh current position.
+static void draw(guarded& t, int x0, int y0, int x1, int y1) {
+  MoveToEx(t.dc, x0, y0, nullptr);
+  LineTo(t.dc, x1, y1);
+}
+
+struct linecase {
+  int x0, y0, x1, y1;
+  pixset want;
+};
+
+TEST(GdiLine, PixelsByHand) {
+  const linecase cases[] = {
+      {1, 1, 5, 1, {{1, 1}, {2, 1}, {3, 1}, {4, 1}}},                 // right
+      {5, 3, 1, 3, {{5, 3}, {4, 3}, {3, 3}, {2, 3}}},                 // left
+      {2, 0, 2, 4, {{2, 0}, {2, 1}, {2, 2}, {2, 3}}},                 // down
+      {4, 4, 4, 1, {{4, 4}, {4, 3}, {4, 2}}},                         // up
+      {0, 0, 3, 3, {{0, 0}, {1, 1}, {2, 2}}},                         // down right
+      {6, 4, 4, 2, {{6, 4}, {5, 3}}},                                 // up left
+      {0, 4, 2, 2, {{0, 4}, {1, 3}}},                                 // up right
+      {6, 0, 3, 3, {{6, 0}, {5, 1}, {4, 2}}},                         // down left
+      {2, 2, 3, 2, {{2, 2}}},                                         // length 1
+      {3, 3, 3, 3, {}},                                               // length 0
+      {0, 0, 4, 1, {{0, 0}, {1, 0}, {2, 0}, {3, 1}}},                 // tie at x = 2: upper
+      {4, 1, 0, 0, {{4, 1}, {3, 1}, {2, 0}, {1, 0}}},                 // the same line reversed
+      {1, 0, 2, 4, {{1, 0}, {1, 1}, {1, 2}, {2, 3}}},                 // steep tie: left
+      {0, 3, 6, 1, {{0, 3}, {1, 3}, {2, 2}, {3, 2}, {4, 2}, {5, 1}}}, // shallow, rising
+  };
+  guarded t(7, 5);
+  SelectObject(t.dc, CreatePen(PS_SOLID, 1, RGB(9, 9, 9)));
+  for (const linecase& c : cases) {
+    t.clear();
+    draw(t, c.x0, c.y0, c.x1, c.y1);
+    EXPECT_EQ(t.drawn(), c.want) << c.x0 << "," << c.y0 << " -> " << c.x1 << "," << c.y1;
+  }
+}
+
+TEST(GdiLine, EveryShortLineMatchesTheReference) {
+  guarded t(7, 5);
+  for (int x0 = -3; x0 < 11; x0++)
+    for (int y0 = -3; y0 < 9; y0++)
+      for (int x1 = -3; x1 < 11; x1++)
+        for (int y1 = -3; y1 < 9; y1++) {
+          t.clear();
+          draw(t, x0, y0, x1, y1);
+          ASSERT_EQ(t.drawn(), ref_line(x0, y0, x1, y1, 7, 5))
+              << x0 << "," << y0 << " -> " << x1 << "," << y1;
+        }
+  EXPECT_TRUE(t.guard_ok());
+}
+
+TEST(GdiLine, HugeLinesDrawTheirVisiblePixelsOnly) {
+  const int lo = INT32_MIN, hi = INT32_MAX;
+  const int cases[][4] = {
+      {-2000000000, 1, 2000000000, 3},
+      {2000000000, 3, -2000000000, 1},
+      {lo, lo, hi, hi},
+      {hi, hi, lo, lo},
+      {lo, hi, hi, lo},
+      {3, lo, 4, hi},
+      {hi, 2, lo, 2},
+      {-5, lo + 7, 9, hi - 3},
+      {lo, 0, 6, 4},
+      {1000000007, -999999937, -1234567891, 1876543210},
+      {-2147483000, 2147480000, 2147483000, -2147480003},
+  };
+  for (const auto& c : cases) {
+    guarded t(7, 5);
+    draw(t, c[0], c[1], c[2], c[3]);
+    EXPECT_EQ(t.drawn(), ref_line(c[0], c[1], c[2], c[3], 7, 5))
+        << c[0] << "," << c[1] << " -> " << c[2] << "," << c[3];
+    EXPECT_TRUE(t.guard_ok());
+  }
+}
+
+TEST(GdiLine, ClippingDoesNotMoveThePixels) {
+  // The same huge line on a 7 x 5 surface and, shifted by (20, 10), on a 40 x 30 one.
+  const int cases[][4] = {{-2000000000, 1, 2000000000, 3},
+                          {-2000000000, -1999999996, 2000000000, 2000000000},
+                          {5, -2100000000, 1, 2100000000},
+                          {-1999999999, 4, 1999999999, -3}};
+  for (const auto& c : cases) {
+    guarded small(7, 5), big(40, 30);
+    draw(small, c[0], c[1], c[2], c[3]);
+    draw(big, c[0] + 20, c[1] + 10, c[2] + 20, c[3] + 10);
+    pixset window;
+    for (auto [x, y] : big.drawn())
+      if (x >= 20 && x < 27 && y >= 10 && y < 15) window.insert({x - 20, y - 10});
+    EXPECT_FALSE(small.drawn().empty()) << c[0] << "," << c[1] << " -> " << c[2] << "," << c[3];
+    EXPECT_EQ(small.drawn(), window) << c[0] << "," << c[1] << " -> " << c[2] << "," << c[3];
+  }
+}
+
+TEST(GdiLine, CurrentPositionFollowsLineTo) {
+  guarded t(7, 5);
+  POINT old = {-1, -1};
+  MoveToEx(t.dc, 1, 2, &old);
+  EXPECT_EQ(old.x, 0);
+  EXPECT_EQ(old.y, 0);
+  LineTo(t.dc, 5, 3);
+  MoveToEx(t.dc, 0, 0, &old);
+  EXPECT_EQ(old.x, 5);
+  EXPECT_EQ(old.y, 3);
+  LineTo(t.dc, INT32_MAX, INT32_MIN);
+  MoveToEx(t.dc, 0, 0, &old);
+  EXPECT_EQ(old.x, INT32_MAX);
+  EXPECT_EQ(old.y, INT32_MIN);
+}
+
+TEST(GdiLine, PolylineLeavesOutOnlyItsLastPoint) {
+  guarded t(7, 5);
+  MoveToEx(t.dc, 0, 0, nullptr);
+  LineTo(t.dc, 4, 0);
+  LineTo(t.dc, 4, 3);
+  LineTo(t.dc, 1, 3);
+  pixset want = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {4, 1}, {4, 2}, {4, 3}, {3, 3}, {2, 3}};
+  EXPECT_EQ(t.drawn(), want);
+}
+
+TEST(GdiColour, ChannelOrderFromColorref) {
+  EXPECT_EQ(gdi_pixel(RGB(1, 2, 3)), 0x010203u);
+  guarded t(7, 5);
+  HPEN pen = CreatePen(PS_SOLID, 1, RGB(1, 2, 3));
+  SelectObject(t.dc, pen);
+  draw(t, 0, 1, 3, 1);
+  EXPECT_EQ(t.at(0, 1), 0x010203u);
+  EXPECT_EQ(t.at(2, 1), 0x010203u);
+  gdi_fill(t.dc, 5, 3, 6, 4, RGB(0xA0, 0xB0, 0xC0));
+  EXPECT_EQ(t.at(5, 3), 0xA0B0C0u);
+  EXPECT_EQ(t.drawn(), (pixset{{0, 1}, {1, 1}, {2, 1}, {5, 3}}));
+  DeleteObject(pen);
+}
+
+TEST(GdiRect, EdgesInPenInsideWhite) {
+  const uint32_t P = 0x0A0B0C;
+  const int cases[][4] = {{1, 1, 5, 4}, {5, 4, 1, 1}, {5, 1, 1, 4}, {1, 4, 5, 1}};
+  for (const auto& c : cases) {
+    guarded t(7, 5);
+    SelectObject(t.dc, CreatePen(PS_SOLID, 1, RGB(0x0A, 0x0B, 0x0C)));
+    Rectangle(t.dc, c[0], c[1], c[2], c[3]);
+    for (int y = 0; y < 5; y++)
+      for (int x = 0; x < 7; x++) {
+        bool in = x >= 1 && x <= 4 && y >= 1 && y <= 3;
+        bool edge = in && (x == 1 || x == 4 || y == 1 || y == 3);
+        uint32_t want = !in ? BG : edge ? P : 0xFFFFFFu;
+        EXPECT_EQ(t.at(x, y), want) << "rect " << c[0] << "," << c[1] << "," << c[2] << "," << c[3]
+                                    << " at " << x << "," << y;
+      }
+  }
+}
+
+TEST(GdiRect, ThinEmptyAndClipped) {
+  guarded t(7, 5);
+  SelectObject(t.dc, CreatePen(PS_SOLID, 1, RGB(9, 0, 0)));
+  Rectangle(t.dc, 2, 1, 3, 4); // one column wide: the outline alone
+  EXPECT_EQ(t.drawn(), (pixset{{2, 1}, {2, 2}, {2, 3}}));
+  EXPECT_EQ(t.at(2, 2), 0x090000u);
+  t.clear();
+  Rectangle(t.dc, 2, 1, 2, 4); // no width: nothing
+  EXPECT_TRUE(t.drawn().empty());
+  Rectangle(t.dc, -10, -10, 3, 3); // the right and bottom edges show
+  for (int y = 0; y < 5; y++)
+    for (int x = 0; x < 7; x++) {
+      uint32_t want = x > 2 || y > 2 ? BG : x == 2 || y == 2 ? 0x090000u : 0xFFFFFFu;
+      EXPECT_EQ(t.at(x, y), want) << x << "," << y;
+    }
+  Rectangle(t.dc, INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX); // the inside covers it all
+  for (int y = 0; y < 5; y++)
+    for (int x = 0; x < 7; x++) EXPECT_EQ(t.at(x, y), 0xFFFFFFu);
+  EXPECT_TRUE(t.guard_ok());
+}
+
+TEST(GdiRect, SelectedBrushFillsTheInside) {
+  guarded t(7, 5);
+  HGDIOBJ old = SelectObject(t.dc, GetStockObject(BLACK_BRUSH));
+  EXPECT_NE(old, nullptr);
+  Rectangle(t.dc, 0, 0, 4, 4);
+  EXPECT_EQ(t.at(1, 1), 0u);
+  EXPECT_EQ(SelectObject(t.dc, old), GetStockObject(BLACK_BRUSH));
+  Rectangle(t.dc, 0, 0, 4, 4);
+  EXPECT_EQ(t.at(1, 1), 0xFFFFFFu);
+}
+
+TEST(GdiPatBlt, ExtentsAndNegativeSizes) {
+  struct {
+    int x, y, w, h;
+    int l, t, r, b; // the black area expected, clipped
+  } cases[] = {
+      {1, 1, 3, 2, 1, 1, 4, 3},
+      {4, 3, -3, -2, 1, 1, 4, 3},
+      {4, 1, -3, 2, 1, 1, 4, 3},
+      {0, 0, 0, 5, 0, 0, 0, 0},
+      {-5, -5, INT32_MAX, INT32_MAX, 0, 0, 7, 5},
+      {INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN, 0, 0, 7, 5},
+      {INT32_MIN, 2, INT32_MAX, 1, 0, 0, 0, 0},
+      {6, 4, 100, 100, 6, 4, 7, 5},
+  };
+  for (const auto& c : cases) {
+    guarded t(7, 5);
+    EXPECT_TRUE(PatBlt(t.dc, c.x, c.y, c.w, c.h, BLACKNESS));
+    pixset want;
+    for (int y = c.t; y < c.b; y++)
+      for (int x = c.l; x < c.r; x++) want.insert({x, y});
+    EXPECT_EQ(t.drawn(), want) << c.x << "," << c.y << "," << c.w << "," << c.h;
+    for (auto [x, y] : want) EXPECT_EQ(t.at(x, y), 0u);
+    EXPECT_TRUE(t.guard_ok());
+  }
+  guarded t(7, 5);
+  EXPECT_FALSE(PatBlt(t.dc, 0, 0, 7, 5, 0x00FF0062)); // only black fills are known
+  EXPECT_TRUE(t.drawn().empty());
+}
+
+// Every drawing call on the context; the results that should all be failures.
+static int draw_all(HDC dc) {
+  int ok = 0;
+  ok += MoveToEx(dc, 0, 0, nullptr);
+  ok += LineTo(dc, 6, 4);
+  ok += Rectangle(dc, 0, 0, 7, 5);
+  ok += PatBlt(dc, 0, 0, 7, 5, BLACKNESS);
+  ok += TextOutA(dc, 0, 0, "E", 1);
+  gdi_fill(dc, 0, 0, 7, 5, RGB(1, 1, 1));
+  return ok;
+}
+
+TEST(GdiContext, NullAndReleasedDrawNothing) {
+  guarded t(7, 5);
+  gdi_dc_set_valid(t.dc, false);
+  EXPECT_EQ(draw_all(t.dc), 0);
+  EXPECT_EQ(SelectObject(t.dc, GetStockObject(BLACK_BRUSH)), nullptr);
+  EXPECT_TRUE(t.drawn().empty());
+  EXPECT_EQ(gdi_dc_surface(t.dc), &t.s);
+  EXPECT_EQ(draw_all(nullptr), 0);
+  EXPECT_EQ(SelectObject(nullptr, GetStockObject(BLACK_BRUSH)), nullptr);
+  EXPECT_EQ(SetBkMode(nullptr, TRANSPARENT), 0);
+  EXPECT_EQ(gdi_dc_surface(nullptr), nullptr);
+  gdi_dc_set_valid(t.dc, true); // usable again: the same calls draw
+  EXPECT_EQ(draw_all(t.dc), 5);
+  EXPECT_FALSE(t.drawn().empty());
+}
+
+TEST(GdiObjects, SelectReturnsThePreviousOfItsKind) {
+  guarded t(7, 5);
+  HPEN a = CreatePen(PS_SOLID, 1, RGB(0, 9, 0)), b = CreatePen(PS_SOLID, 1, RGB(9, 0, 0));
+  LOGFONTA lf = {};
+  lf.lfHeight = 20;
+  HFONT f = CreateFontIndirectA(&lf);
+  HGDIOBJ defpen = SelectObject(t.dc, a);
+  EXPECT_NE(defpen, nullptr);
+  HGDIOBJ deffont = SelectObject(t.dc, f);
+  EXPECT_NE(deffont, nullptr);
+  EXPECT_NE(deffont, defpen);
+  EXPECT_EQ(SelectObject(t.dc, b), a);
+  EXPECT_EQ(SelectObject(t.dc, deffont), f);
+  EXPECT_EQ(SelectObject(t.dc, defpen), b);
+  EXPECT_EQ(SelectObject(t.dc, nullptr), nullptr);
+  EXPECT_EQ(SetBkMode(t.dc, TRANSPARENT), (int)OPAQUE);
+  EXPECT_EQ(SetBkMode(t.dc, OPAQUE), (int)TRANSPARENT);
+  EXPECT_EQ(SetTextColor(t.dc, RGB(1, 2, 3)), 0u);
+  EXPECT_EQ(SetTextColor(t.dc, 0), RGB(1, 2, 3));
+  EXPECT_TRUE(DeleteObject(a));
+  EXPECT_TRUE(DeleteObject(b));
+  EXPECT_TRUE(DeleteObject(f));
+}
+
+TEST(GdiObjects, DeletingFreesOnceAndNeverStockObjects) {
+  guarded t(7, 5);
+  HPEN pen = CreatePen(PS_SOLID, 1, RGB(0, 200, 0));
+  SelectObject(t.dc, pen);
+  draw(t, 0, 0, 2, 0);
+  EXPECT_EQ(t.at(0, 0), 0x00C800u);
+  EXPECT_TRUE(DeleteObject(pen)); // still selected: the context falls back to its black pen
+  EXPECT_FALSE(DeleteObject(pen));
+  EXPECT_EQ(SelectObject(t.dc, pen), nullptr);
+  draw(t, 0, 1, 2, 1);
+  EXPECT_EQ(t.at(0, 1), 0u);
+  EXPECT_FALSE(DeleteObject(nullptr));
+  HGDIOBJ black = GetStockObject(BLACK_BRUSH);
+  EXPECT_TRUE(DeleteObject(black));
+  EXPECT_EQ(GetStockObject(BLACK_BRUSH), black);
+  EXPECT_NE(SelectObject(t.dc, black), nullptr);
+  EXPECT_EQ(GetStockObject(12345), nullptr);
+}
