@@ -55,9 +55,7 @@ __attribute__((format(printf, 1, 2))) static void errline(const char* fmt, ...) 
   fprintf(stderr, "zarn: %s:%d: %s\n", parfil, iline, msg);
 }
 
-// Reads the next piece of the parameter file into line and keeps count of the physical lines;
-// on failure writes the trace message of tag (none for a null tag) and the stderr line saying
-// why, and returns -1.
+// Reads the next piece of the file into line, counting physical lines; -1 after the messages.
 static int rdline(const char* tag) {
   iline = nlf + 1;
   icol = ncol;
@@ -82,8 +80,7 @@ static int rdline(const char* tag) {
   return -1;
 }
 
-// Reports a line that gave nread values instead of n: the trace message of tag (none for a
-// null tag) and the stderr line. Returns -1.
+// Reports a line that gave nread values instead of n, in the trace and on stderr. Returns -1.
 static int badcount(int n, const char* tag) {
   if (tag) trcfail("%s trouble nread= %d\n", tag, nread);
   char found[32], at[96] = "";
@@ -98,8 +95,7 @@ static int badcount(int n, const char* tag) {
   return -1;
 }
 
-// Reads the "%d" values of fmt (conversions and blanks) from s as sscanf does, except that a
-// value beyond the int range saturates; returns the count, -1 when s ends before the first value.
+// sscanf for formats of "%d" and blanks, same count, but a value beyond the int range saturates.
 static int scand(const char* s, const char* fmt, ...) {
   va_list ap;
   va_start(ap, fmt);
@@ -126,8 +122,7 @@ static int scand(const char* s, const char* fmt, ...) {
 
 // Reads datfil/zarn.beg into the records; 0 when every line was read, -1 at the first failure.
 int zarnbeg(void) {
-  // The stream of an earlier call is closed first (the program calls this once; a harness that
-  // calls it again must not pile up open streams).
+  // A stream left by an earlier call is closed first (the program calls this once, a fuzzer often).
   if (fpin) fclose(fpin);
   nlf = ncol = 0;
   fpin = fopen(parfil, "r");

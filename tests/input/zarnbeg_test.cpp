@@ -38,6 +38,12 @@ std::string cat(const L& v) {
   return s;
 }
 
+// The lines with line i replaced.
+std::string with_line(L v, int i, const std::string& l) {
+  v[i] = l;
+  return cat(v);
+}
+
 // The line without its line feed, padded with blanks to n characters, and a line feed.
 std::string pad(std::string l, size_t n) {
   l.pop_back();
@@ -254,6 +260,20 @@ TEST_F(Reader, ValidFile) {
   EXPECT_EQ(want[0][0], ' ');
 }
 
+// Open file descriptors of this process.
+long open_fds() {
+  return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {});
+}
+
+TEST_F(Reader, ReadingAgainClosesTheEarlierStream) {
+  write_params(with_line(valid_lines(), 0, "0\n"));
+  std::string err;
+  ASSERT_EQ(run(err), 0);
+  long fds = open_fds();
+  for (int i = 0; i < 3; i++) ASSERT_EQ(run(err), 0);
+  EXPECT_EQ(open_fds(), fds);
+}
+
 // --- bad files, one per row ---
 
 enum Setup { PLAIN, NODIR, OLDOUT, OUTDIR };
@@ -267,11 +287,6 @@ struct Row {
   L (*trace)(L t); // zarn.out made from the valid trace; null: not written (an earlier one kept)
   const char* err; // all that stderr receives
 };
-
-std::string with_line(L v, int i, const std::string& l) {
-  v[i] = l;
-  return cat(v);
-}
 
 L cut(L t, size_t n, L more) {
   t.resize(n);
