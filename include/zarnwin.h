@@ -3,12 +3,13 @@
 #include "winapi.h"
 #include "zarn.h"
 
-// Pens 0 to 5 in the colours clrref[0..5], the two fonts with their descriptions, and the one
-// device context of the main window; made at window creation, released at shutdown.
+// Pens 0 to 5 in the colours clrref[0..5], the two fonts of the plots with their descriptions,
+// the smaller font of the readout, and the one device context of the main window; made at window
+// creation, released at shutdown.
 struct drawobj_t {
   HPEN pen[6];
   LOGFONTA lfarial, lfsymbol;
-  HFONT arial, symbol;
+  HFONT arial, symbol, small;
   HDC hdc;
 };
 
@@ -42,3 +43,31 @@ LRESULT zarnquit(void);
 int zarndel(int count);
 // Sum of every sine the delay has evaluated; kept so that the evaluations are really made.
 extern volatile double delsink;
+
+// --- readout, tunnelling chart and export (src/plot/readout.cpp, src/shell/export.cpp) ---
+
+// What the readout shows besides the energies: the shape of the last solve, and a note on the
+// last export (the file written, or why it could not be).
+struct readout_t {
+  double uu, ww, ss;
+  char note[200];
+};
+extern readout_t readout;
+
+// Erases the band below the animation and writes the shape, both energies, their difference and
+// the tunnelling period; with kstep set also the step and the share of the density in the left
+// well; then the export note.
+void zarnread(int kstep);
+// Predicted tunnelling period in steps, 2 pi / ((E2 - E1) dph); 0 when E2 = E1 or dph = 0.
+double zarnperiod(void);
+// Share (0 to 1) of the density drawn for step istp that lies left of the centre; -1 when the
+// density is empty or not a number.
+double zarnleft(void);
+// Adds the frame of step istp to the tunnelling chart; the first frame after a solve starts anew.
+void zarnchart(void);
+// Makes the next frame start a new chart (every solve calls it).
+void zarnchartnew(void);
+// Writes the client area as zarn-NNN.png and notes it in the readout.
+void zarnsave(void);
+// Writes the samples of both states as zarn-NNN.csv and notes it in the readout.
+void zarndata(void);

@@ -186,6 +186,16 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom);
 // Writes text with the top-left of its cell at (x, y) in the current font and text colour.
 BOOL TextOutA(HDC hdc, int x, int y, LPCSTR text, int len);
 
+// Width and height of the text in the current font.
+typedef struct tagSIZE {
+  LONG cx, cy;
+} SIZE;
+BOOL GetTextExtentPoint32A(HDC hdc, LPCSTR text, int len, SIZE* size);
+
+// NOTE: not a call of the classic system, which has no one-call picture export: writes what the
+// context shows as a PNG file; on failure returns 0 with the reason in err.
+BOOL SaveDCPngA(HDC hdc, LPCSTR path, char* err, int errlen);
+
 // The program's entry point, called by main.
 int WinMain(HINSTANCE inst, HINSTANCE prev, LPSTR cmdline, int show);
 

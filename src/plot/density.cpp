@@ -8,11 +8,34 @@ static int32_t zarngx(int32_t i, int side) {
   return iclip(plotpar.ix0p + side * (int64_t)i * plotpar.dxp);
 }
 
-// Density of the superposition at sample i on the given side for cos(phi) = c, as a y pixel.
-static int32_t zarnrho(int32_t i, int side, double c) {
+// Density of the superposition at sample i on the given side (+1 right, -1 left) for
+// cos(phi) = c: |psi1 +/- psi2 e^(i phi)|^2, not normalised.
+static double zarndens(int32_t i, int side, double c) {
   double a = eigsol.psi1[i], b = eigsol.psi2[i];
-  double rho = a * a + b * b + side * 2.0 * a * b * c;
-  return itrunc(plotpar.iy0psq - rho * plotpar.yscp2);
+  return a * a + b * b + side * 2.0 * a * b * c;
+}
+
+// The density at sample i as a y pixel about the density axis.
+static int32_t zarnrho(int32_t i, int side, double c) {
+  return itrunc(plotpar.iy0psq - zarndens(i, side, c) * plotpar.yscp2);
+}
+
+// cos of the relative phase of the two states at step istp.
+static double zarncphi(void) {
+  return cos(((eigsol.E1 - eigsol.E2) * tdstate.istp) * wellpar.dph);
+}
+
+double zarnleft(void) {
+  int32_t n = ngrid();
+  if (n <= 0) return -1;
+  double c = zarncphi();
+  double centre = zarndens(0, 1, c), left = 0.5 * centre, all = centre;
+  for (int32_t i = 1; i < n; ++i) {
+    double l = zarndens(i, -1, c);
+    left += l;
+    all += l + zarndens(i, 1, c);
+  }
+  return all > 0 && left == left ? left / all : -1;
 }
 
 int zarnpsq(void) {
@@ -39,8 +62,7 @@ int zarnpsq(void) {
 
   SelectObject(hdc, drawobj.pen[0]);
   if (n <= 0) return 0;
-  double phi = ((eigsol.E1 - eigsol.E2) * tdstate.istp) * wellpar.dph;
-  double c = cos(phi);
+  double c = zarncphi();
   MoveToEx(hdc, zarngx(n - 1, -1), zarnrho(n - 1, -1, c), nullptr);
   for (int32_t i = n - 2; i >= 1; --i) LineTo(hdc, zarngx(i, -1), zarnrho(i, -1, c));
   for (int32_t i = 0; i < n; ++i) LineTo(hdc, zarngx(i, 1), zarnrho(i, 1, c));

@@ -16,6 +16,11 @@ int zarneps(double uu, double ww, double ss) {
   zarnbox(uu, ww, ss);
   zarnsolve(uu, ww, ss, psi1sqpix, psi2sqpix);
   zarnplot(uu, ww, ss, psi1sqpix, psi2sqpix);
+  readout.uu = uu;
+  readout.ww = ww;
+  readout.ss = ss;
+  zarnread(0);
+  zarnchartnew();
   return 0;
 }
 
@@ -43,6 +48,11 @@ static void zarncreate(HWND hwnd) {
   drawobj.arial = CreateFontIndirectA(&drawobj.lfarial);
   zarnfont(&drawobj.lfsymbol, "Symbol");
   drawobj.symbol = CreateFontIndirectA(&drawobj.lfsymbol);
+  LOGFONTA lf;
+  zarnfont(&lf, "Arial");
+  lf.lfHeight = 16;
+  lf.lfWidth = 0;
+  drawobj.small = CreateFontIndirectA(&lf);
   drawobj.hdc = GetDC(hwnd);
   SetBkMode(drawobj.hdc, TRANSPARENT);
 }
@@ -52,6 +62,7 @@ LRESULT zarnquit(void) {
   for (HPEN pen : drawobj.pen) DeleteObject(pen);
   DeleteObject(drawobj.arial);
   DeleteObject(drawobj.symbol);
+  DeleteObject(drawobj.small);
   trcclose();
   PostQuitMessage(0);
   return 0;
@@ -93,6 +104,8 @@ static void zarnrun(void) {
       zarnquit();
       return;
     }
+    zarnread(1);
+    zarnchart();
     for (int k = 0; k < plotpar.ndel; ++k) zarndel(k);
   }
 }
@@ -120,6 +133,19 @@ static void zarncommand(WORD id) {
   }
 }
 
+// Keys: P shows or hides the Re/Im panel, S saves the picture, D the samples. False for others.
+static bool zarnkey(WPARAM vk) {
+  if (vk == 'P')
+    tdstate.kpanel = !tdstate.kpanel;
+  else if (vk == 'S')
+    zarnsave();
+  else if (vk == 'D')
+    zarndata();
+  else
+    return false;
+  return true;
+}
+
 LRESULT zarnmn(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   hwndmain = hwnd;
   switch (msg) {
@@ -136,10 +162,7 @@ LRESULT zarnmn(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   case WM_MOUSEMOVE:
     return zarnmove(wp, lp);
   case WM_KEYDOWN:
-    if (wp == 'P') {
-      tdstate.kpanel = !tdstate.kpanel;
-      return 0;
-    }
+    if (zarnkey(wp)) return 0;
     break;
   default:
     break;

@@ -167,3 +167,12 @@ BOOL TextOutA(HDC, int x, int y, LPCSTR text, int len) {
   rec("Text", {x, y}, std::string(text, (size_t)len));
   return 1;
 }
+BOOL GetTextExtentPoint32A(HDC, LPCSTR, int len, SIZE* size) {
+  size->cx = 8 * len;
+  size->cy = 16;
+  return 1;
+}
+BOOL SaveDCPngA(HDC, LPCSTR path, char*, int) {
+  rec("SavePng", {}, path);
+  return 1;
+}

@@ -2,6 +2,7 @@
 // through the recording window system.
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "recorder.h"
@@ -125,7 +126,9 @@ TEST_F(Plot, StationaryPlotOfTheDefaultFile) {
   }
   pts[2] = curve(k, 180);
   pts[3] = curve(k, 180);
-  EXPECT_EQ(k, rlog.size()) << "nothing drawn after the last curve";
+  // The readout band below the animation follows the last curve.
+  ASSERT_LT(k, rlog.size());
+  expect(k, "PatBlt", {0, 620, 1007, 70, 0x42});
 
   for (int c = 0; c < 4; ++c) {
     const auto& p = pts[c];
@@ -284,9 +287,108 @@ TEST_F(Plot, ShutdownRunsOnceForQuitAndForTheCloseBox) {
     EXPECT_EQ(WinMain(nullptr, nullptr, nullptr, SW_SHOWDEFAULT), 0);
     EXPECT_EQ(rcount("ReleaseDC"), 1);
     EXPECT_EQ(rcount("PostQuitMessage"), 1);
-    EXPECT_EQ(rcount("DeleteObject"), 8);
+    EXPECT_EQ(rcount("DeleteObject"), 9); // six pens, the two plot fonts, the readout font
     EXPECT_EQ(rcount("DestroyWindow"), m == WM_CLOSE ? 1 : 0);
   }
+}
+
+} // namespace
+
+namespace {
+
+// The texts of the last readout written on the row y, joined, without the trailing blanks.
+std::string readline(long long y) {
+  size_t k = rlog.size();
+  while (k > 0 && !(rlog[k - 1].op == "PatBlt" && rlog[k - 1].a[1] == 620)) --k;
+  std::string s;
+  for (; k < rlog.size(); ++k)
+    if (rlog[k].op == "Text" && rlog[k].a[1] == y) s += rlog[k].text;
+  return s.substr(0, s.find_last_not_of(' ') + 1);
+}
+
+// The share of the frame's density left of the centre, the centre sample counting half.
+double leftshare(double phi) {
+  double c = cos(phi), left = 0, all = 0;
+  for (int i = 0; i < 180; ++i) {
+    double a = eigsol.psi1[i], b = eigsol.psi2[i];
+    double l = a * a + b * b - 2 * a * b * c, r = a * a + b * b + 2 * a * b * c;
+    if (i == 0) {
+      left += r / 2;
+      all += r;
+    } else {
+      left += l;
+      all += l + r;
+    }
+  }
+  return left / all;
+}
+
+TEST_F(Plot, ReadoutAfterASolveAndDuringARun) {
+  zarneps(wellpar.uu0, wellpar.ww0, wellpar.ss0);
+  // dE is the difference of the energies as stored, not of the six-decimal figures shown.
+  EXPECT_EQ(readline(628), "U = 10.000  w = 1.000  s = 0.200   E1 = 1.818784  E2 = 2.152762  "
+                           "dE = 0.333979   T = 216 steps");
+  double t = 2 * wellpar.pi / ((eigsol.E2 - eigsol.E1) * wellpar.dph);
+  EXPECT_NEAR(zarnperiod(), t, 1e-9);
+  EXPECT_NEAR(t, 215.6, 0.05);
+
+  tdstate.istp = 37;
+  rlog.clear();
+  zarnread(1);
+  char tail[64];
+  snprintf(tail, sizeof tail, "T = 216 steps   step 37/200   left %.0f%%",
+           100 * leftshare((eigsol.E1 - eigsol.E2) * 37 * wellpar.dph));
+  std::string line = readline(628);
+  EXPECT_EQ(line.substr(line.size() - strlen(tail)), tail) << line;
+}
+
+TEST_F(Plot, ReadoutWithoutAPeriod) {
+  zarneps(wellpar.uu0, wellpar.ww0, wellpar.ss0);
+  for (int c = 0; c < 2; ++c) {
+    if (c == 0)
+      eigsol.E2 = eigsol.E1;
+    else
+      wellpar.dph = 0;
+    rlog.clear();
+    zarnread(0);
+    std::string line = readline(628);
+    EXPECT_TRUE(line.ends_with("   T = -")) << line;
+    EXPECT_EQ(zarnperiod(), 0);
+  }
+}
+
+TEST_F(Plot, LeftShareAtPhaseZeroAndPi) {
+  zarneps(wellpar.uu0, wellpar.ww0, wellpar.ss0);
+  tdstate.istp = 0;
+  double s0 = zarnleft();
+  EXPECT_NEAR(s0, leftshare(0), 1e-12);
+  EXPECT_LT(s0, 0.2); // the particle starts in the right-hand well
+  eigsol.E1 = 0.5;
+  eigsol.E2 = 1.5;
+  wellpar.dph = wellpar.pi;
+  tdstate.istp = 1;
+  EXPECT_NEAR(zarnleft(), leftshare(-wellpar.pi), 1e-12);
+  EXPECT_GT(zarnleft(), 0.8);
+}
+
+TEST_F(Plot, ChartStartsAfterASolveAndGrows) {
+  zarneps(wellpar.uu0, wellpar.ww0, wellpar.ss0);
+  for (int step = 1; step <= 3; ++step) {
+    tdstate.istp = step;
+    rlog.clear();
+    zarnchart();
+    EXPECT_EQ(rcount("PatBlt"), step == 1 ? 1 : 0) << step;
+    const rcall& l = rlog.back();
+    ASSERT_EQ(l.op, "Line");
+    double share = leftshare((eigsol.E1 - eigsol.E2) * step * wellpar.dph);
+    EXPECT_EQ(l.a[1], (long long)(592 - share * (592 - 420))) << step;
+    EXPECT_EQ(l.a[0], (long long)(816 + (step - 1) * 180.0 / 199) + (step == 1)) << step;
+  }
+  zarneps(wellpar.uu0, wellpar.ww0, wellpar.ss0);
+  tdstate.istp = 4;
+  rlog.clear();
+  zarnchart();
+  EXPECT_EQ(rcount("PatBlt"), 1) << "a solve starts a new chart";
 }
 
 } // namespace
