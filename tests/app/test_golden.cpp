@@ -1,29 +1,15 @@
 // The pictures of the default parameter file after "Get E and PSI" and during a run, against
 // golden PNGs that were made with build/zarnshot and looked at.
-#include <png.h>
-
 #include <cstdlib>
 #include <sstream>
 
 #include "headless/headless.h"
+#include "pngread.h"
 #include "scratch.h"
 #include "zarnscript.h"
 #include "zarnwin.h"
 
 namespace {
-
-// Reads a PNG as 8-bit RGB; empty when it cannot be read.
-std::vector<uint8_t> readpng(const std::string& path, int* w, int* h) {
-  png_image img = {};
-  img.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&img, path.c_str())) return {};
-  img.format = PNG_FORMAT_RGB;
-  std::vector<uint8_t> px(PNG_IMAGE_SIZE(img));
-  if (!png_image_finish_read(&img, nullptr, px.data(), 0, nullptr)) return {};
-  *w = (int)img.width;
-  *h = (int)img.height;
-  return px;
-}
 
 class Golden : public Scratch,
                public ::testing::WithParamInterface<std::pair<const char*, const char*>> {};

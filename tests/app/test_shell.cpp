@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "headless/headless.h"
+#include "pngread.h"
 #include "scratch.h"
 #include "zarnscript.h"
 #include "zarnwin.h"
@@ -266,6 +267,50 @@ TEST_F(ShellTrace, PanelKeyTogglesThePanel) {
   EXPECT_EQ(tdstate.kpanel, 1);
   ASSERT_EQ(runprog("key P key P"), 0);
   EXPECT_EQ(tdstate.kpanel, 0);
+}
+
+TEST_F(ShellTrace, ExportNumbersTheFilesAndWritesTheRows) {
+  write_params(params({}));
+  ASSERT_EQ(runprog("get png same.png key S key D key s"), 0);
+  EXPECT_STREQ(readout.note, "wrote zarn-003.png");
+  int w = 0, h = 0, sw = 0, sh = 0;
+  auto saved = readpng("zarn-001.png", &w, &h);
+  auto same = readpng("same.png", &sw, &sh);
+  ASSERT_FALSE(saved.empty());
+  EXPECT_EQ(w, 1007);
+  EXPECT_EQ(h, 690);
+  EXPECT_TRUE(saved == same) << "the saved picture is the client area";
+  EXPECT_TRUE(std::filesystem::exists("zarn-003.png"));
+
+  auto lines = read_lines("zarn-002.csv");
+  size_t k = 0;
+  while (k < lines.size() && lines[k][0] == '#') ++k;
+  ASSERT_GE(k, 3u) << "a header of comment lines";
+  EXPECT_NE(lines[1].find("U = 10"), std::string::npos) << lines[1];
+  ASSERT_LT(k, lines.size());
+  EXPECT_EQ(lines[k++], "x,psi1,psi2,psi1^2,psi2^2");
+  ASSERT_EQ(lines.size() - k, 359u);
+  for (int j = 0; j < 359; ++j) {
+    int side = j < 179 ? -1 : 1, i = side < 0 ? 179 - j : j - 179;
+    double x, p1, p2, q1, q2;
+    ASSERT_EQ(sscanf(lines[k + j].c_str(), "%lf,%lf,%lf,%lf,%lf", &x, &p1, &p2, &q1, &q2), 5);
+    EXPECT_NEAR(x, side * i * 2 / 150.0, 1e-12) << j;
+    EXPECT_NEAR(p1, eigsol.psi1[i], 1e-11) << j;
+    EXPECT_NEAR(p2, side * eigsol.psi2[i], 1e-11) << j;
+    EXPECT_NEAR(q1, eigsol.psi1[i] * eigsol.psi1[i], 1e-11) << j;
+    EXPECT_NEAR(q2, eigsol.psi2[i] * eigsol.psi2[i], 1e-11) << j;
+  }
+}
+
+TEST_F(ShellTrace, ExportThatCannotWriteSaysWhy) {
+  write_params(params({}));
+  std::filesystem::create_symlink("/nonexistent-zarn-dir/x", "zarn-001.csv");
+  ASSERT_EQ(runprog("get key D"), 0);
+  EXPECT_STREQ(readout.note, "cannot write zarn-001.csv: File exists");
+  std::filesystem::remove("zarn-001.csv");
+  std::filesystem::create_symlink("/nonexistent-zarn-dir/x", "zarn-001.png");
+  ASSERT_EQ(runprog("get key S"), 0);
+  EXPECT_EQ(std::string(readout.note).rfind("cannot write zarn-001.png: ", 0), 0u) << readout.note;
 }
 
 } // namespace
