@@ -25,6 +25,7 @@ TEST_P(Golden, PictureMatches) {
   tdstate = {};
   dragstate = {};
   drawobj = {};
+  readout = {};
   std::string actions = std::string(GetParam().second) + " png out.png";
   std::vector<std::string> words = {"zarnshot"};
   std::istringstream in(actions);

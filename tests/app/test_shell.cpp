@@ -29,6 +29,7 @@ int runprog(const std::string& actions) {
   tdstate = {};
   dragstate = {};
   drawobj = {};
+  readout = {};
   kprlv = 0;
   std::vector<std::string> words = {"zarnshot"};
   std::istringstream in(actions);
