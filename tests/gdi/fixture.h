@@ -21,6 +21,7 @@ struct guarded {
   zsurface s;
   HDC dc;
 
+  // Makes the buffer, paints the guard and the surface, and makes the context.
   guarded(int w_, int h_, int g_ = 3) : w(w_), h(h_), g(g_), buf((w + 2 * g) * (h + 2 * g), GUARD) {
     s = {buf.data() + g * (w + 2 * g) + g, w, h, w + 2 * g};
     clear();
@@ -35,6 +36,7 @@ struct guarded {
     for (int y = 0; y < h; y++)
       for (int x = 0; x < w; x++) at(x, y) = BG;
   }
+  // The surface's pixel (x, y).
   uint32_t& at(int x, int y) { return s.px[y * s.stride + x]; }
   // The pixels that are no longer the background.
   pixset drawn() {

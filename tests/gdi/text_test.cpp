@@ -243,6 +243,20 @@ TEST(GdiText, ClippedTextKeepsItsShape) {
   DeleteObject(f);
 }
 
+TEST(GdiText, ExtremeSizesStayOnTheSurface) {
+  const int sizes[][2] = {{INT32_MIN, 0}, {INT32_MAX, INT32_MAX}, {1, 1}, {-1, INT32_MIN}};
+  for (const auto& sz : sizes) {
+    textsurf t(30, 20);
+    HFONT f = font("Arial", sz[0], sz[1], 700);
+    ASSERT_NE(f, nullptr);
+    SelectObject(t.dc, f);
+    TextOutA(t.dc, -3, -2, "Ej", 2);
+    EXPECT_GE(gdi_text_width(t.dc, "Ej", 2), 0);
+    EXPECT_TRUE(t.guard_ok()) << sz[0] << "," << sz[1];
+    DeleteObject(f);
+  }
+}
+
 TEST(GdiText, OpaquePaintsTheCellWhite) {
   guarded t(60, 40);
   HFONT f = font("Arial", 20, 10, 700);

@@ -18,13 +18,13 @@ namespace {
 auto& objs = *new std::unordered_map<zgdiobj*, std::unique_ptr<zgdiobj>>;
 auto& dcs = *new std::unordered_map<zdc*, std::unique_ptr<zdc>>;
 
-zgdiobj black_pen = {ZK_PEN, true, RGB(0, 0, 0), nullptr};
-zgdiobj white_brush = {ZK_BRUSH, true, RGB(255, 255, 255), nullptr};
-zgdiobj black_brush = {ZK_BRUSH, true, RGB(0, 0, 0), nullptr};
+// The stock objects: every context's default pen and brush, and the black brush.
+zgdiobj black_pen = {ZK_PEN, true, 0x000000, nullptr};
+zgdiobj white_brush = {ZK_BRUSH, true, 0xFFFFFF, nullptr};
+zgdiobj black_brush = {ZK_BRUSH, true, 0x000000, nullptr};
 
 // The object behind a handle when it is a stock or live object, else null.
-zgdiobj* live_obj(HGDIOBJ h) {
-  zgdiobj* o = reinterpret_cast<zgdiobj*>(h);
+zgdiobj* live_obj(HGDIOBJ o) {
   if (o == &black_pen || o == &white_brush || o == &black_brush) return o;
   if (o && o == gdi_default_font()) return o;
   return objs.count(o) ? o : nullptr;

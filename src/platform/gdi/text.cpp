@@ -1,6 +1,7 @@
 // text.cpp: fonts and text with FreeType. A font description is matched to Liberation Sans (or
 // DejaVu Sans, or fontconfig's sans-serif), sized to its cell height and average character
 // width, and its glyphs are drawn anti-aliased over the buffer.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -217,14 +218,19 @@ zfont* gdi_font_make(const LOGFONTA* lf) {
       desc = os2->usWinDescent;
     }
   }
-  double h = lf->lfHeight == 0 ? 16 : std::fabs((double)lf->lfHeight);
+  // NOTE: heights and widths beyond 1000 pixels are taken as 1000.
+  double h = lf->lfHeight == 0 ? 16 : std::min(std::fabs((double)lf->lfHeight), 1000.0);
+  double w = std::min(std::fabs((double)lf->lfWidth), 1000.0);
   double sy = lf->lfHeight < 0 ? h / face->units_per_EM : h / (asc + desc);
-  double sx = lf->lfWidth == 0 ? sy : std::fabs((double)lf->lfWidth) / average_advance(face);
+  double avg = average_advance(face), sx = w == 0 || avg <= 0 ? sy : w / avg;
   f->height = (int)std::lround((asc + desc) * sy);
   f->ascent = (int)std::lround(asc * sy);
   FT_Activate_Size(f->size);
-  FT_Set_Char_Size(face, (FT_F26Dot6)std::lround(sx * face->units_per_EM * 64),
-                   (FT_F26Dot6)std::lround(sy * face->units_per_EM * 64), 72, 72);
+  if (FT_Set_Char_Size(face, (FT_F26Dot6)std::lround(sx * face->units_per_EM * 64),
+                       (FT_F26Dot6)std::lround(sy * face->units_per_EM * 64), 72, 72) != 0) {
+    FT_Done_Size(f->size);
+    f->face = nullptr;
+  }
   return f;
 }
 
