@@ -96,7 +96,7 @@ int zarnscript(int argc, char** argv) {
         char err[256];
         if (gdi_write_png(gdi_dc_surface(drawobj.hdc), path.c_str(), err, sizeof err) < 0) {
           fprintf(stderr, "zarnshot: cannot write %s: %s\n", path.c_str(), err);
-          failed = 1;
+          zarnfailed = 1;
         }
       });
     } else {
