@@ -253,6 +253,17 @@ int gdi_text_width(HDC hdc, const char* text, int len) {
   return f ? (int)std::min<int64_t>(width_of(f, text, len), INT32_MAX) : 0;
 }
 
+// Width of the text and height of the cell in the context's current font (0 and 0 when no font
+// is usable).
+BOOL GetTextExtentPoint32A(HDC hdc, LPCSTR text, int len, SIZE* size) {
+  zdc* dc = gdi_dc_live(hdc);
+  if (!dc || !size || len < 0 || (!text && len > 0)) return 0;
+  zfont* f = dc_font(dc);
+  size->cx = f && len > 0 ? (LONG)std::min<int64_t>(width_of(f, text, len), INT32_MAX) : 0;
+  size->cy = f ? f->height : 0;
+  return 1;
+}
+
 // Writes text with the top-left of its cell at (x, y) in the current font and text colour. The
 // opaque background mode first paints the text's cell white.
 BOOL TextOutA(HDC hdc, int x, int y, LPCSTR text, int len) {
