@@ -34,6 +34,8 @@ void user_key(int vk);
 void user_close(void);
 // The whole window's picture: menu bar and client area.
 const zsurface* user_frame(void);
+// The main window, or null while there is none.
+HWND user_window(void);
 // The left button's state from the events taken in so far; the pressed-since bit is cleared.
 SHORT user_button_state(void);
 // Forgets every class, window, message and button state (for tests that start the program again).

@@ -1,0 +1,25 @@
+// entry.cpp: the program's start: connect the back end to its display, then call WinMain as a
+// Windows start-up would, and end with its result.
+#include <string>
+
+#include "backend.h"
+
+// The module handle: it stands for the program and holds nothing.
+struct zinst {
+  int unused;
+};
+
+static zinst module;
+
+// Runs WinMain with the arguments after the program's name joined by blanks; 1 with no display.
+int main(int argc, char** argv) {
+  if (!be_init()) return 1;
+  std::string tail;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) tail += ' ';
+    tail += argv[i];
+  }
+  int code = WinMain(&module, nullptr, tail.data(), SW_SHOWDEFAULT);
+  be_close();
+  return code;
+}

@@ -1,0 +1,92 @@
+// headless.cpp: the back end with no window: nothing is shown and nothing is waited for. Input
+// comes from a script of steps that the tests and the replay tool set up, and the left button's
+// polls can be answered by a function of the poll's number.
+#include <deque>
+
+#include "backend.h"
+#include "headless/headless.h"
+
+namespace {
+
+std::deque<std::function<void()>> script;
+std::function<SHORT(int)> button;
+int polls;
+int presents;
+bool closed; // the end of the script has asked the window to close
+
+} // namespace
+
+// There is always a "display".
+bool be_init(void) {
+  return true;
+}
+
+// No window to open.
+void be_open(const char*, int, int) {}
+
+// Counts the frame instead of showing it.
+void be_present(const zsurface*, bool) {
+  ++presents;
+}
+
+// A wait runs the next step of the script; once it is used up, the window is asked to close, and
+// after that every wait posts the quit message with code 0.
+void be_pump(bool wait) {
+  if (!wait) return;
+  if (!script.empty()) {
+    std::function<void()> step = std::move(script.front());
+    script.pop_front();
+    step();
+  } else if (!closed) {
+    closed = true;
+    user_close();
+  } else {
+    PostQuitMessage(0);
+  }
+}
+
+// A poll of the left button: counted as a present, answered by the set function or the layer.
+SHORT be_button_state(void) {
+  ++presents;
+  ++polls;
+  return button ? button(polls) : user_button_state();
+}
+
+// Nothing to close.
+void be_close(void) {}
+
+// Appends a step to the script; a script that ends again closes the window again.
+void headless_push_call(std::function<void()> step) {
+  script.push_back(std::move(step));
+  closed = false;
+}
+
+// Appends a step that posts the message to the main window.
+void headless_push_msg(UINT msg, WPARAM wp, LPARAM lp) {
+  headless_push_call([=] { PostMessageA(user_window(), msg, wp, lp); });
+}
+
+// Sets who answers the button polls, and counts them from 1 again.
+void headless_set_button(std::function<SHORT(int poll)> answer) {
+  button = std::move(answer);
+  polls = 0;
+}
+
+// Polls since the answer was last set.
+int headless_polls(void) {
+  return polls;
+}
+
+// Frames presented so far.
+int headless_presents(void) {
+  return presents;
+}
+
+// Forgets the script, the answers, the counts and the whole window layer's state.
+void headless_reset(void) {
+  script.clear();
+  button = nullptr;
+  polls = presents = 0;
+  closed = false;
+  user_reset();
+}

@@ -1,0 +1,152 @@
+// sdl.cpp: the real window through SDL2: a renderer with one streaming texture that shows the
+// layer's frame, the system's events turned into the layer's input, and presents paced to the
+// display's refresh during the animation's button polls.
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "backend.h"
+
+namespace {
+
+SDL_Window* win;
+SDL_Renderer* ren;
+SDL_Texture* tex;
+Uint64 last;       // performance counter at the previous present
+Uint64 period = 1; // performance counter ticks per display refresh
+
+// Tells why the window cannot be had, and ends the program.
+[[noreturn]] void fail(const char* what) {
+  fprintf(stderr, "zarn: cannot %s (SDL: %s)\n", what, SDL_GetError());
+  exit(1);
+}
+
+// Waits until a display refresh has passed since the previous present (sleeping, then spinning
+// for the last millisecond).
+void wait_refresh() {
+  Uint64 due = last + period;
+  for (Uint64 now; (now = SDL_GetPerformanceCounter()) < due;) {
+    Uint64 ms = (due - now) * 1000 / SDL_GetPerformanceFrequency();
+    if (ms > 1) SDL_Delay((Uint32)(ms - 1));
+  }
+}
+
+// Hands one system event to the layer.
+void handle(const SDL_Event& e) {
+  switch (e.type) {
+  case SDL_MOUSEBUTTONDOWN:
+    if (e.button.button == SDL_BUTTON_LEFT) user_press(e.button.x, e.button.y);
+    break;
+  case SDL_MOUSEBUTTONUP:
+    if (e.button.button == SDL_BUTTON_LEFT) user_release(e.button.x, e.button.y);
+    break;
+  case SDL_MOUSEMOTION:
+    user_move(e.motion.x, e.motion.y);
+    break;
+  case SDL_KEYDOWN: {
+    SDL_Keycode k = e.key.keysym.sym;
+    if (e.key.repeat) break;
+    if (k >= SDLK_a && k <= SDLK_z)
+      user_key('A' + (k - SDLK_a));
+    else if (k >= SDLK_0 && k <= SDLK_9)
+      user_key('0' + (k - SDLK_0));
+    break;
+  }
+  case SDL_QUIT:
+    user_close();
+    break;
+  case SDL_WINDOWEVENT:
+    switch (e.window.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+      user_close();
+      break;
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      be_present(user_frame(), false);
+      break;
+    case SDL_WINDOWEVENT_LEAVE:
+      user_move(-1, -1);
+      break;
+    }
+    break;
+  }
+}
+
+} // namespace
+
+// Connects to an X11 or Wayland display, never to SDL's invisible offscreen one.
+// NOTE: Wayland is tried only where a session could have one (WAYLAND_DISPLAY or XDG_RUNTIME_DIR
+// set): without either, its library prints a line of its own on stderr.
+bool be_init(void) {
+  std::string why;
+  bool wayland = getenv("WAYLAND_DISPLAY") || getenv("XDG_RUNTIME_DIR");
+  for (const char* driver : {"x11", "wayland"}) {
+    if (driver[0] == 'w' && !wayland) continue;
+    if (SDL_VideoInit(driver) == 0) return true;
+    why += std::string(why.empty() ? "" : "; ") + SDL_GetError();
+  }
+  fprintf(stderr,
+          "zarn: no display to open the window on (SDL: %s); run it in a desktop session, or "
+          "under xvfb-run: xvfb-run build/zarn\n",
+          why.c_str());
+  return false;
+}
+
+// Opens the window at the top-left of the screen, w x h, not resizable, with its renderer and
+// the streaming texture of the frame; reads the display's refresh rate (60 when unknown).
+void be_open(const char* title, int w, int h) {
+  win = SDL_CreateWindow(title, 0, 0, w, h, 0);
+  if (!win) fail("open the window");
+  ren = SDL_CreateRenderer(win, -1, 0);
+  if (!ren) fail("draw into the window");
+  tex = SDL_CreateTexture(ren, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+  if (!tex) fail("make the window's picture");
+  SDL_DisplayMode mode;
+  int rate = 60;
+  if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(win), &mode) == 0 &&
+      mode.refresh_rate > 0)
+    rate = mode.refresh_rate;
+  period = SDL_GetPerformanceFrequency() / rate;
+}
+
+// Copies the frame into the texture and shows it at the window's top-left, black around it.
+void be_present(const zsurface* frame, bool paced) {
+  if (!tex) return;
+  if (paced) wait_refresh();
+  last = SDL_GetPerformanceCounter();
+  SDL_Rect dst{0, 0, frame->w, frame->h};
+  SDL_UpdateTexture(tex, nullptr, frame->px, frame->stride * 4);
+  SDL_RenderClear(ren);
+  SDL_RenderCopy(ren, tex, nullptr, &dst);
+  SDL_RenderPresent(ren);
+}
+
+// Takes the pending events in; with wait set, first sleeps until one comes.
+void be_pump(bool wait) {
+  SDL_Event e;
+  if (wait && SDL_WaitEvent(&e)) handle(e);
+  while (SDL_PollEvent(&e)) handle(e);
+}
+
+// A button poll of the animation: a paced present, then the pending events, then the state.
+SHORT be_button_state(void) {
+  be_present(user_frame(), true);
+  be_pump(false);
+  return user_button_state();
+}
+
+// Closes the window and the display.
+void be_close(void) {
+  if (tex) SDL_DestroyTexture(tex);
+  if (ren) SDL_DestroyRenderer(ren);
+  if (win) SDL_DestroyWindow(win);
+  tex = nullptr;
+  ren = nullptr;
+  win = nullptr;
+  SDL_VideoQuit();
+  SDL_Quit();
+}

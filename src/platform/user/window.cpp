@@ -1,0 +1,290 @@
+// window.cpp: window classes, the one main window and its frame, the message queue and the default
+// handling, and the mouse, key and close input that the back end reports.
+//
+// The frame is the whole window's picture, 1007 x 710: the menu bar in its top MENU_H rows, the
+// client area below. It is retained: drawing stays in it, and the back end shows it again whenever
+// the system asks. The real window is opened when the window is first shown.
+#include <strings.h>
+
+#include <algorithm>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "user/user.h"
+
+// The one main window.
+struct zwnd {
+  WNDPROC proc;
+  std::string title;
+  bool alive, visible;
+};
+
+// The stock icon and cursor: handles that stand for something but hold nothing.
+struct zicon {
+  int unused;
+};
+
+namespace {
+
+// A registered window class: the strings are copies.
+struct wclass {
+  std::string name, menu;
+  WNDPROC proc;
+};
+
+const int FRAME_H = MENU_H + CLIENT_H;
+
+std::vector<wclass> classes;
+zwnd wnd;
+bool opened; // the back end's window exists
+std::deque<MSG> queue;
+uint32_t pixels[CLIENT_W * FRAME_H];
+const zsurface frame{pixels, CLIENT_W, FRAME_H, CLIENT_W};
+const zsurface bar{pixels, CLIENT_W, MENU_H, CLIENT_W};
+const zsurface client{pixels + MENU_H * CLIENT_W, CLIENT_W, CLIENT_H, CLIENT_W};
+HDC clientdc;
+bool btn_down;   // the left button is down
+bool btn_fresh;  // it was pressed since the previous query
+bool menu_track; // the held button was pressed in the menu bar
+zicon stock_icon, stock_cursor;
+
+// A name rather than an integer resource identifier (those are below 0x10000).
+bool is_name(LPCSTR s) {
+  return (uintptr_t)s >= 0x10000;
+}
+
+// True when the handle is the live main window.
+bool is_wnd(HWND h) {
+  return h == &wnd && wnd.alive;
+}
+
+// Queues a message for the main window, if there is one.
+void post(UINT msg, WPARAM wp, LPARAM lp) {
+  if (wnd.alive) queue.push_back(MSG{&wnd, msg, wp, lp, 0, {0, 0}});
+}
+
+// True when window coordinates (x, y) lie in the client area, or in the menu bar.
+bool in_client(int x, int y) {
+  return x >= 0 && x < CLIENT_W && y >= MENU_H && y < FRAME_H;
+}
+bool in_bar(int x, int y) {
+  return x >= 0 && x < CLIENT_W && y >= 0 && y < MENU_H;
+}
+
+// The message parameter of a point in window coordinates: client x and y in 16 bits each.
+LPARAM client_lp(int x, int y) {
+  return MAKELPARAM((WORD)x, (WORD)(y - MENU_H));
+}
+
+// The menu resource of that name, or null.
+const MENURES* find_menu(const std::string& name) {
+  for (const MENURES* m = menures; m->name; ++m)
+    if (strcasecmp(m->name, name.c_str()) == 0) return m;
+  return nullptr;
+}
+
+} // namespace
+
+// Stores a copy of the class under its name; 0 when the name is missing or already taken.
+WORD RegisterClassA(const WNDCLASSA* wc) {
+  if (!wc || !is_name(wc->lpszClassName) || !wc->lpfnWndProc) return 0;
+  for (const wclass& c : classes)
+    if (strcasecmp(c.name.c_str(), wc->lpszClassName) == 0) return 0;
+  std::string menu = is_name(wc->lpszMenuName) ? wc->lpszMenuName : "";
+  classes.push_back(wclass{wc->lpszClassName, menu, wc->lpfnWndProc});
+  return (WORD)(0xC000 + classes.size());
+}
+
+// Makes the main window of the class: black frame, client context, menu bar, then WM_CREATE.
+// NOTE: position and size are the layer's own (the menu bar over a 1007 x 690 client area), and
+// there is only one window: while it lives, a second creation fails.
+HWND CreateWindowExA(DWORD, LPCSTR cls, LPCSTR title, DWORD, int, int, int, int, HWND, HMENU,
+                     HINSTANCE, void*) {
+  if (wnd.alive || !is_name(cls)) return nullptr;
+  auto c = std::find_if(classes.begin(), classes.end(),
+                        [&](const wclass& k) { return strcasecmp(k.name.c_str(), cls) == 0; });
+  if (c == classes.end()) return nullptr;
+  wnd = zwnd{c->proc, title ? title : "", true, false};
+  std::fill(std::begin(pixels), std::end(pixels), 0u);
+  if (!clientdc) clientdc = gdi_dc_create(&client);
+  gdi_dc_set_valid(clientdc, true);
+  menubar_init(find_menu(c->menu), &bar);
+  wnd.proc(&wnd, WM_CREATE, 0, 0);
+  return &wnd;
+}
+
+// Opens the real window the first time, then shows the frame.
+// NOTE: every show command shows the window; there is no hiding.
+BOOL ShowWindow(HWND hwnd, int) {
+  if (!is_wnd(hwnd)) return 0;
+  BOOL was = wnd.visible;
+  if (!opened) be_open(wnd.title.c_str(), CLIENT_W, FRAME_H);
+  opened = true;
+  wnd.visible = 1;
+  be_present(&frame, false);
+  return was;
+}
+
+// Shows the frame at once: the picture is retained, so there is nothing to repaint.
+BOOL UpdateWindow(HWND hwnd) {
+  if (!is_wnd(hwnd)) return 0;
+  be_present(&frame, false);
+  return 1;
+}
+
+// Takes the oldest message; while there is none, shows the frame and waits for the back end.
+// NOTE: the window filter and the message range are not supported; every message comes in order,
+// the quit message too.
+BOOL GetMessageA(MSG* msg, HWND, UINT, UINT) {
+  while (queue.empty()) {
+    be_present(&frame, false);
+    be_pump(true);
+  }
+  *msg = queue.front();
+  queue.pop_front();
+  return msg->message != WM_QUIT;
+}
+
+// Queues a message: for the main window, or with a null window for the thread itself.
+BOOL PostMessageA(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (hwnd && !is_wnd(hwnd)) return 0;
+  queue.push_back(MSG{hwnd, msg, wp, lp, 0, {0, 0}});
+  return 1;
+}
+
+// Nothing to translate: key presses arrive as WM_KEYDOWN with their virtual-key code.
+BOOL TranslateMessage(const MSG*) {
+  return 0;
+}
+
+// Calls the window's procedure; a message for a destroyed window, or for none, is dropped.
+LRESULT DispatchMessageA(const MSG* msg) {
+  if (!msg || !is_wnd(msg->hwnd)) return 0;
+  return wnd.proc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+}
+
+// WM_CLOSE destroys the window; everything else, WM_PAINT included, needs nothing.
+LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM, LPARAM) {
+  if (msg == WM_CLOSE) DestroyWindow(hwnd);
+  return 0;
+}
+
+// Ends the window, releasing its context, then sends it WM_DESTROY. The frame stays on screen.
+BOOL DestroyWindow(HWND hwnd) {
+  if (!is_wnd(hwnd)) return 0;
+  wnd.alive = false;
+  wnd.visible = false;
+  gdi_dc_set_valid(clientdc, false);
+  wnd.proc(hwnd, WM_DESTROY, 0, 0);
+  return 1;
+}
+
+// Queues the quit message, after the messages already waiting.
+void PostQuitMessage(int code) {
+  queue.push_back(MSG{nullptr, WM_QUIT, (WPARAM)code, 0, 0, {0, 0}});
+}
+
+// The left button's state from the back end; every other key answers 0.
+SHORT GetAsyncKeyState(int vkey) {
+  return vkey == VK_LBUTTON ? be_button_state() : 0;
+}
+
+// Half-open test: left and top inside, right and bottom outside.
+BOOL PtInRect(const RECT* rc, POINT pt) {
+  return rc && pt.x >= rc->left && pt.x < rc->right && pt.y >= rc->top && pt.y < rc->bottom;
+}
+
+// The one stock icon.
+HICON LoadIconA(HINSTANCE, LPCSTR) {
+  return &stock_icon;
+}
+
+// The one stock cursor.
+HCURSOR LoadCursorA(HINSTANCE, LPCSTR) {
+  return &stock_cursor;
+}
+
+// The client area's context, usable again until it is released.
+HDC GetDC(HWND hwnd) {
+  if (!is_wnd(hwnd)) return nullptr;
+  gdi_dc_set_valid(clientdc, true);
+  return clientdc;
+}
+
+// Marks the client context released: it draws nothing until the next GetDC.
+int ReleaseDC(HWND, HDC hdc) {
+  if (hdc && hdc == clientdc) gdi_dc_set_valid(hdc, false);
+  return 1;
+}
+
+// A left press: a press in the menu bar belongs to the bar, one in the client area is posted.
+void user_press(int x, int y) {
+  btn_down = btn_fresh = true;
+  if (in_bar(x, y)) {
+    menu_track = true;
+    menubar_press(x, y);
+  } else if (in_client(x, y)) {
+    post(WM_LBUTTONDOWN, MK_LBUTTON, client_lp(x, y));
+  }
+}
+
+// The release: it ends a click in the menu bar, or is posted when it lies in the client area.
+void user_release(int x, int y) {
+  btn_down = false;
+  if (menu_track) {
+    menu_track = false;
+    int id = menubar_release(x, y);
+    if (id) post(WM_COMMAND, (WPARAM)id, 0);
+  } else if (in_client(x, y)) {
+    post(WM_LBUTTONUP, 0, client_lp(x, y));
+  }
+}
+
+// A move: the menu bar tracks it; in the client area it is posted unless the bar holds the press.
+// NOTE: the mouse is not captured, so moves outside the client area are not delivered.
+void user_move(int x, int y) {
+  menubar_move(x, y);
+  if (!menu_track && in_client(x, y))
+    post(WM_MOUSEMOVE, btn_down ? (WPARAM)MK_LBUTTON : 0, client_lp(x, y));
+}
+
+// A key press, posted with its virtual-key code.
+void user_key(int vk) {
+  post(WM_KEYDOWN, (WPARAM)vk, 0);
+}
+
+// The close box asks the window to close.
+void user_close(void) {
+  post(WM_CLOSE, 0, 0);
+}
+
+// The whole window's picture.
+const zsurface* user_frame(void) {
+  return &frame;
+}
+
+// The main window, or null while there is none.
+HWND user_window(void) {
+  return wnd.alive ? &wnd : nullptr;
+}
+
+// 0x8000 while the button is down, |0x0001 when pressed since the previous query (then cleared).
+SHORT user_button_state(void) {
+  SHORT s = (SHORT)((btn_down ? 0x8000 : 0) | (btn_fresh ? 0x0001 : 0));
+  btn_fresh = false;
+  return s;
+}
+
+// Back to the state before the first class: no class, window, message, button or menu bar.
+void user_reset(void) {
+  classes.clear();
+  wnd = zwnd{};
+  opened = false;
+  queue.clear();
+  btn_down = btn_fresh = menu_track = false;
+  menubar_reset();
+  if (clientdc) gdi_dc_delete(clientdc);
+  clientdc = nullptr;
+  std::fill(std::begin(pixels), std::end(pixels), 0u);
+}

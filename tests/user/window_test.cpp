@@ -1,0 +1,445 @@
+// window_test.cpp: the window layer through the headless back end: creation, the message flow, the
+// default handling, the mouse and key input, the button state, the menu bar and PtInRect.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "headless/headless.h"
+#include "user/user.h"
+
+namespace {
+
+// A message as the procedure got it.
+struct seen {
+  HWND hwnd;
+  UINT msg;
+  WPARAM wp;
+  LPARAM lp;
+};
+
+std::vector<seen> got;
+bool default_close; // WM_CLOSE goes to the default handling
+const UINT MARK = 0x0400;
+
+// The test's window procedure: records every call; WM_DESTROY quits with code 0.
+LRESULT proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  got.push_back({hwnd, msg, wp, lp});
+  if (msg == WM_DESTROY) PostQuitMessage(0);
+  if (msg == WM_CLOSE && !default_close) return 0;
+  return DefWindowProcA(hwnd, msg, wp, lp);
+}
+
+class User : public ::testing::Test {
+protected:
+  void SetUp() override {
+    headless_reset();
+    got.clear();
+    default_close = true;
+  }
+  // Registers the class "ZARN" with the menu "ZARN" and creates the window.
+  static HWND make() {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = proc;
+    wc.lpszClassName = "ZARN";
+    wc.lpszMenuName = "ZARN";
+    EXPECT_NE(RegisterClassA(&wc), 0);
+    return CreateWindowExA(0, "ZARN", "title", WS_OVERLAPPEDWINDOW, 0, 0, 1023, 768, nullptr,
+                           nullptr, nullptr, nullptr);
+  }
+  // Runs the message loop to its end; the quit code.
+  static int loop() {
+    MSG m;
+    while (GetMessageA(&m, nullptr, 0, 0)) {
+      TranslateMessage(&m);
+      DispatchMessageA(&m);
+    }
+    return (int)m.wParam;
+  }
+  // The messages the procedure got, leaving out creation and the close at the script's end.
+  static std::vector<UINT> kinds() {
+    std::vector<UINT> k;
+    for (const seen& s : got)
+      if (s.msg != WM_CREATE && s.msg != WM_CLOSE && s.msg != WM_DESTROY) k.push_back(s.msg);
+    return k;
+  }
+  // The pixel of the frame at window coordinates.
+  static uint32_t px(int x, int y) {
+    const zsurface* f = user_frame();
+    return f->px[y * f->stride + x];
+  }
+  // The centre of the menu item with that identifier.
+  static POINT centre(int id) {
+    RECT r{};
+    EXPECT_TRUE(menubar_item_rect(id, &r)) << id;
+    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  }
+};
+
+TEST_F(User, CreationSendsWmCreateBeforeItReturns) {
+  HWND h = make();
+  ASSERT_NE(h, nullptr);
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].msg, (UINT)WM_CREATE);
+  EXPECT_EQ(got[0].hwnd, h);
+  EXPECT_EQ(user_window(), h);
+  // The client context draws into the frame below the menu bar.
+  const zsurface* s = gdi_dc_surface(GetDC(h));
+  const zsurface* f = user_frame();
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(f->w, CLIENT_W);
+  EXPECT_EQ(f->h, MENU_H + CLIENT_H);
+  EXPECT_EQ(s->px, f->px + MENU_H * f->stride);
+  EXPECT_EQ(s->w, CLIENT_W);
+  EXPECT_EQ(s->h, CLIENT_H);
+  EXPECT_EQ(s->stride, f->stride);
+  for (int y = MENU_H; y < f->h; ++y)
+    for (int x = 0; x < f->w; ++x) ASSERT_EQ(px(x, y), 0u) << x << "," << y;
+}
+
+TEST_F(User, ClassAndWindowErrors) {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = proc;
+  wc.lpszClassName = "ZARN";
+  EXPECT_EQ(CreateWindowExA(0, "ZARN", "", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr),
+            nullptr);
+  EXPECT_NE(RegisterClassA(&wc), 0);
+  EXPECT_EQ(RegisterClassA(&wc), 0);
+  EXPECT_EQ(CreateWindowExA(0, "OTHER", "", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr),
+            nullptr);
+  HWND h = CreateWindowExA(0, "ZARN", "", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+  EXPECT_NE(h, nullptr);
+  EXPECT_EQ(CreateWindowExA(0, "ZARN", "", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr),
+            nullptr);
+  // A class with no menu resource gets an empty bar.
+  RECT r;
+  EXPECT_FALSE(menubar_item_rect(16, &r));
+  EXPECT_NE(LoadIconA(nullptr, IDI_APPLICATION), nullptr);
+  EXPECT_NE(LoadCursorA(nullptr, IDC_ARROW), nullptr);
+}
+
+TEST_F(User, CloseDestroysThenQuitsWithZero) {
+  HWND h = make();
+  EXPECT_EQ(loop(), 0);
+  ASSERT_EQ(got.size(), 3u);
+  EXPECT_EQ(got[1].msg, (UINT)WM_CLOSE);
+  EXPECT_EQ(got[2].msg, (UINT)WM_DESTROY);
+  EXPECT_EQ(got[2].hwnd, h);
+  EXPECT_EQ(user_window(), nullptr);
+  // Messages for the destroyed window are dropped.
+  EXPECT_EQ(PostMessageA(h, MARK, 0, 0), 0);
+  MSG m{h, MARK, 0, 0, 0, {0, 0}};
+  DispatchMessageA(&m);
+  EXPECT_EQ(got.size(), 3u);
+}
+
+TEST_F(User, QuitCodeEndsTheLoop) {
+  make();
+  headless_push_call([] { PostQuitMessage(7); });
+  EXPECT_EQ(loop(), 7);
+  EXPECT_EQ(got.size(), 1u);
+  EXPECT_NE(user_window(), nullptr);
+}
+
+TEST_F(User, MessagesComeInPostingOrder) {
+  HWND h = make();
+  for (WPARAM i = 1; i <= 3; ++i) PostMessageA(h, WM_COMMAND, i, 0);
+  headless_push_msg(WM_COMMAND, 4, 0);
+  headless_push_call([h] {
+    PostMessageA(h, WM_COMMAND, 5, 0);
+    PostMessageA(h, WM_COMMAND, 6, 0);
+  });
+  EXPECT_EQ(loop(), 0);
+  std::vector<WPARAM> ids;
+  for (const seen& s : got)
+    if (s.msg == WM_COMMAND) ids.push_back(s.wp);
+  EXPECT_EQ(ids, (std::vector<WPARAM>{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(got.back().msg, (UINT)WM_DESTROY);
+}
+
+TEST_F(User, ScriptEndQuitsWhenCloseIsIgnored) {
+  make();
+  default_close = false;
+  EXPECT_EQ(loop(), 0);
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[1].msg, (UINT)WM_CLOSE);
+  EXPECT_NE(user_window(), nullptr);
+  // A new script runs, and its end closes the window again.
+  default_close = true;
+  headless_push_msg(MARK, 0, 0);
+  EXPECT_EQ(loop(), 0);
+  EXPECT_EQ(got.back().msg, (UINT)WM_DESTROY);
+  EXPECT_EQ(user_window(), nullptr);
+}
+
+TEST_F(User, ResetStartsAfresh) {
+  for (int run = 0; run < 2; ++run) {
+    headless_reset();
+    got.clear();
+    ASSERT_NE(make(), nullptr) << run;
+    EXPECT_EQ(loop(), 0) << run;
+    EXPECT_EQ(got.size(), 3u) << run;
+  }
+}
+
+TEST_F(User, PresentsAtShowUpdateWaitsAndPolls) {
+  HWND h = make();
+  EXPECT_EQ(headless_presents(), 0);
+  EXPECT_EQ(ShowWindow(h, SW_SHOWDEFAULT), 0);
+  EXPECT_NE(ShowWindow(h, SW_SHOWDEFAULT), 0);
+  EXPECT_NE(UpdateWindow(h), 0);
+  EXPECT_EQ(headless_presents(), 3);
+  GetAsyncKeyState(VK_LBUTTON);
+  EXPECT_EQ(headless_presents(), 4);
+  // The loop waits once: the script's end closes the window, and its destroy posts the quit.
+  loop();
+  EXPECT_EQ(headless_presents(), 5);
+}
+
+TEST_F(User, ButtonStateFreshPressOnly) {
+  make();
+  POINT bar = centre(13);
+  struct {
+    const char* events; // p: press in the client area, m: press in the menu bar, r: release
+    uint16_t state;
+  } steps[] = {{"", 0x0000},   {"p", 0x8001},  {"", 0x8000},    {"", 0x8000},  {"r", 0x0000},
+               {"pr", 0x0001}, {"", 0x0000},   {"m", 0x8001},   {"r", 0x0000}, {"prp", 0x8001},
+               {"r", 0x0000},  {"mr", 0x0001}, {"prpr", 0x0001}};
+  for (const auto& s : steps) {
+    for (const char* e = s.events; *e; ++e) {
+      if (*e == 'p') user_press(30, 200);
+      if (*e == 'm') user_press(bar.x, bar.y);
+      if (*e == 'r') user_release(30, 200);
+    }
+    EXPECT_EQ((uint16_t)GetAsyncKeyState(VK_LBUTTON), s.state) << "after '" << s.events << "'";
+  }
+  user_press(30, 200);
+  EXPECT_EQ(GetAsyncKeyState('A'), 0);
+  EXPECT_EQ((uint16_t)GetAsyncKeyState(VK_LBUTTON), 0x8001);
+}
+
+TEST_F(User, ButtonAnswersFromTheScript) {
+  make();
+  headless_set_button([](int poll) { return (SHORT)(poll == 3 ? 0x8001 : 0x8000); });
+  std::vector<uint16_t> states;
+  for (int i = 0; i < 4; ++i) states.push_back((uint16_t)GetAsyncKeyState(VK_LBUTTON));
+  EXPECT_EQ(states, (std::vector<uint16_t>{0x8000, 0x8000, 0x8001, 0x8000}));
+  EXPECT_EQ(headless_polls(), 4);
+  // Back to the layer's own state, counting from 0 again.
+  user_press(30, 200);
+  headless_set_button(nullptr);
+  EXPECT_EQ(headless_polls(), 0);
+  EXPECT_EQ((uint16_t)GetAsyncKeyState(VK_LBUTTON), 0x8001);
+  EXPECT_EQ(headless_polls(), 1);
+}
+
+TEST_F(User, MenuItemsLeftToRightInTableOrder) {
+  make();
+  const int ids[] = {11, 12, 13, 15, 16};
+  int x = 0;
+  for (int id : ids) {
+    RECT r{};
+    ASSERT_TRUE(menubar_item_rect(id, &r)) << id;
+    EXPECT_EQ(r.left, x) << id;
+    EXPECT_GT(r.right - r.left, 16 + 10) << id; // padding plus some text
+    EXPECT_EQ(r.top, 0);
+    EXPECT_EQ(r.bottom, MENU_H);
+    // The item's text is drawn: some pixel of the item is dark.
+    uint32_t darkest = 0xFFFFFF;
+    for (int yy = r.top; yy < r.bottom; ++yy)
+      for (int xx = r.left; xx < r.right; ++xx) darkest = std::min(darkest, px(xx, yy) & 0xFF);
+    EXPECT_LT(darkest, 0x80u) << id;
+    x = r.right;
+  }
+  EXPECT_LT(x, CLIENT_W);
+  RECT r;
+  EXPECT_FALSE(menubar_item_rect(14, &r));
+}
+
+TEST_F(User, MenuHighlightFollowsThePointer) {
+  make();
+  RECT r{};
+  ASSERT_TRUE(menubar_item_rect(12, &r));
+  const int x = r.left + 2, y = 2; // in the item's padding, away from the text
+  const uint32_t plain = px(x, y);
+  EXPECT_EQ(px(CLIENT_W - 1, y), plain);
+  user_move(x, y);
+  const uint32_t hot = px(x, y);
+  EXPECT_NE(hot, plain);
+  user_press(x, y);
+  const uint32_t pressed = px(x, y);
+  EXPECT_NE(pressed, hot);
+  EXPECT_NE(pressed, plain);
+  user_move(x, MENU_H + 50); // held, off the item: no pressed look
+  EXPECT_EQ(px(x, y), plain);
+  user_move(x, y);
+  EXPECT_EQ(px(x, y), pressed);
+  user_release(x, y);
+  EXPECT_EQ(px(x, y), hot);
+  user_move(r.right + 1, y); // the next item is hot now
+  EXPECT_EQ(px(x, y), plain);
+  EXPECT_EQ(px(r.right + 2, y), hot);
+  user_move(x, MENU_H + 50);
+  EXPECT_EQ(px(r.right + 2, y), plain);
+}
+
+// A click on the menu bar: the press, a marker message, the release; what the procedure got.
+struct click_case {
+  const char* name;
+  int press_id, release_id; // 0: the client area, -1: the bar right of all items
+  std::vector<UINT> kinds;
+  WPARAM command;
+};
+
+class MenuClick : public User, public ::testing::WithParamInterface<click_case> {};
+
+TEST_P(MenuClick, CommandOnReleaseOverTheSameItem) {
+  make();
+  const click_case& c = GetParam();
+  auto where = [](int id) {
+    if (id == 0) return POINT{40, MENU_H + 30};
+    if (id < 0) return POINT{CLIENT_W - 3, 5};
+    return centre(id);
+  };
+  POINT p = where(c.press_id), q = where(c.release_id);
+  headless_push_call([p] { user_press(p.x, p.y); });
+  headless_push_msg(MARK, 0, 0);
+  headless_push_call([q] { user_release(q.x, q.y); });
+  EXPECT_EQ(loop(), 0);
+  EXPECT_EQ(kinds(), c.kinds);
+  for (const seen& s : got) {
+    if (s.msg == WM_COMMAND) {
+      EXPECT_EQ(s.wp, c.command);
+    }
+  }
+}
+
+// Test cases print as their names.
+void PrintTo(const click_case& c, std::ostream* os) {
+  *os << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(User, MenuClick,
+                         ::testing::Values(click_case{"first", 11, 11, {MARK, WM_COMMAND}, 11},
+                                           click_case{"run", 12, 12, {MARK, WM_COMMAND}, 12},
+                                           click_case{"last", 16, 16, {MARK, WM_COMMAND}, 16},
+                                           click_case{"other_item", 12, 13, {MARK}, 0},
+                                           click_case{"into_client", 15, 0, {MARK}, 0},
+                                           click_case{
+                                               "from_client", 0, 16, {WM_LBUTTONDOWN, MARK}, 0},
+                                           click_case{"bar_beyond_items", -1, -1, {MARK}, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// One input event at window coordinates, and a message the procedure should get.
+struct event {
+  char kind; // p press, r release, m move, k key (x is the key)
+  int x, y;
+};
+struct want {
+  UINT msg;
+  WPARAM wp;
+  int x, y; // client coordinates
+};
+struct input_case {
+  const char* name;
+  std::vector<event> events;
+  std::vector<want> wants;
+};
+
+// Test cases print as their names.
+void PrintTo(const input_case& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class Input : public User, public ::testing::WithParamInterface<input_case> {};
+
+TEST_P(Input, ClientMessages) {
+  make();
+  const input_case& c = GetParam();
+  for (const event& e : c.events)
+    headless_push_call([e] {
+      if (e.kind == 'p') user_press(e.x, e.y);
+      if (e.kind == 'r') user_release(e.x, e.y);
+      if (e.kind == 'm') user_move(e.x, e.y);
+      if (e.kind == 'k') user_key(e.x);
+    });
+  EXPECT_EQ(loop(), 0);
+  std::vector<seen> msgs;
+  for (const seen& s : got)
+    if (s.msg != WM_CREATE && s.msg != WM_CLOSE && s.msg != WM_DESTROY) msgs.push_back(s);
+  ASSERT_EQ(msgs.size(), c.wants.size());
+  for (size_t i = 0; i < msgs.size(); ++i) {
+    EXPECT_EQ(msgs[i].msg, c.wants[i].msg) << i;
+    EXPECT_EQ(msgs[i].wp, c.wants[i].wp) << i;
+    if (c.wants[i].msg == WM_KEYDOWN) continue;
+    EXPECT_EQ(LOWORD(msgs[i].lp), c.wants[i].x) << i;
+    EXPECT_EQ(HIWORD(msgs[i].lp), c.wants[i].y) << i;
+  }
+}
+
+const int M = MENU_H;
+INSTANTIATE_TEST_SUITE_P(
+    User, Input,
+    ::testing::Values(
+        input_case{"move_up", {{'m', 10, M + 5}}, {{WM_MOUSEMOVE, 0, 10, 5}}},
+        input_case{"press_drag_release",
+                   {{'p', 3, M + 4}, {'m', 7, M + 9}, {'r', 8, M + 11}, {'m', 9, M + 12}},
+                   {{WM_LBUTTONDOWN, MK_LBUTTON, 3, 4},
+                    {WM_MOUSEMOVE, MK_LBUTTON, 7, 9},
+                    {WM_LBUTTONUP, 0, 8, 11},
+                    {WM_MOUSEMOVE, 0, 9, 12}}},
+        input_case{"client_corners",
+                   {{'m', 0, M}, {'m', CLIENT_W - 1, M + CLIENT_H - 1}},
+                   {{WM_MOUSEMOVE, 0, 0, 0}, {WM_MOUSEMOVE, 0, CLIENT_W - 1, CLIENT_H - 1}}},
+        input_case{"outside_not_delivered",
+                   {{'m', CLIENT_W, M + 5},
+                    {'m', -1, M + 5},
+                    {'m', 5, M + CLIENT_H},
+                    {'m', 5, M - 1},
+                    {'p', 5, M + CLIENT_H + 3},
+                    {'r', -4, M + 8}},
+                   {}},
+        input_case{"drag_leaves_and_returns",
+                   {{'p', 300, M + 200},
+                    {'m', -30, M + 250},
+                    {'m', 500, M + CLIENT_H + 60},
+                    {'m', 20, M + 260},
+                    {'r', 1200, M + 40}},
+                   {{WM_LBUTTONDOWN, MK_LBUTTON, 300, 200}, {WM_MOUSEMOVE, MK_LBUTTON, 20, 260}}},
+        input_case{"press_in_bar_holds_the_pointer",
+                   {{'p', 5, 5}, {'m', 40, M + 50}, {'r', 40, M + 50}, {'m', 41, M + 50}},
+                   {{WM_MOUSEMOVE, 0, 41, 50}}},
+        input_case{"keys",
+                   {{'k', 'P', 0}, {'k', '7', 0}},
+                   {{WM_KEYDOWN, 'P', 0, 0}, {WM_KEYDOWN, '7', 0, 0}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(User, ReleasedContextDrawsNothing) {
+  HWND h = make();
+  HDC dc = GetDC(h);
+  gdi_fill(dc, 1, 2, 2, 3, RGB(255, 0, 0));
+  EXPECT_EQ(px(1, MENU_H + 2), 0xFF0000u);
+  EXPECT_EQ(ReleaseDC(h, dc), 1);
+  gdi_fill(dc, 1, 2, 2, 3, RGB(0, 0, 255));
+  EXPECT_EQ(px(1, MENU_H + 2), 0xFF0000u);
+  EXPECT_EQ(GetDC(h), dc);
+  gdi_fill(dc, 1, 2, 2, 3, RGB(0, 0, 255));
+  EXPECT_EQ(px(1, MENU_H + 2), 0x0000FFu);
+  EXPECT_EQ(px(2, MENU_H + 2), 0u);
+  EXPECT_EQ(px(1, MENU_H + 3), 0u);
+}
+
+TEST(PtInRect, HalfOpen) {
+  const RECT r{2, 3, 5, 7};
+  const RECT zero{0, 0, 0, 0};
+  struct {
+    const RECT* rc;
+    POINT pt;
+    bool in;
+  } cases[] = {{&r, {2, 3}, true},  {&r, {4, 6}, true},     {&r, {5, 3}, false},
+               {&r, {2, 7}, false}, {&r, {1, 3}, false},    {&r, {2, 2}, false},
+               {&r, {4, 7}, false}, {&zero, {0, 0}, false}, {nullptr, {0, 0}, false}};
+  for (const auto& c : cases) EXPECT_EQ(PtInRect(c.rc, c.pt) != 0, c.in) << c.pt.x << "," << c.pt.y;
+}
+
+} // namespace
