@@ -1,5 +1,6 @@
 // fuzz_zarn.cpp: libFuzzer target. Each input is written as datfil/zarn.beg in a scratch
-// directory, read by the parameter reader, and the shape it gives is solved.
+// directory, read by the parameter reader, and the shape it gives is solved and drawn headless:
+// the stationary plot, one animation frame with its readout and chart, and the Re/Im panel.
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -7,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "zarn.h"
+#include "zarnwin.h"
 
 static char scratch[] = "/tmp/zarn-fuzz-XXXXXX";
 static int scratchfd, homefd; // the scratch directory and the directory the fuzzer started in
@@ -25,6 +26,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   homefd = open(".", O_RDONLY | O_DIRECTORY);
   scratchfd = open(scratch, O_RDONLY | O_DIRECTORY);
   if (homefd < 0 || scratchfd < 0 || mkdirat(scratchfd, "datfil", 0755) != 0) abort();
+  WNDCLASSA wc = {};
+  wc.lpfnWndProc = zarnmn;
+  wc.lpszClassName = "ZARN";
+  wc.lpszMenuName = "ZARN";
+  RegisterClassA(&wc);
+  hwndmain = CreateWindowExA(0, "ZARN", "fuzz", 0, 0, 0, 1023, 768, nullptr, nullptr, nullptr,
+                             nullptr);
   return 0;
 }
 
@@ -47,7 +55,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   trcclose();
   if (fchdir(homefd) != 0) abort();
 
-  static int32_t sq1[NXMAX], sq2[NXMAX];
-  zarnsolve(wellpar.uu0, wellpar.ww0, wellpar.ss0, sq1, sq2);
+  for (HPEN& pen : drawobj.pen) {
+    DeleteObject(pen);
+    pen = CreatePen(PS_SOLID, 1, clrref[&pen - drawobj.pen]);
+  }
+  tdstate = {};
+  zarneps(wellpar.uu0, wellpar.ww0, wellpar.ss0);
+  tdstate.istp = plotpar.nstp > 0 ? plotpar.nstp : 1;
+  zarnpri();
+  zarnpsq();
+  zarnread(1);
+  zarnchart();
   return 0;
 }

@@ -23,6 +23,7 @@ protected:
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
   }
+public:
   // Writes the parameter file datfil/zarn.beg with exactly these bytes.
   static void write_params(const std::string& bytes) {
     std::filesystem::create_directories("datfil");

@@ -157,7 +157,7 @@ TEST_F(Plot, OneGridPointShrinksAxesAndCurvesToTheCentreColumn) {
   int moves = 0;
   for (const auto& c : rlog)
     if (c.op == "Move" || c.op == "Line") {
-      if (c.a[0] != 400) EXPECT_TRUE(c.a[0] >= 220 && c.a[0] <= 580) << c.op << " " << c.a[0];
+      EXPECT_TRUE(c.a[0] == 400 || (c.a[0] >= 220 && c.a[0] <= 580)) << c.op << " " << c.a[0];
       moves += c.op == "Move";
     }
   // Axes, outline, levels, and four curves that each move to the centre sample and draw to it.

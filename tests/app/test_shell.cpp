@@ -217,11 +217,21 @@ TEST_P(Shell, Sequence) {
   write_params(params(r.edits));
   EXPECT_EQ(runprog(r.actions), 0);
   EXPECT_EQ(fpout, nullptr);
-  if (r.istp >= 0) EXPECT_EQ(tdstate.istp, r.istp);
-  if (r.polls >= 0) EXPECT_EQ(headless_polls(), r.polls);
-  if (!std::isnan(r.uu)) EXPECT_NEAR(wellpar.uu, r.uu, 1e-12);
-  if (!std::isnan(r.ss)) EXPECT_NEAR(wellpar.ss, r.ss, 1e-12);
-  if (r.kdrag >= 0) EXPECT_EQ(dragstate.kdrag, r.kdrag);
+  if (r.istp >= 0) {
+    EXPECT_EQ(tdstate.istp, r.istp);
+  }
+  if (r.polls >= 0) {
+    EXPECT_EQ(headless_polls(), r.polls);
+  }
+  if (!std::isnan(r.uu)) {
+    EXPECT_NEAR(wellpar.uu, r.uu, 1e-12);
+  }
+  if (!std::isnan(r.ss)) {
+    EXPECT_NEAR(wellpar.ss, r.ss, 1e-12);
+  }
+  if (r.kdrag >= 0) {
+    EXPECT_EQ(dragstate.kdrag, r.kdrag);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Shell, ::testing::ValuesIn(rows),
@@ -295,7 +305,7 @@ TEST_F(ShellTrace, ExportNumbersTheFilesAndWritesTheRows) {
     int side = j < 179 ? -1 : 1, i = side < 0 ? 179 - j : j - 179;
     double x, p1, p2, q1, q2;
     ASSERT_EQ(sscanf(lines[k + j].c_str(), "%lf,%lf,%lf,%lf,%lf", &x, &p1, &p2, &q1, &q2), 5);
-    EXPECT_NEAR(x, side * i * 2 / 150.0, 1e-12) << j;
+    EXPECT_NEAR(x, side * i * 2 / 150.0, 1e-11) << j; // twelve significant digits
     EXPECT_NEAR(p1, eigsol.psi1[i], 1e-11) << j;
     EXPECT_NEAR(p2, side * eigsol.psi2[i], 1e-11) << j;
     EXPECT_NEAR(q1, eigsol.psi1[i] * eigsol.psi1[i], 1e-11) << j;
