@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# program_e2e.sh PROGRAM MENUXY PARAMS: the whole program in a real window under Xvfb, driven
+# with xdotool as a user would: "Get E and PSI", a drag of the width handle, a run of the
+# animation, and a timed run ended by SIGTERM. Checks the trace file and screenshots.
+set -u
+prog=${1:?usage: program_e2e.sh PROGRAM MENUXY PARAMS}
+menuxy=${2:?usage: program_e2e.sh PROGRAM MENUXY PARAMS}
+params=${3:?usage: program_e2e.sh PROGRAM MENUXY PARAMS}
+title="Schroedinger solutions for double well"
+menuh=20 # the menu bar over the client area
+
+fail() {
+  echo "program_e2e: $*" >&2
+  [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
+  exit 1
+}
+
+# Clicks the menu item with the command identifier $1.
+click_item() {
+  local xy
+  xy=$("$menuxy" "$1") || fail "no menu item $1"
+  # shellcheck disable=SC2086
+  xdotool mousemove --window "$wid" $xy click 1 || fail "xdotool could not click item $1"
+}
+
+# The colour "#RRGGBB" of the screenshot $1 at client pixel ($2, $3).
+pixel() {
+  convert "$1" -crop "1x1+$((wx + $2))+$((wy + menuh + $3))" -depth 8 txt:- |
+    tail -n 1 | grep -o '#[0-9A-F]\{6\}' | head -n 1
+}
+
+# Fails unless the client pixel ($2, $3) of the screenshot $1 has the colour $4.
+expect_pixel() {
+  local got
+  got=$(pixel "$1" "$2" "$3")
+  [ "$got" = "$4" ] || fail "$5: pixel ($2, $3) is $got, not $4"
+}
+
+if [ "${4:-}" != --inside ]; then
+  for tool in xvfb-run xdotool xauth convert import; do
+    command -v "$tool" >/dev/null || fail "$tool is missing (the set-up installs them)"
+  done
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$prog" "$menuxy" "$params" --inside
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || fail "no scratch directory"
+mkdir datfil
+# Tracing on: the first and the last line of the parameter file set the trace level.
+sed -e '1s/^[0-9]*/7/' -e '$s/^[0-9]*/7/' "$params" >datfil/zarn.beg
+
+"$prog" 2>stderr.txt &
+pid=$!
+wid=$(timeout 20 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1)
+[ -n "$wid" ] || fail "no visible window titled '$title'"
+eval "$(xdotool getwindowgeometry --shell "$wid" | sed 's/^/w/')"
+wx=$wX
+wy=$wY
+
+click_item 11
+sleep 0.5
+import -window root get.png || fail "no screenshot"
+expect_pixel get.png 580 80 "#FFFFFF" "the width handle after Get E and PSI"
+expect_pixel get.png 740 50 "#FFFFFF" "the height handle after Get E and PSI"
+expect_pixel get.png 100 110 "#808080" "the potential axis under the left wall"
+
+# Drag the width handle from x = 580 to x = 620, button held.
+xdotool mousemove --window "$wid" 580 $((menuh + 80)) mousedown 1
+for x in 590 600 610 620; do
+  xdotool mousemove --window "$wid" "$x" $((menuh + 80))
+  sleep 0.05
+done
+xdotool mouseup 1
+sleep 0.3
+import -window root drag.png || fail "no screenshot"
+expect_pixel drag.png 620 80 "#FFFFFF" "the width handle follows the drag"
+expect_pixel drag.png 580 80 "#000000" "the width handle left its old place"
+grep -qxF 'ZARNMN before call zarneps: uu,ww,ss= 10.000000 1.000000 0.200000' zarn.out ||
+  fail "the trace lacks the line before the solve"
+solves=$(grep -c '^ZARNEPS start kprlv= 7$' zarn.out)
+[ "$solves" -ge 2 ] || fail "the trace shows $solves solves, not the Get and the drag steps"
+
+# A complete run: the density and the chart are drawn.
+click_item 12
+sleep 5
+import -window root run.png || fail "no screenshot"
+inked=$(convert run.png -crop "178x170+$((wx + 817))+$((wy + menuh + 421))" -format '%[fx:maxima]' info:)
+[ "$inked" != 0 ] || fail "no tunnelling chart after a run"
+
+# A timed run from the rewound animation; SIGTERM waits in the queue until the run has ended.
+click_item 15
+sleep 0.3
+start=$(date +%s%N)
+click_item 12
+sleep 0.2
+kill -TERM "$pid"
+wait "$pid"
+rc=$?
+end=$(date +%s%N)
+pid=
+[ "$rc" -eq 0 ] || fail "exit status $rc, not 0"
+ms=$(((end - start) / 1000000))
+steps=$(sed -n 6p datfil/zarn.beg | awk '{print $1}')
+echo "program_e2e: a run of $steps steps took $ms ms in the real window"
+[ "$ms" -ge $((steps * 1000 / 75)) ] || fail "the run was faster than the display could show it"
+[ -s stderr.txt ] && fail "the program wrote to stderr: $(cat stderr.txt)"
+echo "program_e2e: Get, drag, run and quit all work"
