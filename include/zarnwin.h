@@ -56,7 +56,7 @@ extern readout_t readout;
 
 // Erases the band below the animation and writes the shape, both energies, their difference and
 // the tunnelling period; with kstep set also the step and the share of the density in the left
-// well; then the export note.
+// well; then a warning for a state whose search interval held no level, and the export note.
 void zarnread(int kstep);
 // Predicted tunnelling period in steps, 2 pi / ((E2 - E1) dph); 0 when E2 = E1 or dph = 0.
 double zarnperiod(void);

@@ -9,7 +9,7 @@
 readout_t readout;
 
 // The chart's plotting box (share 1 at the top, 0 at the bottom) and its last point.
-enum { CX0 = 816, CX1 = 996, CY1 = 420, CY0 = 592 };
+static const int CX0 = 816, CX1 = 996, CY1 = 420, CY0 = 592;
 static int32_t kfresh = 1, ixc, iyc;
 
 double zarnperiod(void) {
@@ -26,6 +26,18 @@ static void zarnseg(int32_t* x, int32_t y, int k, const char* text) {
   TextOutA(hdc, *x, y, text, len);
   GetTextExtentPoint32A(hdc, text, len, &sz);
   *x += sz.cx;
+}
+
+// Appends to s the warning for state ie when its energy ended within tol of an end of its search
+// interval: the interval then most likely holds no level of that parity, and the value shown is
+// the end of the interval rather than an eigenvalue.
+static void zarnedge(char* s, size_t len, int ie) {
+  double e = ie == 0 ? eigsol.E1 : eigsol.E2, el = wellpar.el[ie], eu = wellpar.eu[ie];
+  double tol = fabs(wellpar.tol);
+  if (!(fabs(e - el) <= tol || fabs(e - eu) <= tol)) return;
+  size_t n = strlen(s);
+  snprintf(s + n, len - n, "%sno %s level between %.3f and %.3f", n ? ", " : "",
+           ie == 0 ? "even" : "odd", el, eu);
 }
 
 void zarnread(int kstep) {
@@ -54,8 +66,16 @@ void zarnread(int kstep) {
       snprintf(s, sizeof s, "step %d/%d   left -", tdstate.istp, plotpar.nstp);
     zarnseg(&x, 628, 0, s);
   }
+  s[0] = 0;
+  zarnedge(s, sizeof s, 0);
+  zarnedge(s, sizeof s, 1);
   x = 8;
-  if (readout.note[0]) zarnseg(&x, 652, 5, readout.note);
+  if (s[0]) {
+    zarnseg(&x, 648, 0, "search intervals of datfil/zarn.beg line 2: ");
+    zarnseg(&x, 648, 0, s);
+  }
+  x = 8;
+  if (readout.note[0]) zarnseg(&x, 668, 5, readout.note);
 }
 
 void zarnchartnew(void) {

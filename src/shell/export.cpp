@@ -27,7 +27,7 @@ static void zarnnote(void) {
 }
 
 void zarnsave(void) {
-  char name[32], err[160];
+  char name[32], err[128];
   if (!zarnname(name, sizeof name, "png"))
     snprintf(readout.note, sizeof readout.note,
              "cannot save the picture: zarn-001 to zarn-999 are taken");

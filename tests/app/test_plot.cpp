@@ -391,4 +391,20 @@ TEST_F(Plot, ChartStartsAfterASolveAndGrows) {
   EXPECT_EQ(rcount("PatBlt"), 1) << "a solve starts a new chart";
 }
 
+TEST_F(Plot, ReadoutWarnsWhenASearchIntervalHoldsNoLevel) {
+  zarneps(wellpar.uu0, wellpar.ww0, wellpar.ss0);
+  EXPECT_EQ(readline(648), "") << "both levels lie inside their intervals";
+  // A thin barrier pushes the even level below its interval (1.5, 2): the search ends at 1.5.
+  rlog.clear();
+  zarneps(10.0, 1.0, 0.0667);
+  EXPECT_NEAR(eigsol.E1, 1.5, 2e-6);
+  EXPECT_EQ(readline(648), "search intervals of datfil/zarn.beg line 2: no even level between "
+                           "1.500 and 2.000");
+  eigsol.E2 = wellpar.eu[1] - 1e-7;
+  rlog.clear();
+  zarnread(0);
+  EXPECT_TRUE(readline(648).ends_with("2.000, no odd level between 2.000 and 2.500"))
+      << readline(648);
+}
+
 } // namespace
