@@ -50,6 +50,7 @@ extern volatile double delsink;
 // last export (the file written, or why it could not be).
 struct readout_t {
   double uu, ww, ss;
+  int32_t ksolved; // 1 once a solve has drawn the plot
   char note[200];
 };
 extern readout_t readout;

@@ -280,6 +280,19 @@ TEST_F(ShellTrace, PanelKeyTogglesThePanel) {
   EXPECT_EQ(tdstate.kpanel, 0);
 }
 
+TEST_F(ShellTrace, HidingThePanelDrawsTheWaveFunctionsAgain) {
+  write_params(params({}));
+  ASSERT_EQ(runprog("get abort-at 10 run png plain.png"), 0);
+  ASSERT_EQ(runprog("get key P abort-at 10 run png panel.png key P png hidden.png"), 0);
+  EXPECT_EQ(tdstate.istp, 10);
+  int w, h;
+  auto plain = readpng("plain.png", &w, &h), panel = readpng("panel.png", &w, &h),
+       hidden = readpng("hidden.png", &w, &h);
+  ASSERT_FALSE(plain.empty());
+  EXPECT_FALSE(panel == plain) << "the panel was drawn";
+  EXPECT_TRUE(hidden == plain) << "hiding it restores the picture of the run";
+}
+
 TEST_F(ShellTrace, ExportNumbersTheFilesAndWritesTheRows) {
   write_params(params({}));
   ASSERT_EQ(runprog("get png same.png key S key D key s"), 0);
