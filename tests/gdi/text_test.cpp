@@ -296,3 +296,22 @@ TEST(GdiText, NullAndReleasedContextsMeasureNothing) {
   EXPECT_FALSE(TextOutA(t.dc, 2, 2, nullptr, 1));
   EXPECT_TRUE(t.ink().empty());
 }
+
+TEST(GdiText, ExtentIsTheWidthAndTheCellHeight) {
+  textsurf t(20, 20);
+  struct {
+    int height, width;
+  } cases[] = {{20, 10}, {16, 0}, {33, 0}};
+  for (auto c : cases) {
+    SelectObject(t.dc, font("Arial", c.height, c.width, 700));
+    SIZE sz = {-1, -1};
+    ASSERT_TRUE(GetTextExtentPoint32A(t.dc, "E2(", 3, &sz));
+    EXPECT_EQ(sz.cx, gdi_text_width(t.dc, "E2(", 3)) << c.height;
+    EXPECT_EQ(sz.cy, c.height);
+    ASSERT_TRUE(GetTextExtentPoint32A(t.dc, "", 0, &sz));
+    EXPECT_EQ(sz.cx, 0);
+  }
+  gdi_dc_set_valid(t.dc, false);
+  SIZE sz;
+  EXPECT_FALSE(GetTextExtentPoint32A(t.dc, "E", 1, &sz));
+}
