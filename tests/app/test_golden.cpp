@@ -1,13 +1,10 @@
 // The pictures of the default parameter file after "Get E and PSI" and during a run, against
 // golden PNGs that were made with build/zarnshot and looked at.
 #include <cstdlib>
-#include <sstream>
 
-#include "headless/headless.h"
 #include "pngread.h"
+#include "runprog.h"
 #include "scratch.h"
-#include "zarnscript.h"
-#include "zarnwin.h"
 
 namespace {
 
@@ -18,22 +15,7 @@ TEST_P(Golden, PictureMatches) {
   std::string src = getenv("ZARN_SOURCE_DIR");
   std::filesystem::create_directories("datfil");
   std::filesystem::copy_file(src + "/datfil/zarn.beg", "datfil/zarn.beg");
-  headless_reset();
-  wellpar = {};
-  plotpar = {};
-  eigsol = {};
-  tdstate = {};
-  dragstate = {};
-  drawobj = {};
-  readout = {};
-  std::string actions = std::string(GetParam().second) + " png out.png";
-  std::vector<std::string> words = {"zarnshot"};
-  std::istringstream in(actions);
-  for (std::string w; in >> w;) words.push_back(w);
-  std::vector<char*> argv;
-  for (auto& w : words) argv.push_back(w.data());
-  ASSERT_EQ(zarnscript((int)argv.size(), argv.data()), 0);
-  ASSERT_EQ(WinMain(nullptr, nullptr, nullptr, SW_SHOWDEFAULT), 0);
+  ASSERT_EQ(runprog(std::string(GetParam().second) + " png out.png"), 0);
 
   int w = 0, h = 0, gw = 0, gh = 0;
   auto got = readpng("out.png", &w, &h);

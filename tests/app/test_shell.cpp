@@ -1,13 +1,10 @@
 // Commands, animation runs and drag steps of the whole program, headless, as zarnshot drives it.
 #include <cmath>
 #include <cstdlib>
-#include <sstream>
 
-#include "headless/headless.h"
 #include "pngread.h"
+#include "runprog.h"
 #include "scratch.h"
-#include "zarnscript.h"
-#include "zarnwin.h"
 
 namespace {
 
@@ -18,26 +15,6 @@ std::string params(const std::vector<std::pair<int, std::string>>& edits) {
   std::string s;
   for (const auto& l : lines) s += l + "\n";
   return s;
-}
-
-// Runs the program headless with the actions (words separated by blanks); WinMain's result.
-int runprog(const std::string& actions) {
-  headless_reset();
-  wellpar = {};
-  plotpar = {};
-  eigsol = {};
-  tdstate = {};
-  dragstate = {};
-  drawobj = {};
-  readout = {};
-  kprlv = 0;
-  std::vector<std::string> words = {"zarnshot"};
-  std::istringstream in(actions);
-  for (std::string w; in >> w;) words.push_back(w);
-  std::vector<char*> argv;
-  for (auto& w : words) argv.push_back(w.data());
-  EXPECT_EQ(zarnscript((int)argv.size(), argv.data()), 0);
-  return WinMain(nullptr, nullptr, nullptr, SW_SHOWDEFAULT);
 }
 
 const double any = NAN;

@@ -1,0 +1,32 @@
+// runprog.h: the whole program run headless in the current directory, as zarnshot runs it.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "headless/headless.h"
+#include "zarnscript.h"
+#include "zarnwin.h"
+
+// Forgets every record and the window layer's state, then runs the program with the actions
+// (zarnshot's words, separated by blanks); WinMain's result.
+inline int runprog(const std::string& actions) {
+  headless_reset();
+  wellpar = {};
+  plotpar = {};
+  eigsol = {};
+  tdstate = {};
+  dragstate = {};
+  drawobj = {};
+  readout = {};
+  kprlv = 0;
+  std::vector<std::string> words = {"zarnshot"};
+  std::istringstream in(actions);
+  for (std::string w; in >> w;) words.push_back(w);
+  std::vector<char*> argv;
+  for (auto& w : words) argv.push_back(w.data());
+  EXPECT_EQ(zarnscript((int)argv.size(), argv.data()), 0);
+  return WinMain(nullptr, nullptr, nullptr, SW_SHOWDEFAULT);
+}
