@@ -3,9 +3,10 @@
 # with xdotool as a user would: "Get E and PSI", a drag of the width handle, a run of the
 # animation, and a timed run ended by SIGTERM. Checks the trace file and screenshots.
 set -u
-prog=${1:?usage: program_e2e.sh PROGRAM MENUXY PARAMS}
-menuxy=${2:?usage: program_e2e.sh PROGRAM MENUXY PARAMS}
-params=${3:?usage: program_e2e.sh PROGRAM MENUXY PARAMS}
+usage="usage: program_e2e.sh PROGRAM MENUXY PARAMS"
+prog=$(realpath "${1:?$usage}")
+menuxy=$(realpath "${2:?$usage}")
+params=$(realpath "${3:?$usage}")
 title="Schroedinger solutions for double well"
 menuh=20 # the menu bar over the client area
 
