@@ -31,8 +31,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   wc.lpszClassName = "ZARN";
   wc.lpszMenuName = "ZARN";
   RegisterClassA(&wc);
-  hwndmain = CreateWindowExA(0, "ZARN", "fuzz", 0, 0, 0, 1023, 768, nullptr, nullptr, nullptr,
-                             nullptr);
+  hwndmain =
+      CreateWindowExA(0, "ZARN", "fuzz", 0, 0, 0, 1023, 768, nullptr, nullptr, nullptr, nullptr);
   return 0;
 }
 
@@ -64,7 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   tdstate.istp = plotpar.nstp > 0 ? plotpar.nstp : 1;
   zarnpri();
   zarnpsq();
-  zarnread(1);
+  readout.idrawn = tdstate.istp;
+  zarnread();
   zarnchart();
   return 0;
 }

@@ -51,20 +51,22 @@ extern volatile double delsink;
 struct readout_t {
   double uu, ww, ss;
   int32_t ksolved; // 1 once a solve has drawn the plot
+  int32_t idrawn;  // step of the animation frame on the window, 0 for none since the last solve
   char note[200];
 };
 extern readout_t readout;
 
 // Erases the band below the animation and writes the shape, both energies, their difference and
-// the tunnelling period; with kstep set also the step and the share of the density in the left
-// well; then a warning for a state whose search interval held no level, and the export note.
-void zarnread(int kstep);
+// the tunnelling period; while a frame is on the window also its step and the share of its
+// density in the left well; then a warning for a state whose search interval held no level, and
+// the export note.
+void zarnread(void);
 // Predicted tunnelling period in steps, 2 pi / ((E2 - E1) dph); 0 when E2 = E1 or dph = 0.
 double zarnperiod(void);
-// Share (0 to 1) of the density drawn for step istp that lies left of the centre; -1 when the
-// density is empty or not a number.
-double zarnleft(void);
-// Adds the frame of step istp to the tunnelling chart; the first frame after a solve starts anew.
+// Share (0 to 1) of the density of step n, as its frame draws it, that lies left of the centre
+// (the centre sample counts half); -1 when the density is empty or not a number.
+double zarnleft(int32_t n);
+// Adds the frame on the window to the tunnelling chart; the first frame after a solve starts anew.
 void zarnchart(void);
 // Makes the next frame start a new chart (every solve calls it).
 void zarnchartnew(void);
@@ -72,3 +74,5 @@ void zarnchartnew(void);
 void zarnsave(void);
 // Writes the samples of both states as zarn-NNN.csv and notes it in the readout.
 void zarndata(void);
+// Handles a key: P shows or hides the Re/Im panel, S and D export. False for other keys.
+bool zarnkey(WPARAM vk);

@@ -20,15 +20,15 @@ static int32_t zarnrho(int32_t i, int side, double c) {
   return itrunc(plotpar.iy0psq - zarndens(i, side, c) * plotpar.yscp2);
 }
 
-// cos of the relative phase of the two states at step istp.
-static double zarncphi(void) {
-  return cos(((eigsol.E1 - eigsol.E2) * tdstate.istp) * wellpar.dph);
+// cos of the relative phase of the two states at step n.
+static double zarncphi(int32_t n) {
+  return cos(((eigsol.E1 - eigsol.E2) * n) * wellpar.dph);
 }
 
-double zarnleft(void) {
+double zarnleft(int32_t step) {
   int32_t n = ngrid();
   if (n <= 0) return -1;
-  double c = zarncphi();
+  double c = zarncphi(step);
   double centre = zarndens(0, 1, c), left = 0.5 * centre, all = centre;
   for (int32_t i = 1; i < n; ++i) {
     double l = zarndens(i, -1, c);
@@ -62,7 +62,7 @@ int zarnpsq(void) {
 
   SelectObject(hdc, drawobj.pen[0]);
   if (n <= 0) return 0;
-  double c = zarncphi();
+  double c = zarncphi(tdstate.istp);
   MoveToEx(hdc, zarngx(n - 1, -1), zarnrho(n - 1, -1, c), nullptr);
   for (int32_t i = n - 2; i >= 1; --i) LineTo(hdc, zarngx(i, -1), zarnrho(i, -1, c));
   for (int32_t i = 0; i < n; ++i) LineTo(hdc, zarngx(i, 1), zarnrho(i, 1, c));
@@ -74,6 +74,12 @@ static void zarnpoly(const int32_t* y, int32_t npt) {
   int64_t xl = plotpar.ix0p - (int64_t)(ngrid() - 1) * plotpar.dxp;
   MoveToEx(drawobj.hdc, iclip(xl), y[0], nullptr);
   for (int32_t j = 1; j < npt; ++j) LineTo(drawobj.hdc, iclip(xl + (int64_t)j * plotpar.dxp), y[j]);
+}
+
+// Keeps a y pixel of the panel inside the band it erases, 136 to 375, so that no frame leaves
+// trails above or below it.
+static int32_t zarnband(int32_t y) {
+  return y < 136 ? 136 : y > 375 ? 375 : y;
 }
 
 int zarnpri(void) {
@@ -88,8 +94,8 @@ int zarnpri(void) {
     int side = j < n - 1 ? -1 : 1;
     int32_t k = side < 0 ? n - 1 - j : j - (n - 1);
     double a = eigsol.psi1[k], b = eigsol.psi2[k];
-    ire[j] = itrunc(p.iy0pri - (a * c1 + side * b * c2) * p.ysce);
-    iim[j] = itrunc(p.iy0pri + (a * s1 + side * b * s2) * p.ysce);
+    ire[j] = zarnband(itrunc(p.iy0pri - (a * c1 + side * b * c2) * p.ysce));
+    iim[j] = zarnband(itrunc(p.iy0pri + (a * s1 + side * b * s2) * p.ysce));
   }
 
   PatBlt(hdc, 0, 136, 800, 240, BLACKNESS);

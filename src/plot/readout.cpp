@@ -40,7 +40,7 @@ static void zarnedge(char* s, size_t len, int ie) {
            ie == 0 ? "even" : "odd", el, eu);
 }
 
-void zarnread(int kstep) {
+void zarnread(void) {
   HDC hdc = drawobj.hdc;
   char s[160];
   int32_t x = 8;
@@ -54,16 +54,17 @@ void zarnread(int kstep) {
   zarnseg(&x, 628, 2, s);
   double t = zarnperiod();
   if (t > 0)
-    snprintf(s, sizeof s, "dE = %f   T = %.0f steps   ", eigsol.E2 - eigsol.E1, t);
+    snprintf(s, sizeof s, t < 1e7 ? "dE = %f   T = %.0f steps   " : "dE = %f   T = %.3g steps   ",
+             eigsol.E2 - eigsol.E1, t);
   else
     snprintf(s, sizeof s, "dE = %f   T = -   ", eigsol.E2 - eigsol.E1);
   zarnseg(&x, 628, 5, s);
-  if (kstep) {
-    double left = zarnleft();
+  if (readout.idrawn > 0) {
+    double left = zarnleft(readout.idrawn);
     if (left >= 0)
-      snprintf(s, sizeof s, "step %d/%d   left %.0f%%", tdstate.istp, plotpar.nstp, 100 * left);
+      snprintf(s, sizeof s, "step %d/%d   left %.0f%%", readout.idrawn, plotpar.nstp, 100 * left);
     else
-      snprintf(s, sizeof s, "step %d/%d   left -", tdstate.istp, plotpar.nstp);
+      snprintf(s, sizeof s, "step %d/%d   left -", readout.idrawn, plotpar.nstp);
     zarnseg(&x, 628, 0, s);
   }
   s[0] = 0;
@@ -88,7 +89,8 @@ static int32_t zarnchx(double k) {
   return n > 1 ? itrunc(CX0 + (k - 1) * (CX1 - CX0) / (n - 1)) : CX0;
 }
 
-// Erases the chart and draws its axes, its title and a dashed mark at every predicted period.
+// Erases the chart and draws its axes, its title, a dashed mark at every predicted period and a
+// dotted one at every half period (the particle is then in the left well).
 static void zarnchaxes(void) {
   HDC hdc = drawobj.hdc;
   PatBlt(hdc, 810, 400, 190, 200, BLACKNESS);
@@ -101,22 +103,25 @@ static void zarnchaxes(void) {
   double t = zarnperiod();
   SelectObject(hdc, drawobj.small);
   SetTextColor(hdc, clrref[5]);
-  for (int m = 1; t > 0 && m * t <= plotpar.nstp && m <= 50; ++m) {
-    int32_t x = zarnchx(m * t);
+  for (int m = 1; t > 0 && m * t / 2 <= plotpar.nstp && m <= 100; ++m) {
+    int32_t x = zarnchx(m * t / 2);
     for (int32_t y = CY1; y < CY0; y += 6) {
       MoveToEx(hdc, x, y, nullptr);
-      LineTo(hdc, x, y + 3);
+      LineTo(hdc, x, y + (m % 2 ? 1 : 3));
     }
-    if (m == 1) TextOutA(hdc, x + 3, CY1, "T", 1);
+    const char* label = m == 1 ? "T/2" : m == 2 ? "T" : "";
+    SIZE sz = {0, 0};
+    GetTextExtentPoint32A(hdc, label, (int)strlen(label), &sz);
+    if (x + 3 + sz.cx <= 1000) TextOutA(hdc, x + 3, CY1, label, (int)strlen(label));
   }
   TextOutA(hdc, 812, 400, "share in left well", 18);
 }
 
 void zarnchart(void) {
-  double left = zarnleft();
+  double left = zarnleft(readout.idrawn);
   if (kfresh) zarnchaxes();
   if (left < 0) return;
-  int32_t x = zarnchx(tdstate.istp), y = itrunc(CY0 - left * (CY0 - CY1));
+  int32_t x = zarnchx(readout.idrawn), y = itrunc(CY0 - left * (CY0 - CY1));
   SelectObject(drawobj.hdc, drawobj.pen[0]);
   if (kfresh)
     MoveToEx(drawobj.hdc, x, y, nullptr);

@@ -21,21 +21,18 @@ static bool zarnname(char* name, size_t len, const char* ext) {
   return false;
 }
 
-// Shows the note in the readout, keeping the step while a run has drawn frames.
-static void zarnnote(void) {
-  zarnread(tdstate.istp > 0);
-}
-
 void zarnsave(void) {
   char name[32], err[128];
-  if (!zarnname(name, sizeof name, "png"))
+  if (!readout.ksolved)
+    snprintf(readout.note, sizeof readout.note, "nothing to save yet: choose Get E and PSI first");
+  else if (!zarnname(name, sizeof name, "png"))
     snprintf(readout.note, sizeof readout.note,
              "cannot save the picture: zarn-001 to zarn-999 are taken");
   else if (SaveDCPngA(drawobj.hdc, name, err, sizeof err))
     snprintf(readout.note, sizeof readout.note, "wrote %s", name);
   else
     snprintf(readout.note, sizeof readout.note, "cannot write %s: %s", name, err);
-  zarnnote();
+  zarnread();
 }
 
 // Writes the header and one row per grid point over the whole axis, the odd state
@@ -47,8 +44,8 @@ static bool zarnrows(FILE* f) {
   fprintf(f, "# E1 = %.9g, E2 = %.9g\n", eigsol.E1, eigsol.E2);
   fprintf(f,
           "# xsc = %.9g px per unit length, yscp = %.9g px per unit energy, ysce = %.9g px "
-          "per unit amplitude, yscp2 = %.9g px per unit density, dxp = %d px, nxp = %d\n",
-          p.xsc, p.yscp, p.ysce, p.yscp2, p.dxp, p.nxp);
+          "per unit amplitude, yscp2 = %.9g px per unit density, dxp = %d px, nxp = %d (%d used)\n",
+          p.xsc, p.yscp, p.ysce, p.yscp2, p.dxp, p.nxp, ngrid());
   fprintf(f, "x,psi1,psi2,psi1^2,psi2^2\n");
   int32_t n = ngrid();
   for (int32_t j = 0; j < 2 * n - 1; ++j) {
@@ -64,7 +61,9 @@ static bool zarnrows(FILE* f) {
 void zarndata(void) {
   char name[32];
   FILE* f = nullptr;
-  if (!zarnname(name, sizeof name, "csv"))
+  if (!readout.ksolved)
+    snprintf(readout.note, sizeof readout.note, "nothing to save yet: choose Get E and PSI first");
+  else if (!zarnname(name, sizeof name, "csv"))
     snprintf(readout.note, sizeof readout.note,
              "cannot save the samples: zarn-001 to zarn-999 are taken");
   else if (!(f = fopen(name, "wx")))
@@ -78,5 +77,5 @@ void zarndata(void) {
     else
       snprintf(readout.note, sizeof readout.note, "wrote %s", name);
   }
-  zarnnote();
+  zarnread();
 }

@@ -20,7 +20,8 @@ int zarneps(double uu, double ww, double ss) {
   readout.ww = ww;
   readout.ss = ss;
   readout.ksolved = 1;
-  zarnread(0);
+  readout.idrawn = 0;
+  zarnread();
   zarnchartnew();
   return 0;
 }
@@ -105,7 +106,8 @@ static void zarnrun(void) {
       zarnquit();
       return;
     }
-    zarnread(1);
+    readout.idrawn = tdstate.istp;
+    zarnread();
     zarnchart();
     for (int k = 0; k < plotpar.ndel; ++k) zarndel(k);
   }
@@ -132,39 +134,6 @@ static void zarncommand(WORD id) {
   default:
     break;
   }
-}
-
-// Hides the Re/Im panel: the last solve is drawn again over it, then the frame last drawn.
-static void zarnhide(void) {
-  tdstate.kpanel = 0;
-  if (!readout.ksolved) return;
-  if (zarneps(readout.uu, readout.ww, readout.ss) < 0) {
-    zarnquit();
-    return;
-  }
-  // The frame last drawn: a run ended by the button stops before drawing its step.
-  int32_t n = tdstate.istp, last = n < plotpar.nstp ? n - 1 : n;
-  if (last > 0) {
-    tdstate.istp = last;
-    zarnpsq();
-    zarnread(1);
-    tdstate.istp = n;
-  }
-}
-
-// Keys: P shows or hides the Re/Im panel, S saves the picture, D the samples. False for others.
-static bool zarnkey(WPARAM vk) {
-  if (vk == 'P' && tdstate.kpanel == 1)
-    zarnhide();
-  else if (vk == 'P')
-    tdstate.kpanel = 1;
-  else if (vk == 'S')
-    zarnsave();
-  else if (vk == 'D')
-    zarndata();
-  else
-    return false;
-  return true;
 }
 
 LRESULT zarnmn(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {

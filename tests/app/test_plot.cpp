@@ -22,6 +22,7 @@ protected:
     eigsol = {};
     dragstate = {};
     tdstate = {};
+    readout = {};
     kprlv = 0;
     std::filesystem::create_directories("datfil");
     std::filesystem::copy_file(std::string(getenv("ZARN_SOURCE_DIR")) + "/datfil/zarn.beg",
@@ -332,9 +333,9 @@ TEST_F(Plot, ReadoutAfterASolveAndDuringARun) {
   EXPECT_NEAR(zarnperiod(), t, 1e-9);
   EXPECT_NEAR(t, 215.6, 0.05);
 
-  tdstate.istp = 37;
+  readout.idrawn = 37;
   rlog.clear();
-  zarnread(1);
+  zarnread();
   char tail[64];
   snprintf(tail, sizeof tail, "T = 216 steps   step 37/200   left %.0f%%",
            100 * leftshare((eigsol.E1 - eigsol.E2) * 37 * wellpar.dph));
@@ -350,7 +351,7 @@ TEST_F(Plot, ReadoutWithoutAPeriod) {
     else
       wellpar.dph = 0;
     rlog.clear();
-    zarnread(0);
+    zarnread();
     std::string line = readline(628);
     EXPECT_TRUE(line.ends_with("   T = -")) << line;
     EXPECT_EQ(zarnperiod(), 0);
@@ -359,22 +360,20 @@ TEST_F(Plot, ReadoutWithoutAPeriod) {
 
 TEST_F(Plot, LeftShareAtPhaseZeroAndPi) {
   zarneps(wellpar.uu0, wellpar.ww0, wellpar.ss0);
-  tdstate.istp = 0;
-  double s0 = zarnleft();
+  double s0 = zarnleft(0);
   EXPECT_NEAR(s0, leftshare(0), 1e-12);
   EXPECT_LT(s0, 0.2); // the particle starts in the right-hand well
   eigsol.E1 = 0.5;
   eigsol.E2 = 1.5;
   wellpar.dph = wellpar.pi;
-  tdstate.istp = 1;
-  EXPECT_NEAR(zarnleft(), leftshare(-wellpar.pi), 1e-12);
-  EXPECT_GT(zarnleft(), 0.8);
+  EXPECT_NEAR(zarnleft(1), leftshare(-wellpar.pi), 1e-12);
+  EXPECT_GT(zarnleft(1), 0.8);
 }
 
 TEST_F(Plot, ChartStartsAfterASolveAndGrows) {
   zarneps(wellpar.uu0, wellpar.ww0, wellpar.ss0);
   for (int step = 1; step <= 3; ++step) {
-    tdstate.istp = step;
+    readout.idrawn = step;
     rlog.clear();
     zarnchart();
     EXPECT_EQ(rcount("PatBlt"), step == 1 ? 1 : 0) << step;
@@ -385,7 +384,7 @@ TEST_F(Plot, ChartStartsAfterASolveAndGrows) {
     EXPECT_EQ(l.a[0], (long long)(816 + (step - 1) * 180.0 / 199) + (step == 1)) << step;
   }
   zarneps(wellpar.uu0, wellpar.ww0, wellpar.ss0);
-  tdstate.istp = 4;
+  readout.idrawn = 4;
   rlog.clear();
   zarnchart();
   EXPECT_EQ(rcount("PatBlt"), 1) << "a solve starts a new chart";
@@ -402,9 +401,29 @@ TEST_F(Plot, ReadoutWarnsWhenASearchIntervalHoldsNoLevel) {
                            "1.500 and 2.000");
   eigsol.E2 = wellpar.eu[1] - 1e-7;
   rlog.clear();
-  zarnread(0);
+  zarnread();
   EXPECT_TRUE(readline(648).ends_with("2.000, no odd level between 2.000 and 2.500"))
       << readline(648);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Plot, PanelStaysInsideTheBandItErases) {
+  plotpar.ysce = 1000; // amplitudes far beyond the band
+  zarneps(wellpar.uu0, wellpar.ww0, wellpar.ss0);
+  tdstate.istp = 3;
+  rlog.clear();
+  zarnpri();
+  int points = 0;
+  for (const auto& c : rlog)
+    if ((c.op == "Move" || c.op == "Line") && c.a[1] != 250) {
+      ++points;
+      EXPECT_GE(c.a[1], 136);
+      EXPECT_LE(c.a[1], 375);
+    }
+  EXPECT_GT(points, 500);
 }
 
 } // namespace

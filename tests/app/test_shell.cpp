@@ -259,15 +259,51 @@ TEST_F(ShellTrace, PanelKeyTogglesThePanel) {
 
 TEST_F(ShellTrace, HidingThePanelDrawsTheWaveFunctionsAgain) {
   write_params(params({}));
-  ASSERT_EQ(runprog("get abort-at 10 run png plain.png"), 0);
-  ASSERT_EQ(runprog("get key P abort-at 10 run png panel.png key P png hidden.png"), 0);
-  EXPECT_EQ(tdstate.istp, 10);
+  // Pictures: the same runs without the panel, with it, and with it shown and hidden between
+  // two parts of a run; hiding it must neither solve again nor restart the chart.
+  const char* runs[][2] = {
+      {"plain.png", "get abort-at 10 run png plain.png abort-at 999 run png plain2.png"},
+      {"panel.png", "get key P abort-at 10 run png panel.png"},
+      {"hidden.png", "get abort-at 10 run key P png shown.png key P png hidden.png abort-at 999 "
+                     "run png hidden2.png"},
+  };
+  for (auto& r : runs) ASSERT_EQ(runprog(r[1]), 0) << r[1];
+  EXPECT_EQ(readout.idrawn, 200);
   int w, h;
-  auto plain = readpng("plain.png", &w, &h), panel = readpng("panel.png", &w, &h),
-       hidden = readpng("hidden.png", &w, &h);
+  auto plain = readpng("plain.png", &w, &h), plain2 = readpng("plain2.png", &w, &h);
   ASSERT_FALSE(plain.empty());
-  EXPECT_FALSE(panel == plain) << "the panel was drawn";
-  EXPECT_TRUE(hidden == plain) << "hiding it restores the picture of the run";
+  EXPECT_TRUE(readpng("panel.png", &w, &h) != plain) << "the panel was drawn during the run";
+  EXPECT_TRUE(readpng("shown.png", &w, &h) == readpng("panel.png", &w, &h))
+      << "P after a run draws the panel of the frame on the window at once";
+  EXPECT_TRUE(readpng("hidden.png", &w, &h) == plain) << "hiding it restores the picture";
+  EXPECT_TRUE(readpng("hidden2.png", &w, &h) == plain2) << "and the run goes on as without it";
+}
+
+TEST_F(ShellTrace, PanelKeysDoNotSolve) {
+  write_params(params({{1, "7"}, {14, "7"}}));
+  ASSERT_EQ(runprog("get key P key P key P key P"), 0);
+  int solves = 0;
+  for (const auto& l : read_lines("zarn.out")) solves += l == "ZARNEPS start kprlv= 7";
+  EXPECT_EQ(solves, 1);
+}
+
+TEST_F(ShellTrace, ReadoutShowsTheStepOnTheWindow) {
+  write_params(params({}));
+  ASSERT_EQ(runprog("get abort-at 10 run"), 0);
+  EXPECT_EQ(tdstate.istp, 10);
+  EXPECT_EQ(readout.idrawn, 9) << "the interrupted step has no frame";
+  ASSERT_EQ(runprog("get abort-at 1 run"), 0);
+  EXPECT_EQ(readout.idrawn, 0);
+  ASSERT_EQ(runprog("get run reset"), 0);
+  EXPECT_EQ(readout.idrawn, 0) << "a solve takes the frame away";
+}
+
+TEST_F(ShellTrace, ExportBeforeASolveWritesNothing) {
+  write_params(params({}));
+  ASSERT_EQ(runprog("key S key D"), 0);
+  EXPECT_STREQ(readout.note, "nothing to save yet: choose Get E and PSI first");
+  EXPECT_FALSE(std::filesystem::exists("zarn-001.png"));
+  EXPECT_FALSE(std::filesystem::exists("zarn-001.csv"));
 }
 
 TEST_F(ShellTrace, ExportNumbersTheFilesAndWritesTheRows) {

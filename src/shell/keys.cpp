@@ -1,0 +1,46 @@
+// keys.cpp: the keys of the window: P shows or hides the Re/Im panel, S saves the picture and D
+// the samples.
+#include "zarnwin.h"
+
+// Draws a frame routine for the step whose frame is on the window, as the animation drew it.
+static void zarnredo(int (*frame)(void)) {
+  int32_t n = tdstate.istp;
+  tdstate.istp = readout.idrawn;
+  frame();
+  tdstate.istp = n;
+}
+
+// Shows the panel at once for the frame on the window; later frames draw it first.
+static void zarnshow(void) {
+  tdstate.kpanel = 1;
+  if (readout.idrawn > 0) zarnredo(zarnpri);
+}
+
+// Hides the panel: the stationary plot of the last solve is drawn again over it, from the
+// samples as they are (no new solve), then the frame on the window and the readout.
+static void zarnhide(void) {
+  tdstate.kpanel = 0;
+  if (!readout.ksolved) return;
+  int32_t sq1[NXMAX], sq2[NXMAX];
+  for (int32_t i = 0; i < ngrid(); ++i) {
+    sq1[i] = itrunc(eigsol.psi1[i] * eigsol.psi1[i] * plotpar.ysce);
+    sq2[i] = itrunc(eigsol.psi2[i] * eigsol.psi2[i] * plotpar.ysce);
+  }
+  zarnplot(readout.uu, readout.ww, readout.ss, sq1, sq2);
+  if (readout.idrawn > 0) zarnredo(zarnpsq);
+  zarnread();
+}
+
+bool zarnkey(WPARAM vk) {
+  if (vk == 'P' && tdstate.kpanel == 1)
+    zarnhide();
+  else if (vk == 'P')
+    zarnshow();
+  else if (vk == 'S')
+    zarnsave();
+  else if (vk == 'D')
+    zarndata();
+  else
+    return false;
+  return true;
+}
