@@ -32,7 +32,7 @@ bool open_window() {
   HDC dc = GetDC(h);
   for (int y = 0; y < CLIENT_H; y += 10) gdi_fill(dc, 0, y, CLIENT_W, y + 5, RGB(y / 3, 80, 200));
   ShowWindow(h, SW_SHOWDEFAULT);
-  be_pump(false);
+  be_pump(0);
   return true;
 }
 

@@ -11,9 +11,12 @@ bool be_init(void);
 void be_open(const char* title, int w, int h);
 // Shows the frame now; a paced present waits so that presents come at most once per refresh.
 void be_present(const zsurface* frame, bool paced);
-// Takes the system's pending events into the layer (through the user_ calls below); with wait
-// set, first waits until there is at least one.
-void be_pump(bool wait);
+// Milliseconds until the next present may come, so that presents come at most once per refresh
+// (0: now).
+int be_wait_ms(void);
+// Takes the system's pending events into the layer (through the user_ calls below); first waits
+// for one: without end for a timeout of -1, not at all for 0, else at most that many milliseconds.
+void be_pump(int timeout_ms);
 // Answers GetAsyncKeyState for the left button, after taking the pending events in.
 SHORT be_button_state(void);
 // Closes the window and the display.

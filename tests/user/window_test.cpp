@@ -182,7 +182,7 @@ TEST_F(User, ResetStartsAfresh) {
   }
 }
 
-TEST_F(User, PresentsAtShowUpdateWaitsAndPolls) {
+TEST_F(User, PresentsAtShowUpdatePollsAndWaitsAfterAChange) {
   HWND h = make();
   EXPECT_EQ(headless_presents(), 0);
   EXPECT_EQ(ShowWindow(h, SW_SHOWDEFAULT), 0);
@@ -191,7 +191,10 @@ TEST_F(User, PresentsAtShowUpdateWaitsAndPolls) {
   EXPECT_EQ(headless_presents(), 3);
   GetAsyncKeyState(VK_LBUTTON);
   EXPECT_EQ(headless_presents(), 4);
-  // The loop waits once: the script's end closes the window, and its destroy posts the quit.
+  // A wait shows the frame only when a message was handled since it was last shown (its
+  // handling may have drawn): here once, after the posted message; not before it, since
+  // nothing changed after the poll, and not after the close, whose quit needs no wait.
+  headless_push_msg(WM_PAINT, 0, 0);
   loop();
   EXPECT_EQ(headless_presents(), 5);
 }
@@ -413,6 +416,32 @@ INSTANTIATE_TEST_SUITE_P(
                    {{'k', 'P', 0}, {'k', '7', 0}},
                    {{WM_KEYDOWN, 'P', 0, 0}, {WM_KEYDOWN, '7', 0, 0}}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(User, MovesThatComeTogetherKeepTheLastPosition) {
+  make();
+  const int M = MENU_H;
+  // Events taken in at one time, as during a slow handler or an animation run.
+  headless_push_call([] {
+    user_move(10, M + 5);
+    user_move(11, M + 6);
+    user_press(12, M + 7);
+    user_move(13, M + 8);
+    user_move(14, M + 9);
+    user_release(15, M + 10);
+    user_move(16, M + 11);
+  });
+  EXPECT_EQ(loop(), 0);
+  std::vector<std::vector<long>> msgs;
+  for (const seen& m : got)
+    if (m.msg == WM_MOUSEMOVE || m.msg == WM_LBUTTONDOWN || m.msg == WM_LBUTTONUP)
+      msgs.push_back({(long)m.msg, (long)m.wp, LOWORD(m.lp), HIWORD(m.lp)});
+  std::vector<std::vector<long>> want = {{WM_MOUSEMOVE, 0, 11, 6},
+                                         {WM_LBUTTONDOWN, MK_LBUTTON, 12, 7},
+                                         {WM_MOUSEMOVE, MK_LBUTTON, 14, 9},
+                                         {WM_LBUTTONUP, 0, 15, 10},
+                                         {WM_MOUSEMOVE, 0, 16, 11}};
+  EXPECT_EQ(msgs, want);
+}
 
 TEST_F(User, ReleasedContextDrawsNothing) {
   HWND h = make();

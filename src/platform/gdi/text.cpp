@@ -167,7 +167,7 @@ void draw_glyph(const zsurface* s, const zglyph& g, int64_t px, int64_t base, ui
   int64_t gy0 = std::max<int64_t>(0, -y0), gy1 = std::min<int64_t>(g.h, s->h - y0);
   if (gx0 >= gx1) return;
   for (int64_t gy = gy0; gy < gy1; gy++) {
-    uint32_t* row = s->px + (y0 + gy) * s->stride + x0 + gx0;
+    uint32_t* row = s->px + ((y0 + gy) * s->stride + x0 + gx0);
     const uint8_t* cov = g.cov.data() + gy * g.w + gx0;
     for (int64_t i = 0; i < gx1 - gx0; i++)
       if (cov[i]) row[i] = blend(row[i], color, cov[i]);

@@ -29,10 +29,15 @@ void be_present(const zsurface*, bool) {
   ++presents;
 }
 
-// A wait runs the next step of the script; once it is used up, the window is asked to close, and
-// after that every wait posts the quit message with code 0.
-void be_pump(bool wait) {
-  if (!wait) return;
+// Nothing is shown, so nothing waits for the display.
+int be_wait_ms(void) {
+  return 0;
+}
+
+// A wait without end runs the next step of the script; once it is used up, the window is asked
+// to close, and after that every such wait posts the quit message with code 0.
+void be_pump(int timeout_ms) {
+  if (timeout_ms >= 0) return;
   if (!script.empty()) {
     std::function<void()> step = std::move(script.front());
     script.pop_front();

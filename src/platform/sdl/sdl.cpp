@@ -16,6 +16,7 @@ SDL_Renderer* ren;
 SDL_Texture* tex;
 Uint64 last;       // performance counter at the previous present
 Uint64 period = 1; // performance counter ticks per display refresh
+bool ldown;        // the left button is down, as the events have told
 
 // Tells why the window cannot be had, and ends the program.
 [[noreturn]] void fail(const char* what) {
@@ -38,11 +39,18 @@ void handle(const SDL_Event& e) {
   switch (e.type) {
   case SDL_MOUSEBUTTONDOWN:
     if (e.button.button == SDL_BUTTON_LEFT) user_press(e.button.x, e.button.y);
+    ldown = ldown || e.button.button == SDL_BUTTON_LEFT;
     break;
   case SDL_MOUSEBUTTONUP:
     if (e.button.button == SDL_BUTTON_LEFT) user_release(e.button.x, e.button.y);
+    ldown = ldown && e.button.button != SDL_BUTTON_LEFT;
     break;
   case SDL_MOUSEMOTION:
+    // A release lost to the system (a grab taken away) shows in the state of the next move.
+    if (ldown && !(e.motion.state & SDL_BUTTON_LMASK)) {
+      user_release(e.motion.x, e.motion.y);
+      ldown = false;
+    }
     user_move(e.motion.x, e.motion.y);
     break;
   case SDL_KEYDOWN: {
@@ -125,17 +133,26 @@ void be_present(const zsurface* frame, bool paced) {
   SDL_RenderPresent(ren);
 }
 
-// Takes the pending events in; with wait set, first sleeps until one comes.
-void be_pump(bool wait) {
+// Milliseconds until a refresh has passed since the previous present, rounded up.
+int be_wait_ms(void) {
+  Uint64 now = SDL_GetPerformanceCounter(), due = last + period;
+  if (now >= due) return 0;
+  return (int)((due - now) * 1000 / SDL_GetPerformanceFrequency()) + 1;
+}
+
+// Takes the pending events in, first sleeping until one comes (at most timeout_ms when that is
+// not -1).
+void be_pump(int timeout_ms) {
   SDL_Event e;
-  if (wait && SDL_WaitEvent(&e)) handle(e);
+  if (timeout_ms < 0 ? SDL_WaitEvent(&e) : timeout_ms > 0 && SDL_WaitEventTimeout(&e, timeout_ms))
+    handle(e);
   while (SDL_PollEvent(&e)) handle(e);
 }
 
 // A button poll of the animation: a paced present, then the pending events, then the state.
 SHORT be_button_state(void) {
   be_present(user_frame(), true);
-  be_pump(false);
+  be_pump(0);
   return user_button_state();
 }
 

@@ -47,6 +47,7 @@ HDC clientdc;
 bool btn_down;   // the left button is down
 bool btn_fresh;  // it was pressed since the previous query
 bool menu_track; // the held button was pressed in the menu bar
+bool dirty;      // the frame may have changed since it was last shown
 zicon stock_icon, stock_cursor;
 
 // A name rather than an integer resource identifier (those are below 0x10000).
@@ -59,9 +60,16 @@ bool is_wnd(HWND h) {
   return h == &wnd && wnd.alive;
 }
 
-// Queues a message for the main window, if there is one.
+// Queues a message for the main window, if there is one. A move right after a move with the
+// same buttons only updates the position, so moves never pile up behind a slow handler.
 void post(UINT msg, WPARAM wp, LPARAM lp) {
-  if (wnd.alive) queue.push_back(MSG{&wnd, msg, wp, lp, 0, {0, 0}});
+  if (!wnd.alive) return;
+  if (msg == WM_MOUSEMOVE && !queue.empty() && queue.back().message == WM_MOUSEMOVE &&
+      queue.back().hwnd == &wnd && queue.back().wParam == wp) {
+    queue.back().lParam = lp;
+    return;
+  }
+  queue.push_back(MSG{&wnd, msg, wp, lp, 0, {0, 0}});
 }
 
 // True when window coordinates (x, y) lie in the client area, or in the menu bar.
@@ -133,16 +141,26 @@ BOOL UpdateWindow(HWND hwnd) {
   return 1;
 }
 
-// Takes the oldest message; while there is none, shows the frame and waits for the back end.
+// Takes the oldest message. While there is none, a frame that may have changed is shown, at
+// most once per display refresh (events that come meanwhile are taken in), then it waits.
 // NOTE: the window filter and the message range are not supported; every message comes in order,
 // the quit message too.
 BOOL GetMessageA(MSG* msg, HWND, UINT, UINT) {
   while (queue.empty()) {
-    be_present(&frame, false);
-    be_pump(true);
+    if (dirty) {
+      int ms = be_wait_ms();
+      if (ms > 0) {
+        be_pump(ms);
+        continue;
+      }
+      be_present(&frame, false);
+      dirty = false;
+    }
+    be_pump(-1);
   }
   *msg = queue.front();
   queue.pop_front();
+  dirty = true; // its handling may draw
   return msg->message != WM_QUIT;
 }
 
@@ -221,6 +239,7 @@ int ReleaseDC(HWND, HDC hdc) {
 // A left press: a press in the menu bar belongs to the bar, one in the client area is posted.
 void user_press(int x, int y) {
   btn_down = btn_fresh = true;
+  dirty = true;
   if (in_bar(x, y)) {
     menu_track = true;
     menubar_press(x, y);
@@ -232,6 +251,7 @@ void user_press(int x, int y) {
 // The release: it ends a click in the menu bar, or is posted when it lies in the client area.
 void user_release(int x, int y) {
   btn_down = false;
+  dirty = true;
   if (menu_track) {
     menu_track = false;
     int id = menubar_release(x, y);
@@ -244,6 +264,7 @@ void user_release(int x, int y) {
 // A move: the menu bar tracks it; in the client area it is posted unless the bar holds the press.
 // NOTE: the mouse is not captured, so moves outside the client area are not delivered.
 void user_move(int x, int y) {
+  dirty = true;
   menubar_move(x, y);
   if (!menu_track && in_client(x, y))
     post(WM_MOUSEMOVE, btn_down ? (WPARAM)MK_LBUTTON : 0, client_lp(x, y));
@@ -283,6 +304,7 @@ void user_reset(void) {
   opened = false;
   queue.clear();
   btn_down = btn_fresh = menu_track = false;
+  dirty = false;
   menubar_reset();
   if (clientdc) gdi_dc_delete(clientdc);
   clientdc = nullptr;
