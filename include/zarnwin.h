@@ -18,6 +18,9 @@ extern HWND hwndmain; // the main window
 
 // --- plot (src/plot) ---
 
+// Left and right ends of every axis and curve: ix0p -/+ (n - 1) * dxp, the column ix0p when the
+// grid is empty.
+void zarnends(int32_t* xl, int32_t* xr);
 // Fills the handle boxes of dragstate from the shape being solved.
 void zarnbox(double uu, double ww, double ss);
 // Erases the plot area and draws the potential, levels, wave functions, squares, labels, boxes.

@@ -55,10 +55,11 @@ int zarnpsq(void) {
   SelectObject(hdc, drawobj.arial);
   TextOutA(hdc, 34, iclip((int64_t)p.iy0psq - 32), "2", 1);
 
-  int32_t n = ngrid();
+  int32_t n = ngrid(), xl, xr;
+  zarnends(&xl, &xr);
   SelectObject(hdc, drawobj.pen[5]);
-  MoveToEx(hdc, zarngx(n > 0 ? n - 1 : 0, -1), p.iy0psq, nullptr);
-  LineTo(hdc, zarngx(n > 0 ? n - 1 : 0, 1), p.iy0psq);
+  MoveToEx(hdc, xl, p.iy0psq, nullptr);
+  LineTo(hdc, xr, p.iy0psq);
 
   SelectObject(hdc, drawobj.pen[0]);
   if (n <= 0) return 0;
@@ -98,10 +99,12 @@ int zarnpri(void) {
     iim[j] = zarnband(itrunc(p.iy0pri + (a * s1 + side * b * s2) * p.ysce));
   }
 
+  int32_t xl, xr;
+  zarnends(&xl, &xr);
   PatBlt(hdc, 0, 136, 800, 240, BLACKNESS);
   SelectObject(hdc, drawobj.pen[5]);
-  MoveToEx(hdc, zarngx(n > 0 ? n - 1 : 0, -1), p.iy0pri, nullptr);
-  LineTo(hdc, zarngx(n > 0 ? n - 1 : 0, 1), p.iy0pri);
+  MoveToEx(hdc, xl, p.iy0pri, nullptr);
+  LineTo(hdc, xr, p.iy0pri);
 
   SetTextColor(hdc, clrref[3]);
   SelectObject(hdc, drawobj.arial);

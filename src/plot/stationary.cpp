@@ -3,9 +3,7 @@
 
 #include <cstring>
 
-// Left and right ends of every axis and curve: ix0p -/+ (n - 1) * dxp, the column ix0p when the
-// grid is empty.
-static void zarnends(int32_t* xl, int32_t* xr) {
+void zarnends(int32_t* xl, int32_t* xr) {
   int32_t n = ngrid();
   int64_t half = n > 0 ? (int64_t)(n - 1) * plotpar.dxp : 0;
   *xl = iclip(plotpar.ix0p - half);
