@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "headless/headless.h"
+#include "records.h"
 #include "zarnscript.h"
 #include "zarnwin.h"
 
@@ -14,14 +15,7 @@
 // (zarnshot's words, separated by blanks); WinMain's result.
 inline int runprog(const std::string& actions) {
   headless_reset();
-  wellpar = {};
-  plotpar = {};
-  eigsol = {};
-  tdstate = {};
-  dragstate = {};
-  drawobj = {};
-  readout = {};
-  kprlv = 0;
+  zarnzero();
   std::vector<std::string> words = {"zarnshot"};
   std::istringstream in(actions);
   for (std::string w; in >> w;) words.push_back(w);

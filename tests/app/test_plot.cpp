@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "records.h"
 #include "recorder.h"
 #include "scratch.h"
 
@@ -17,13 +18,7 @@ class Plot : public Scratch {
 protected:
   void SetUp() override {
     Scratch::SetUp();
-    wellpar = {};
-    plotpar = {};
-    eigsol = {};
-    dragstate = {};
-    tdstate = {};
-    readout = {};
-    kprlv = 0;
+    zarnzero();
     std::filesystem::create_directories("datfil");
     std::filesystem::copy_file(std::string(getenv("ZARN_SOURCE_DIR")) + "/datfil/zarn.beg",
                                "datfil/zarn.beg");
