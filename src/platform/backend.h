@@ -31,8 +31,15 @@ enum { MENU_H = 20, CLIENT_W = 1007, CLIENT_H = 690 };
 void user_press(int x, int y);
 void user_release(int x, int y);
 void user_move(int x, int y);
-// A key press, with its virtual-key code ('A' to 'Z', '0' to '9').
-void user_key(int vk);
+// Modifier keys held, as bits of the mods arguments below.
+enum { ZMOD_SHIFT = 1, ZMOD_CTRL = 2, ZMOD_ALT = 4 };
+// A key press, with its virtual-key code ('A' to 'Z', '0' to '9', VK_LEFT, VK_UP, VK_RIGHT,
+// VK_DOWN, VK_ESCAPE) and the modifiers held with it. With Alt, a letter that is a mnemonic of
+// the menu bar chooses that command.
+void user_key(int vk, int mods);
+// The modifiers held now, whenever they change (the menu bar underlines its mnemonics while Alt
+// is held).
+void user_mods(int mods);
 // The close box.
 void user_close(void);
 // The whole window's picture: menu bar and client area.

@@ -94,6 +94,16 @@ enum : UINT {
 enum : UINT {
   MK_LBUTTON = 0x0001,
   VK_LBUTTON = 0x01,
+  VK_SHIFT = 0x10,
+  VK_CONTROL = 0x11,
+  VK_MENU = 0x12,
+  VK_ESCAPE = 0x1B,
+  VK_LEFT = 0x25,
+  VK_UP = 0x26,
+  VK_RIGHT = 0x27,
+  VK_DOWN = 0x28,
+  PM_NOREMOVE = 0,
+  PM_REMOVE = 1,
   PS_SOLID = 0,
   TRANSPARENT = 1,
   OPAQUE = 2,
@@ -112,10 +122,16 @@ const int CW_USEDEFAULT = (int)0x80000000;
 #define IDC_ARROW ((LPCSTR)(uintptr_t)32512)
 
 // Low and high 16 bits of a message parameter.
-inline WORD LOWORD(uintptr_t v) { return (WORD)(v & 0xFFFF); }
-inline WORD HIWORD(uintptr_t v) { return (WORD)((v >> 16) & 0xFFFF); }
+inline WORD LOWORD(uintptr_t v) {
+  return (WORD)(v & 0xFFFF);
+}
+inline WORD HIWORD(uintptr_t v) {
+  return (WORD)((v >> 16) & 0xFFFF);
+}
 // Packs two 16-bit values into a message parameter.
-inline LPARAM MAKELPARAM(WORD lo, WORD hi) { return (LPARAM)(((DWORD)hi << 16) | lo); }
+inline LPARAM MAKELPARAM(WORD lo, WORD hi) {
+  return (LPARAM)(((DWORD)hi << 16) | lo);
+}
 // Packs red, green and blue into a COLORREF.
 inline COLORREF RGB(BYTE r, BYTE g, BYTE b) {
   return (COLORREF)r | ((COLORREF)g << 8) | ((COLORREF)b << 16);
@@ -146,8 +162,14 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 BOOL DestroyWindow(HWND hwnd);
 // Posts the quit message with the given exit code.
 void PostQuitMessage(int code);
+// Takes a message in the range [first, last] (every one when both are 0) if there is one, without
+// waiting; removes it with PM_REMOVE. 0 when there is none.
+BOOL PeekMessageA(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove);
 // State of a key or mouse button: 0x8000 while down, 0x0001 if pressed since the previous query.
 SHORT GetAsyncKeyState(int vkey);
+// State of VK_SHIFT, VK_CONTROL or VK_MENU when the key message last taken was pressed: 0x8000
+// (negative) while it was held.
+SHORT GetKeyState(int vkey);
 // Non-zero when the point lies in the rectangle (left and top inclusive, right and bottom not).
 BOOL PtInRect(const RECT* rc, POINT pt);
 // The stock icon of the system.
@@ -205,6 +227,8 @@ int WinMain(HINSTANCE inst, HINSTANCE prev, LPSTR cmdline, int show);
 typedef struct tagMENUITEMRES {
   WORD id;
   LPCSTR text;
+  char mnemonic; // Alt with this letter chooses the item; its first place in the text is
+                 // underlined while Alt is held (0: none)
 } MENUITEMRES;
 
 // A menu resource: the commands placed directly on a menu bar, left to right.

@@ -4,8 +4,11 @@
 HWND hwndmain;
 
 // Menu resource ZARN: five commands directly on the menu bar (14 is not used).
-static const MENUITEMRES zarnmenu[] = {
-    {11, "Get E and PSI"}, {12, "Run Time Dependence"}, {13, "Stop"}, {15, "Reset"}, {16, "QUIT"}};
+static const MENUITEMRES zarnmenu[] = {{11, "Get E and PSI", 'G'},
+                                       {12, "Run Time Dependence", 'R'},
+                                       {13, "Stop", 'S'},
+                                       {15, "Reset", 'E'},
+                                       {16, "QUIT", 'Q'}};
 
 const MENURES menures[] = {{"ZARN", zarnmenu, 5}, {nullptr, nullptr, 0}};
 

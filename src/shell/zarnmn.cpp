@@ -101,7 +101,7 @@ static void zarnrun(void) {
   tdstate.irun = 1;
   while (tdstate.irun > 0 && tdstate.istp < plotpar.nstp) {
     tdstate.istp = tdstate.istp + 1;
-    if ((uint16_t)GetAsyncKeyState(VK_LBUTTON) == 0x8001) return;
+    if (GetAsyncKeyState(VK_LBUTTON) & 0x0001) return;
     if ((tdstate.kpanel == 1 && zarnpri() < 0) || zarnpsq() < 0) {
       zarnquit();
       return;

@@ -364,7 +364,7 @@ TEST_P(Input, ClientMessages) {
       if (e.kind == 'p') user_press(e.x, e.y);
       if (e.kind == 'r') user_release(e.x, e.y);
       if (e.kind == 'm') user_move(e.x, e.y);
-      if (e.kind == 'k') user_key(e.x);
+      if (e.kind == 'k') user_key(e.x, 0);
     });
   EXPECT_EQ(loop(), 0);
   std::vector<seen> msgs;

@@ -34,6 +34,32 @@ void wait_refresh() {
   }
 }
 
+// The layer's modifier bits of SDL's.
+int mods_of(Uint16 m) {
+  return (m & KMOD_SHIFT ? ZMOD_SHIFT : 0) | (m & KMOD_CTRL ? ZMOD_CTRL : 0) |
+         (m & KMOD_ALT ? ZMOD_ALT : 0);
+}
+
+// The virtual-key code of a key the program knows, or 0.
+int vk_of(SDL_Keycode k) {
+  if (k >= SDLK_a && k <= SDLK_z) return 'A' + (k - SDLK_a);
+  if (k >= SDLK_0 && k <= SDLK_9) return '0' + (k - SDLK_0);
+  switch (k) {
+  case SDLK_LEFT:
+    return VK_LEFT;
+  case SDLK_RIGHT:
+    return VK_RIGHT;
+  case SDLK_UP:
+    return VK_UP;
+  case SDLK_DOWN:
+    return VK_DOWN;
+  case SDLK_ESCAPE:
+    return VK_ESCAPE;
+  default:
+    return 0;
+  }
+}
+
 // Hands one system event to the layer.
 void handle(const SDL_Event& e) {
   switch (e.type) {
@@ -53,13 +79,16 @@ void handle(const SDL_Event& e) {
     }
     user_move(e.motion.x, e.motion.y);
     break;
-  case SDL_KEYDOWN: {
-    SDL_Keycode k = e.key.keysym.sym;
-    if (e.key.repeat) break;
-    if (k >= SDLK_a && k <= SDLK_z)
-      user_key('A' + (k - SDLK_a));
-    else if (k >= SDLK_0 && k <= SDLK_9)
-      user_key('0' + (k - SDLK_0));
+  case SDL_KEYDOWN:
+  case SDL_KEYUP: {
+    int mods = mods_of(e.key.keysym.mod);
+    if (e.key.keysym.sym == SDLK_LALT || e.key.keysym.sym == SDLK_RALT)
+      mods = e.type == SDL_KEYDOWN ? mods | ZMOD_ALT : mods & ~ZMOD_ALT;
+    user_mods(mods);
+    // The arrows repeat while held, as a desktop's keys do; letters act once per press.
+    int vk = vk_of(e.key.keysym.sym);
+    bool arrow = vk >= VK_LEFT && vk <= VK_DOWN;
+    if (e.type == SDL_KEYDOWN && vk && (arrow || !e.key.repeat)) user_key(vk, mods);
     break;
   }
   case SDL_QUIT:

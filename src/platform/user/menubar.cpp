@@ -11,6 +11,7 @@ namespace {
 struct item {
   int id;
   const char* text;
+  char mnemonic;
   int left, right;
 };
 
@@ -27,6 +28,7 @@ HDC bardc;
 HFONT font;
 int hot = -1;     // item under the pointer, or -1
 int pressed = -1; // item the held button was pressed on, or -1
+bool alt;         // Alt is held: the mnemonics are underlined
 
 // The index of the item at window coordinates (x, y), or -1.
 int item_at(int x, int y) {
@@ -34,6 +36,17 @@ int item_at(int x, int y) {
   for (size_t i = 0; i < items.size(); ++i)
     if (x >= items[i].left && x < items[i].right) return (int)i;
   return -1;
+}
+
+// Underlines the first place of the item's mnemonic in its text, just below the baseline.
+void underline(const item& it) {
+  const char* p = it.mnemonic ? strchr(it.text, it.mnemonic) : nullptr;
+  if (!p) p = it.mnemonic ? strchr(it.text, it.mnemonic - 'A' + 'a') : nullptr;
+  if (!p) return;
+  int x0 = it.left + pad + gdi_text_width(bardc, it.text, (int)(p - it.text));
+  int x1 = it.left + pad + gdi_text_width(bardc, it.text, (int)(p - it.text) + 1);
+  int y = (MENU_H - 1 - font_h) / 2 + font_h - 2;
+  gdi_fill(bardc, x0, y, x1, y + 1, text_fg);
 }
 
 // Draws the whole bar: background, the lower edge, each item with its highlight and text.
@@ -49,6 +62,7 @@ void draw() {
     else if (pressed < 0 && k == hot)
       gdi_fill(bardc, it.left, 0, it.right, MENU_H - 1, hot_bg);
     TextOutA(bardc, it.left + pad, (MENU_H - 1 - font_h) / 2, it.text, (int)strlen(it.text));
+    if (alt) underline(it);
   }
 }
 
@@ -78,7 +92,7 @@ void menubar_init(const MENURES* res, const zsurface* bar) {
   for (int i = 0; res && i < res->nitems; ++i) {
     const MENUITEMRES& r = res->items[i];
     int w = gdi_text_width(bardc, r.text, (int)strlen(r.text)) + 2 * pad;
-    items.push_back(item{r.id, r.text, x, x + w});
+    items.push_back(item{r.id, r.text, r.mnemonic, x, x + w});
     x += w;
   }
   draw();
@@ -92,6 +106,7 @@ void menubar_reset(void) {
   bardc = nullptr;
   items.clear();
   hot = pressed = -1;
+  alt = false;
 }
 
 // Hot tracking: the item under the pointer is highlighted (pressed look on the pressed item).
@@ -121,4 +136,19 @@ bool menubar_item_rect(int id, RECT* rc) {
       return true;
     }
   return false;
+}
+
+// The item whose mnemonic is the letter, upper or lower case.
+int menubar_mnemonic(int vk) {
+  if (vk >= 'a' && vk <= 'z') vk -= 'a' - 'A';
+  for (const item& it : items)
+    if (it.mnemonic && it.mnemonic == vk) return it.id;
+  return 0;
+}
+
+// Redraws the bar when Alt is pressed or let go.
+void menubar_alt(bool held) {
+  if (held == alt) return;
+  alt = held;
+  draw();
 }

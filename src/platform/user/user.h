@@ -18,3 +18,7 @@ int menubar_release(int x, int y);
 // The bar's rectangle of the item with this command identifier, in window coordinates; false when
 // the bar has no such item.
 bool menubar_item_rect(int id, RECT* rc);
+// The command identifier of the item whose mnemonic is the letter vk, or 0.
+int menubar_mnemonic(int vk);
+// Alt held or not: the mnemonics are underlined while it is.
+void menubar_alt(bool held);

@@ -38,7 +38,12 @@ const int FRAME_H = MENU_H + CLIENT_H;
 std::vector<wclass> classes;
 zwnd wnd;
 bool opened; // the back end's window exists
-std::deque<MSG> queue;
+// A queued message and the modifiers held when it was queued (key presses only).
+struct qmsg {
+  MSG m;
+  int mods;
+};
+std::deque<qmsg> queue;
 uint32_t pixels[CLIENT_W * FRAME_H];
 const zsurface frame{pixels, CLIENT_W, FRAME_H, CLIENT_W};
 const zsurface bar{pixels, CLIENT_W, MENU_H, CLIENT_W};
@@ -48,6 +53,7 @@ bool btn_down;   // the left button is down
 bool btn_fresh;  // it was pressed since the previous query
 bool menu_track; // the held button was pressed in the menu bar
 bool dirty;      // the frame may have changed since it was last shown
+int key_mods;    // modifiers of the key message last taken from the queue
 zicon stock_icon, stock_cursor;
 
 // A name rather than an integer resource identifier (those are below 0x10000).
@@ -64,12 +70,12 @@ bool is_wnd(HWND h) {
 // same buttons only updates the position, so moves never pile up behind a slow handler.
 void post(UINT msg, WPARAM wp, LPARAM lp) {
   if (!wnd.alive) return;
-  if (msg == WM_MOUSEMOVE && !queue.empty() && queue.back().message == WM_MOUSEMOVE &&
-      queue.back().hwnd == &wnd && queue.back().wParam == wp) {
-    queue.back().lParam = lp;
+  if (msg == WM_MOUSEMOVE && !queue.empty() && queue.back().m.message == WM_MOUSEMOVE &&
+      queue.back().m.hwnd == &wnd && queue.back().m.wParam == wp) {
+    queue.back().m.lParam = lp;
     return;
   }
-  queue.push_back(MSG{&wnd, msg, wp, lp, 0, {0, 0}});
+  queue.push_back(qmsg{MSG{&wnd, msg, wp, lp, 0, {0, 0}}, 0});
 }
 
 // True when window coordinates (x, y) lie in the client area, or in the menu bar.
@@ -90,6 +96,13 @@ const MENURES* find_menu(const std::string& name) {
   for (const MENURES* m = menures; m->name; ++m)
     if (strcasecmp(m->name, name.c_str()) == 0) return m;
   return nullptr;
+}
+
+// Takes the queued message out; a key message makes its modifiers the ones GetKeyState answers.
+void take(MSG* msg, std::deque<qmsg>::iterator it) {
+  *msg = it->m;
+  if (msg->message == WM_KEYDOWN) key_mods = it->mods;
+  queue.erase(it);
 }
 
 } // namespace
@@ -158,16 +171,35 @@ BOOL GetMessageA(MSG* msg, HWND, UINT, UINT) {
     }
     be_pump(-1);
   }
-  *msg = queue.front();
-  queue.pop_front();
+  take(msg, queue.begin());
   dirty = true; // its handling may draw
+  // A press made while the program waited reaches it as messages (a click or a command), so
+  // the next button poll does not see it again as pressed since.
+  btn_fresh = false;
   return msg->message != WM_QUIT;
+}
+
+// Takes the first message in the range, if any, without waiting; a null window matches all.
+BOOL PeekMessageA(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove) {
+  for (auto it = queue.begin(); it != queue.end(); ++it) {
+    const MSG& m = it->m;
+    if (hwnd && m.hwnd != hwnd) continue;
+    if ((first || last) && (m.message < first || m.message > last)) continue;
+    if (remove & PM_REMOVE) {
+      take(msg, it);
+      dirty = true;
+    } else {
+      *msg = m;
+    }
+    return 1;
+  }
+  return 0;
 }
 
 // Queues a message: for the main window, or with a null window for the thread itself.
 BOOL PostMessageA(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   if (hwnd && !is_wnd(hwnd)) return 0;
-  queue.push_back(MSG{hwnd, msg, wp, lp, 0, {0, 0}});
+  queue.push_back(qmsg{MSG{hwnd, msg, wp, lp, 0, {0, 0}}, 0});
   return 1;
 }
 
@@ -200,12 +232,21 @@ BOOL DestroyWindow(HWND hwnd) {
 
 // Queues the quit message, after the messages already waiting.
 void PostQuitMessage(int code) {
-  queue.push_back(MSG{nullptr, WM_QUIT, (WPARAM)code, 0, 0, {0, 0}});
+  queue.push_back(qmsg{MSG{nullptr, WM_QUIT, (WPARAM)code, 0, 0, {0, 0}}, 0});
 }
 
 // The left button's state from the back end; every other key answers 0.
 SHORT GetAsyncKeyState(int vkey) {
   return vkey == VK_LBUTTON ? be_button_state() : 0;
+}
+
+// The modifiers of the key message last taken.
+SHORT GetKeyState(int vkey) {
+  int bit = vkey == VK_SHIFT     ? ZMOD_SHIFT
+            : vkey == VK_CONTROL ? ZMOD_CTRL
+            : vkey == VK_MENU    ? ZMOD_ALT
+                                 : 0;
+  return (SHORT)((key_mods & bit) ? 0x8000 : 0);
 }
 
 // Half-open test: left and top inside, right and bottom outside.
@@ -270,9 +311,22 @@ void user_move(int x, int y) {
     post(WM_MOUSEMOVE, btn_down ? (WPARAM)MK_LBUTTON : 0, client_lp(x, y));
 }
 
-// A key press, posted with its virtual-key code.
-void user_key(int vk) {
-  post(WM_KEYDOWN, (WPARAM)vk, 0);
+// A key press: with Alt a mnemonic of the menu bar chooses its command, like a click; every
+// other press is posted with its virtual-key code and its modifiers.
+void user_key(int vk, int mods) {
+  int id = (mods & ZMOD_ALT) ? menubar_mnemonic(vk) : 0;
+  if (id) {
+    post(WM_COMMAND, (WPARAM)id, 0);
+    return;
+  }
+  if (!wnd.alive) return;
+  queue.push_back(qmsg{MSG{&wnd, WM_KEYDOWN, (WPARAM)vk, 0, 0, {0, 0}}, mods});
+}
+
+// The menu bar follows Alt.
+void user_mods(int mods) {
+  menubar_alt(mods & ZMOD_ALT);
+  dirty = true;
 }
 
 // The close box asks the window to close.
@@ -305,6 +359,7 @@ void user_reset(void) {
   queue.clear();
   btn_down = btn_fresh = menu_track = false;
   dirty = false;
+  key_mods = 0;
   menubar_reset();
   if (clientdc) gdi_dc_delete(clientdc);
   clientdc = nullptr;
