@@ -1,61 +1,41 @@
-// text.cpp: fonts and text with FreeType. A font description is matched to Liberation Sans (or
-// DejaVu Sans, or fontconfig's sans-serif), sized to its cell height and average character
-// width, and its glyphs are drawn anti-aliased over the buffer.
+// text.cpp: fonts and text over a glyph source. A font description becomes a request to the
+// source (glyphs.h), whose sized font gives the cell and the glyphs; the glyphs of a font are
+// cached on first use and drawn anti-aliased over the buffer in the text colour.
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
-#include <map>
-#include <string>
 #include <strings.h>
-#include <vector>
 
-#include <fontconfig/fontconfig.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include FT_ADVANCES_H
-#include FT_SIZES_H
-#include FT_TRUETYPE_TABLES_H
-
+#include "gdi/glyphs.h"
 #include "gdiobj.h"
 
 namespace {
 
-// One rendered glyph of a font: its coverage bitmap, placement against the pen and advance.
-struct zglyph {
+// A glyph of the cache: rendered once, on first use.
+struct cached {
   bool done;
-  int left, top, w, h, adv;
-  std::vector<uint8_t> cov;
+  zglyph g;
 };
 
 } // namespace
 
-// A font: a shared face, its own size on it, the cell in pixels and the glyphs drawn so far.
+// A font: the source's sized font (null when none is usable), the cell in pixels and the glyphs
+// drawn so far.
 struct zfont {
-  FT_Face face; // null when no font is usable
-  FT_Size size;
+  const zglyphsrc* src;
+  void* sized;
   bool symbol;
   int height, ascent;
-  std::array<zglyph, 256> glyphs;
+  std::array<cached, 256> glyphs;
 };
 
 namespace {
 
-FT_Library ftlib;
-// Kept for the whole run (never destroyed), like the faces they hold.
-std::map<std::string, FT_Face>& faces = *new std::map<std::string, FT_Face>;
+// NOTE: ZARN_GLYPHS names the source of the build (freetype_glyphs natively, baked_glyphs in the
+// browser); tests may change it with gdi_set_glyphs.
+const zglyphsrc* source = &ZARN_GLYPHS;
 zgdiobj default_font = {ZK_FONT, true, 0, nullptr};
-
-const char* const regular_files[] = {
-    "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf",
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
-const char* const bold_files[] = {"/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf",
-                                  "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
-
-// Weights of a to z and then space in the classic average character width, per thousand.
-const int letter_weights[27] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3, 6,  35, 20, 56,
-                                56, 17, 4,  49, 56,  71, 31, 10, 18, 3, 18, 2,  166};
 
 // The Greek letters the Symbol font shows for the Latin letters A to Z and a to z.
 const uint16_t symbol_upper[26] = {0x391, 0x392, 0x3A7, 0x394, 0x395, 0x3A6, 0x393, 0x397, 0x399,
@@ -65,89 +45,14 @@ const uint16_t symbol_lower[26] = {0x3B1, 0x3B2, 0x3C7, 0x3B4, 0x3B5, 0x3C6, 0x3
                                    0x3D5, 0x3BA, 0x3BB, 0x3BC, 0x3BD, 0x3BF, 0x3C0, 0x3B8, 0x3C1,
                                    0x3C3, 0x3C4, 0x3C5, 0x3D6, 0x3C9, 0x3BE, 0x3C8, 0x3B6};
 
-// The face of a font file, opened once; null when it cannot be used.
-FT_Face face_at(const std::string& path) {
-  auto it = faces.find(path);
-  if (it != faces.end()) return it->second;
-  FT_Face f = nullptr;
-  if ((ftlib || FT_Init_FreeType(&ftlib) == 0) && FT_New_Face(ftlib, path.c_str(), 0, &f) != 0)
-    f = nullptr;
-  if (f && !FT_IS_SCALABLE(f)) {
-    FT_Done_Face(f);
-    f = nullptr;
-  }
-  faces[path] = f;
-  return f;
-}
-
-// The file fontconfig offers for sans-serif at the weight, or "" when it offers none.
-std::string fontconfig_file(bool bold) {
-  std::string file;
-  FcPattern* p = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
-  if (!p) return file;
-  FcPatternAddInteger(p, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-  FcPatternAddBool(p, FC_SCALABLE, FcTrue);
-  FcConfigSubstitute(nullptr, p, FcMatchPattern);
-  FcDefaultSubstitute(p);
-  FcResult res;
-  FcPattern* m = FcFontMatch(nullptr, p, &res);
-  FcChar8* s = nullptr;
-  if (m && FcPatternGetString(m, FC_FILE, 0, &s) == FcResultMatch) file = (const char*)s;
-  if (m) FcPatternDestroy(m);
-  FcPatternDestroy(p);
-  return file;
-}
-
-// The face for a weight class: the fixed files first, then fontconfig; null when none is usable,
-// said once on stderr.
-FT_Face find_face(bool bold) {
-  for (const char* path : bold ? bold_files : regular_files)
-    if (FT_Face f = face_at(path)) return f;
-  if (FT_Face f = face_at(fontconfig_file(bold))) return f;
-  static bool said;
-  if (!said)
-    std::fprintf(stderr, "zarn: no usable font (Liberation Sans, DejaVu Sans or a fontconfig "
-                         "sans-serif): text is not drawn\n");
-  said = true;
-  return nullptr;
-}
-
-// The classic weighted average advance of a to z and space, in font units.
-double average_advance(FT_Face f) {
-  double sum = 0;
-  for (int i = 0; i < 27; i++) {
-    FT_Fixed adv = 0;
-    FT_Get_Advance(f, FT_Get_Char_Index(f, i < 26 ? 'a' + i : ' '), FT_LOAD_NO_SCALE, &adv);
-    sum += letter_weights[i] * (double)adv;
-  }
-  return sum / 1000;
-}
-
-// The character code a byte stands for in the font (Latin-1, or Greek in the Symbol font).
-FT_ULong char_code(const zfont* f, unsigned char c) {
-  if (f->symbol && c >= 'A' && c <= 'Z') return symbol_upper[c - 'A'];
-  if (f->symbol && c >= 'a' && c <= 'z') return symbol_lower[c - 'a'];
-  return c;
-}
-
 // The glyph of a byte in the font, rendered on first use.
 const zglyph& glyph(zfont* f, unsigned char c) {
-  zglyph& g = f->glyphs[c];
-  if (g.done) return g;
-  g.done = true;
-  FT_Activate_Size(f->size);
-  if (FT_Load_Char(f->face, char_code(f, c), FT_LOAD_RENDER) != 0) return g;
-  FT_GlyphSlot s = f->face->glyph;
-  g.adv = (int)((s->advance.x + 32) >> 6);
-  if (s->bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) return g;
-  g.left = s->bitmap_left;
-  g.top = s->bitmap_top;
-  g.w = (int)s->bitmap.width;
-  g.h = (int)s->bitmap.rows;
-  g.cov.resize((size_t)g.w * g.h);
-  for (int y = 0; y < g.h; y++)
-    std::memcpy(&g.cov[(size_t)y * g.w], s->bitmap.buffer + (ptrdiff_t)y * s->bitmap.pitch, g.w);
-  return g;
+  cached& e = f->glyphs[c];
+  if (!e.done) {
+    e.done = true;
+    if (!f->src->render(f->sized, gdi_char_code(f->symbol, c), &e.g)) e.g = zglyph{};
+  }
+  return e.g;
 }
 
 // Mixes the colour into the pixel by the coverage (0 to 255).
@@ -177,7 +82,7 @@ void draw_glyph(const zsurface* s, const zglyph& g, int64_t px, int64_t base, ui
 // The font record selected into the context, made on first use for the default font.
 zfont* dc_font(const zdc* dc) {
   if (!dc->font->font) dc->font->font = gdi_font_make(nullptr);
-  return dc->font->font->face ? dc->font->font : nullptr;
+  return dc->font->font->sized ? dc->font->font : nullptr;
 }
 
 // Width in pixels of the bytes in the font.
@@ -189,54 +94,49 @@ int64_t width_of(zfont* f, const char* text, int len) {
 
 } // namespace
 
+// Fonts made from now on take their glyphs from the source.
+void gdi_set_glyphs(const zglyphsrc* src) {
+  source = src;
+}
+
+// The character code a byte stands for in a font (Latin-1, or Greek in the Symbol font).
+uint32_t gdi_char_code(bool symbol, unsigned char c) {
+  if (symbol && c >= 'A' && c <= 'Z') return symbol_upper[c - 'A'];
+  if (symbol && c >= 'a' && c <= 'z') return symbol_lower[c - 'a'];
+  return c;
+}
+
+// The source's request for a description: a height of 0 is 16, a weight of 600 or more is bold.
+// NOTE: heights and widths beyond 1000 pixels are taken as 1000.
+zfontreq gdi_font_req(const LOGFONTA* lf) {
+  if (!lf) return zfontreq{16, 0, false};
+  int h = lf->lfHeight == 0 ? 16 : (int)std::min(std::fabs((double)lf->lfHeight), 1000.0);
+  int w = (int)std::min(std::fabs((double)lf->lfWidth), 1000.0);
+  return zfontreq{lf->lfHeight < 0 ? -h : h, w, lf->lfWeight >= 600};
+}
+
 // The default font of every context (Liberation Sans regular, height 16).
 zgdiobj* gdi_default_font(void) {
   return &default_font;
 }
 
-// Makes the text code's record for a font description (null: the default font). The cell height
-// is split by the face's Windows ascent and descent; a width sets the classic average character
-// width, 0 keeps the natural aspect; a weight of 600 or more picks the bold face.
+// Makes the text code's record for a font description (null: the default font).
 zfont* gdi_font_make(const LOGFONTA* lf) {
-  LOGFONTA def = {};
-  def.lfHeight = 16;
-  if (!lf) lf = &def;
   zfont* f = new zfont{};
-  char name[LF_FACESIZE + 1] = {};
-  std::memcpy(name, lf->lfFaceName, LF_FACESIZE);
-  f->symbol = strcasecmp(name, "Symbol") == 0;
-  f->face = find_face(lf->lfWeight >= 600);
-  if (!f->face || FT_New_Size(f->face, &f->size) != 0) {
-    f->face = nullptr;
-    return f;
+  f->src = source;
+  if (lf) {
+    char name[LF_FACESIZE + 1] = {};
+    std::memcpy(name, lf->lfFaceName, LF_FACESIZE);
+    f->symbol = strcasecmp(name, "Symbol") == 0;
   }
-  FT_Face face = f->face;
-  double asc = face->ascender, desc = -face->descender;
-  if (TT_OS2* os2 = (TT_OS2*)FT_Get_Sfnt_Table(face, FT_SFNT_OS2)) {
-    if (os2->usWinAscent + os2->usWinDescent > 0) {
-      asc = os2->usWinAscent;
-      desc = os2->usWinDescent;
-    }
-  }
-  // NOTE: heights and widths beyond 1000 pixels are taken as 1000.
-  double h = lf->lfHeight == 0 ? 16 : std::min(std::fabs((double)lf->lfHeight), 1000.0);
-  double w = std::min(std::fabs((double)lf->lfWidth), 1000.0);
-  double sy = lf->lfHeight < 0 ? h / face->units_per_EM : h / (asc + desc);
-  double avg = average_advance(face), sx = w == 0 || avg <= 0 ? sy : w / avg;
-  f->height = (int)std::lround((asc + desc) * sy);
-  f->ascent = (int)std::lround(asc * sy);
-  FT_Activate_Size(f->size);
-  if (FT_Set_Char_Size(face, (FT_F26Dot6)std::lround(sx * face->units_per_EM * 64),
-                       (FT_F26Dot6)std::lround(sy * face->units_per_EM * 64), 72, 72) != 0) {
-    FT_Done_Size(f->size);
-    f->face = nullptr;
-  }
+  zfontreq req = gdi_font_req(lf);
+  f->sized = source->open(&req, &f->height, &f->ascent);
   return f;
 }
 
 // Frees a record made by gdi_font_make.
 void gdi_font_free(zfont* f) {
-  if (f && f->face) FT_Done_Size(f->size);
+  if (f && f->sized) f->src->close(f->sized);
   delete f;
 }
 

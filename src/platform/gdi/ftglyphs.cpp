@@ -1,0 +1,155 @@
+// ftglyphs.cpp: the glyph source of the native program, FreeType. A request is matched to
+// Liberation Sans (or DejaVu Sans, or fontconfig's sans-serif), sized to its cell height and
+// average character width, and its glyphs are rendered with 256 coverage levels.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_ADVANCES_H
+#include FT_SIZES_H
+#include FT_TRUETYPE_TABLES_H
+
+#include "gdi/glyphs.h"
+
+namespace {
+
+// A sized font: a shared face and its own size on it.
+struct ftfont {
+  FT_Face face;
+  FT_Size size;
+};
+
+FT_Library ftlib;
+// Kept for the whole run (never destroyed), like the faces they hold.
+std::map<std::string, FT_Face>& faces = *new std::map<std::string, FT_Face>;
+
+const char* const regular_files[] = {
+    "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
+const char* const bold_files[] = {"/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf",
+                                  "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
+
+// Weights of a to z and then space in the classic average character width, per thousand.
+const int letter_weights[27] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3, 6,  35, 20, 56,
+                                56, 17, 4,  49, 56,  71, 31, 10, 18, 3, 18, 2,  166};
+
+// The face of a font file, opened once; null when it cannot be used.
+FT_Face face_at(const std::string& path) {
+  auto it = faces.find(path);
+  if (it != faces.end()) return it->second;
+  FT_Face f = nullptr;
+  if ((ftlib || FT_Init_FreeType(&ftlib) == 0) && FT_New_Face(ftlib, path.c_str(), 0, &f) != 0)
+    f = nullptr;
+  if (f && !FT_IS_SCALABLE(f)) {
+    FT_Done_Face(f);
+    f = nullptr;
+  }
+  faces[path] = f;
+  return f;
+}
+
+// The file fontconfig offers for sans-serif at the weight, or "" when it offers none.
+std::string fontconfig_file(bool bold) {
+  std::string file;
+  FcPattern* p = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
+  if (!p) return file;
+  FcPatternAddInteger(p, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddBool(p, FC_SCALABLE, FcTrue);
+  FcConfigSubstitute(nullptr, p, FcMatchPattern);
+  FcDefaultSubstitute(p);
+  FcResult res;
+  FcPattern* m = FcFontMatch(nullptr, p, &res);
+  FcChar8* s = nullptr;
+  if (m && FcPatternGetString(m, FC_FILE, 0, &s) == FcResultMatch) file = (const char*)s;
+  if (m) FcPatternDestroy(m);
+  FcPatternDestroy(p);
+  return file;
+}
+
+// The face for a weight class: the fixed files first, then fontconfig; null when none is usable,
+// said once on stderr.
+FT_Face find_face(bool bold) {
+  for (const char* path : bold ? bold_files : regular_files)
+    if (FT_Face f = face_at(path)) return f;
+  if (FT_Face f = face_at(fontconfig_file(bold))) return f;
+  static bool said;
+  if (!said)
+    std::fprintf(stderr, "zarn: no usable font (Liberation Sans, DejaVu Sans or a fontconfig "
+                         "sans-serif): text is not drawn\n");
+  said = true;
+  return nullptr;
+}
+
+// The classic weighted average advance of a to z and space, in font units.
+double average_advance(FT_Face f) {
+  double sum = 0;
+  for (int i = 0; i < 27; i++) {
+    FT_Fixed adv = 0;
+    FT_Get_Advance(f, FT_Get_Char_Index(f, i < 26 ? 'a' + i : ' '), FT_LOAD_NO_SCALE, &adv);
+    sum += letter_weights[i] * (double)adv;
+  }
+  return sum / 1000;
+}
+
+// Sizes a face for the request. The cell height is split by the face's Windows ascent and
+// descent; a width sets the classic average character width, 0 keeps the natural aspect.
+void* ft_open(const zfontreq* req, int* height, int* ascent) {
+  FT_Face face = find_face(req->bold);
+  FT_Size size;
+  if (!face || FT_New_Size(face, &size) != 0) return nullptr;
+  double asc = face->ascender, desc = -face->descender;
+  if (TT_OS2* os2 = (TT_OS2*)FT_Get_Sfnt_Table(face, FT_SFNT_OS2)) {
+    if (os2->usWinAscent + os2->usWinDescent > 0) {
+      asc = os2->usWinAscent;
+      desc = os2->usWinDescent;
+    }
+  }
+  double h = std::abs(req->height), w = req->width;
+  double sy = req->height < 0 ? h / face->units_per_EM : h / (asc + desc);
+  double avg = average_advance(face), sx = w == 0 || avg <= 0 ? sy : w / avg;
+  *height = (int)std::lround((asc + desc) * sy);
+  *ascent = (int)std::lround(asc * sy);
+  FT_Activate_Size(size);
+  if (FT_Set_Char_Size(face, (FT_F26Dot6)std::lround(sx * face->units_per_EM * 64),
+                       (FT_F26Dot6)std::lround(sy * face->units_per_EM * 64), 72, 72) != 0) {
+    FT_Done_Size(size);
+    return nullptr;
+  }
+  return new ftfont{face, size};
+}
+
+// Renders the glyph of a character code; one without a grey bitmap keeps only its advance.
+bool ft_render(void* font, uint32_t code, zglyph* g) {
+  ftfont* f = static_cast<ftfont*>(font);
+  FT_Activate_Size(f->size);
+  if (FT_Load_Char(f->face, code, FT_LOAD_RENDER) != 0) return false;
+  FT_GlyphSlot s = f->face->glyph;
+  *g = zglyph{};
+  g->adv = (int)((s->advance.x + 32) >> 6);
+  if (s->bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) return true;
+  g->left = s->bitmap_left;
+  g->top = s->bitmap_top;
+  g->w = (int)s->bitmap.width;
+  g->h = (int)s->bitmap.rows;
+  g->cov.resize((size_t)g->w * g->h);
+  for (int y = 0; y < g->h; y++)
+    std::memcpy(&g->cov[(size_t)y * g->w], s->bitmap.buffer + (ptrdiff_t)y * s->bitmap.pitch, g->w);
+  return true;
+}
+
+// Frees the size; the face stays for the other fonts.
+void ft_close(void* font) {
+  ftfont* f = static_cast<ftfont*>(font);
+  FT_Done_Size(f->size);
+  delete f;
+}
+
+} // namespace
+
+const zglyphsrc freetype_glyphs = {ft_open, ft_render, ft_close};

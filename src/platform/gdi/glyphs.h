@@ -1,0 +1,44 @@
+// glyphs.h: where text gets its glyphs. The text code (text.cpp) owns the cell, the Symbol
+// mapping, the glyph cache, blending, extents and the API calls; a glyph source sizes a font and
+// renders its glyphs. Natively that is FreeType (ftglyphs.cpp); in the browser it is a table
+// baked by the native FreeType source (baked.cpp).
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "winapi.h"
+
+// A font as a source sees it: the height (above 0: the cell, below 0: the em; never 0), the
+// average character width (0: the natural aspect) and the weight class.
+struct zfontreq {
+  int height, width;
+  bool bold;
+};
+
+// A rendered glyph: its coverage bitmap (w x h, 0 to 255), its placement against the pen and its
+// advance, all in pixels.
+struct zglyph {
+  int left, top, w, h, adv;
+  std::vector<uint8_t> cov;
+};
+
+// A glyph source. open gives a sized font for the request with its cell height and ascent, or
+// null when the source has none; render gives the glyph of a character code, false when there is
+// none (it then draws nothing and takes no room); close frees what open gave.
+struct zglyphsrc {
+  void* (*open)(const zfontreq* req, int* height, int* ascent);
+  bool (*render)(void* font, uint32_t code, zglyph* g);
+  void (*close)(void* font);
+};
+
+// The native source (ftglyphs.cpp) and the baked one (baked.cpp).
+extern const zglyphsrc freetype_glyphs;
+extern const zglyphsrc baked_glyphs;
+
+// Fonts made from now on take their glyphs from the source; fonts made before keep theirs.
+void gdi_set_glyphs(const zglyphsrc* src);
+// The character code a byte stands for in a font: Latin-1, or in the Symbol font Greek for the
+// Latin letters.
+uint32_t gdi_char_code(bool symbol, unsigned char c);
+// The source's request for a font description (null: the default font, regular at height 16).
+zfontreq gdi_font_req(const LOGFONTA* lf);
