@@ -81,13 +81,3 @@ int gdi_write_png(const zsurface* s, const char* path, char* err, size_t errlen)
   if (rc != 0 && err && errlen > 0) std::snprintf(err, errlen, "%s", e.msg);
   return rc;
 }
-
-// Writes what the context shows as a PNG file; 0 on failure, with the reason in err.
-BOOL SaveDCPngA(HDC hdc, LPCSTR path, char* err, int errlen) {
-  const zsurface* s = gdi_dc_surface(hdc);
-  if (!s) {
-    snprintf(err, errlen > 0 ? (size_t)errlen : 0, "no picture to save");
-    return 0;
-  }
-  return gdi_write_png(s, path, err, errlen > 0 ? (size_t)errlen : 0) == 0;
-}

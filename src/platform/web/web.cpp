@@ -1,0 +1,100 @@
+// web.cpp: the back end of the browser page. The frame goes to the page's canvas; the page's
+// input events come in through a queue; waits sleep in the browser (ASYNCIFY) until an event or
+// the timeout, and the animation's button polls present once per display refresh.
+#include <vector>
+
+#include "backend.h"
+#include "web/web.h"
+
+namespace {
+
+const double refresh_ms = 1000.0 / 60;
+double last = -1e9; // time of the previous present
+bool opened;
+
+// Hands the queued events to the layer.
+void take_events() {
+  int32_t ev[3];
+  while (int kind = zw_event(ev)) {
+    switch (kind) {
+    case ZE_PRESS:
+      user_press(ev[1], ev[2]);
+      break;
+    case ZE_RELEASE:
+      user_release(ev[1], ev[2]);
+      break;
+    case ZE_MOVE:
+      user_move(ev[1], ev[2]);
+      break;
+    case ZE_KEY:
+      user_key(ev[1], ev[2]);
+      break;
+    case ZE_MODS:
+      user_mods(ev[1]);
+      break;
+    }
+  }
+}
+
+} // namespace
+
+// Converts pixels of a surface (0x00RRGGBB) to opaque RGBA bytes.
+const uint8_t* web_rgba(const zsurface* s, int x, int y, int w, int h) {
+  static std::vector<uint32_t> buf;
+  buf.resize((size_t)w * h);
+  for (int r = 0; r < h; r++) {
+    const uint32_t* src = s->px + (ptrdiff_t)(y + r) * s->stride + x;
+    uint32_t* dst = buf.data() + (size_t)r * w;
+    for (int i = 0; i < w; i++) {
+      uint32_t p = src[i];
+      dst[i] = 0xFF000000u | (p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16 & 0xFF);
+    }
+  }
+  return reinterpret_cast<const uint8_t*>(buf.data());
+}
+
+// The page is always there.
+bool be_init(void) {
+  return true;
+}
+
+// Sizes the canvas to the window.
+void be_open(const char*, int w, int h) {
+  zw_open(w, h);
+  opened = true;
+}
+
+// Shows the frame on the canvas; a paced present first waits for the display's next refresh.
+void be_present(const zsurface* frame, bool paced) {
+  if (!opened) return;
+  if (paced) zw_refresh();
+  last = zw_now();
+  zw_show(web_rgba(frame, 0, 0, frame->w, frame->h), frame->w, frame->h);
+}
+
+// Milliseconds until a refresh has passed since the previous present, rounded up.
+int be_wait_ms(void) {
+  double left = last + refresh_ms - zw_now();
+  return left > 0 ? (int)left + 1 : 0;
+}
+
+// Offers new files, then sleeps until an event comes (at most timeout_ms when that is not -1;
+// not at all for 0) and takes the queued events in.
+void be_pump(int timeout_ms) {
+  zw_offer();
+  if (timeout_ms != 0) zw_wait(timeout_ms);
+  take_events();
+}
+
+// A button poll of the animation: a present at the next refresh, then the queued events.
+SHORT be_button_state(void) {
+  be_present(user_frame(), true);
+  take_events();
+  return user_button_state();
+}
+
+// The picture stays on the canvas; the page says that the program has ended.
+void be_close(void) {
+  zw_offer();
+  zw_ended();
+}

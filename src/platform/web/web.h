@@ -1,0 +1,32 @@
+// web.h: what the browser back end asks of the page's script (zarnweb.js). The page holds the
+// canvas, queues the browser's input events and offers the program's files for download.
+#pragma once
+#include <cstdint>
+
+extern "C" {
+// Sizes the canvas to w x h pixels.
+void zw_open(int w, int h);
+// Shows w x h pixels, RGBA bytes, top row first, on the canvas.
+void zw_show(const uint8_t* rgba, int w, int h);
+// Sleeps until an input event is queued, at most ms milliseconds (-1: without end).
+void zw_wait(int ms);
+// Sleeps until the browser's next display refresh.
+void zw_refresh(void);
+// Takes the oldest queued event into ev (kind, then two values); its kind, 0 when there is none.
+int zw_event(int32_t ev[3]);
+// Milliseconds since the page started, with a fraction.
+double zw_now(void);
+// Offers the files the program has written since the last call for download.
+void zw_offer(void);
+// Encodes w x h RGBA pixels as PNG with the browser's encoder and writes them to path in the
+// program's file system; 0, or -1 when it could not.
+int zw_png(const uint8_t* rgba, int w, int h, const char* path);
+// Says on the page that the program has ended.
+void zw_ended(void);
+}
+
+// The kinds of event zw_event gives.
+enum { ZE_PRESS = 1, ZE_RELEASE, ZE_MOVE, ZE_KEY, ZE_MODS };
+
+// Converts w x h pixels of a surface to RGBA bytes in a buffer kept for the next call.
+const uint8_t* web_rgba(const zsurface* s, int x, int y, int w, int h);

@@ -1,0 +1,51 @@
+// zarnweb.js: the imports of the browser back end (web.h). Each hands on to the page's object for
+// this run of the program, Module.zarnPage (page.js), which holds the canvas, the queue of input
+// events and the downloads.
+mergeInto(LibraryManager.library, {
+  // Sizes the canvas.
+  zw_open: function (w, h) {
+    Module.zarnPage.open(w, h);
+  },
+  // Shows RGBA pixels on the canvas.
+  zw_show: function (rgba, w, h) {
+    Module.zarnPage.show(HEAPU8.subarray(rgba, rgba + w * h * 4), w, h);
+  },
+  // Sleeps until an event is queued or ms have passed (-1: no time limit).
+  zw_wait: function (ms) {
+    return Asyncify.handleSleep(function (wake) {
+      Module.zarnPage.sleep(ms, wake);
+    });
+  },
+  // Sleeps until the next display refresh.
+  zw_refresh: function () {
+    return Asyncify.handleSleep(function (wake) {
+      Module.zarnPage.refresh(wake);
+    });
+  },
+  // Takes the oldest event: its kind and two values into ev[0..2]; the kind, or 0 for none.
+  zw_event: function (ev) {
+    var e = Module.zarnPage.next();
+    if (!e) return 0;
+    HEAP32[ev >> 2] = e[0];
+    HEAP32[(ev >> 2) + 1] = e[1];
+    HEAP32[(ev >> 2) + 2] = e[2];
+    return e[0];
+  },
+  // Milliseconds since the page started.
+  zw_now: function () {
+    return performance.now();
+  },
+  // Offers new files of the program for download.
+  zw_offer: function () {
+    Module.zarnPage.offer(FS);
+  },
+  // Encodes RGBA pixels as PNG and writes the file; 0, or -1.
+  zw_png: function (rgba, w, h, path) {
+    return Module.zarnPage.png(HEAPU8.subarray(rgba, rgba + w * h * 4), w, h,
+                               UTF8ToString(path), FS);
+  },
+  // The program has ended.
+  zw_ended: function () {
+    Module.zarnPage.ended();
+  },
+});
