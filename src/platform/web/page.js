@@ -19,8 +19,13 @@
   let down = false;        // the left button is held on the canvas
   let mods = 0;            // the modifiers last told to the program
 
-  // What the tests and the measurements read: when the first frame came, frames, the end.
+  // What the tests and the measurements read: when the first frame came, when frames came,
+  // the number of starts, whether the program has ended, and whether it waits for input with
+  // nothing queued (idle).
   const state = window.zarnState = {firstFrame: 0, frames: [], ended: false, starts: 0};
+  Object.defineProperty(state, 'idle', {
+    get: () => !!(run && run.wake && run.forever && !run.queue.length),
+  });
 
   // Sizes the canvas on the page: 1:1, smaller when the window is, as large as the screen in
   // full screen. Scaled up it stays crisp (whole pixels); scaled down it is smoothed.
@@ -50,7 +55,7 @@
 
   // The page's object for one instance: what the imports of zarnweb.js call.
   function makeRun() {
-    const r = {alive: true, queue: [], wake: null, timer: 0, fs: null};
+    const r = {alive: true, queue: [], wake: null, forever: false, timer: 0, fs: null};
     r.open = function (w, h) {
       canvas.width = w;
       canvas.height = h;
@@ -75,6 +80,7 @@
     };
     r.sleep = function (ms, wake) {
       r.wake = wake;
+      r.forever = ms < 0;
       if (r.queue.length || ms === 0) r.timer = setTimeout(r.rouse, 0);
       else if (ms > 0) r.timer = setTimeout(r.rouse, ms);
     };

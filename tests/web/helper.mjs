@@ -1,0 +1,224 @@
+// helper.mjs: what the browser tests share: a static server for the built page, headless
+// Chromium on it, the canvas's pixels, PNG decoding, and the native program (zarnshot) run on the
+// same actions for the pictures and files to compare with.
+import {spawnSync} from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import puppeteer from 'puppeteer-core';
+
+export const PAGE = process.env.ZARN_PAGE;
+export const ZARNSHOT = process.env.ZARNSHOT;
+export const SRC = process.env.ZARN_SOURCE_DIR;
+export const W = 1007, H = 710, MENU_H = 20, CLIENT_H = 690;
+export const DEFAULT_PARAMS = fs.readFileSync(path.join(SRC || '.', 'datfil/zarn.beg'), 'latin1');
+const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm'};
+
+// Serves the files of a folder on 127.0.0.1 at a free port; the server is closed by close().
+export async function serve(dir) {
+  const server = http.createServer((req, res) => {
+    const file = path.join(dir, path.normalize(decodeURIComponent(req.url.split('?')[0])));
+    fs.readFile(file, (err, data) => {
+      if (err || !file.startsWith(dir)) {
+        res.writeHead(404).end();
+        return;
+      }
+      res.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream'});
+      res.end(data);
+    });
+  });
+  await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
+  return {url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close()};
+}
+
+// Opens the page (the served index.html, or zarn.html from disk with {file: true}) in headless
+// Chromium at a viewport, waits for the first frame, and collects console errors and page errors.
+export async function open(opts = {}) {
+  const server = opts.file ? null : await serve(PAGE);
+  const browser = await puppeteer.launch({
+    executablePath: '/usr/lib/chromium/chromium',
+    headless: true,
+    args: ['--no-sandbox', '--disable-gpu'],
+  });
+  const page = await browser.newPage();
+  const errors = [];
+  page.on('console', (m) => {
+    if (m.type() === 'error') errors.push(m.text());
+  });
+  page.on('pageerror', (e) => errors.push(e.message));
+  await page.setViewport({width: opts.width || 1100, height: opts.height || 800});
+  const downloads = opts.downloads ? await allowDownloads(browser, opts.downloads) : null;
+  await page.goto(opts.file ? 'file://' + path.join(PAGE, 'zarn.html') : server.url + 'index.html');
+  await page.waitForFunction(() => window.zarnState && window.zarnState.firstFrame > 0);
+  await settle(page);
+  return {
+    browser, page, errors, downloads,
+    close: async () => {
+      await browser.close();
+      if (server) server.close();
+    },
+  };
+}
+
+// Lets the browser write downloads into dir; the result's wait(n) resolves once n are complete.
+async function allowDownloads(browser, dir) {
+  const cdp = await browser.target().createCDPSession();
+  const done = [];
+  const names = new Map();
+  cdp.on('Browser.downloadWillBegin', (e) => names.set(e.guid, e.suggestedFilename));
+  cdp.on('Browser.downloadProgress', (e) => {
+    if (e.state === 'completed') done.push(names.get(e.guid));
+  });
+  await cdp.send('Browser.setDownloadBehavior',
+                 {behavior: 'allow', downloadPath: dir, eventsEnabled: true});
+  return {
+    names: done,
+    wait: async (n) => {
+      for (let i = 0; i < 200 && done.length < n; i++) await sleep(25);
+      return done.slice();
+    },
+  };
+}
+
+export const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
+
+// Waits until the program sleeps for input with nothing queued: what was sent has been handled.
+export async function settle(page) {
+  await page.waitForFunction(() => window.zarnState.idle, {polling: 10});
+}
+
+// A left click at page coordinates, held for 100 ms as a person does, then the program settles.
+export async function click(page, x, y) {
+  await page.mouse.click(x, y, {delay: 100});
+  await settle(page);
+}
+
+// A drag at page coordinates: press at the first point, moves to the others, release at the last.
+export async function drag(page, points) {
+  await page.mouse.move(points[0][0], points[0][1]);
+  await page.mouse.down();
+  for (const [x, y] of points.slice(1)) {
+    await page.mouse.move(x, y);
+    await settle(page);
+  }
+  await page.mouse.up();
+  await settle(page);
+}
+
+// The centre of a menu item, in page coordinates at 1:1, by the item's place in the bar.
+export function item(name) {
+  const x = {get: 50, run: 187, stop: 292, reset: 340, quit: 392}[name];
+  return [x, 10];
+}
+
+// The canvas's pixels: {w, h, data} with RGBA bytes.
+export async function canvas(page) {
+  const b64 = await page.evaluate(() => {
+    const c = document.getElementById('screen');
+    const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    let s = '';
+    for (let i = 0; i < d.length; i += 0x8000) s += String.fromCharCode(...d.subarray(i, i + 0x8000));
+    return btoa(s);
+  });
+  return {w: W, h: H, data: Buffer.from(b64, 'base64')};
+}
+
+// Decodes an 8-bit RGB or RGBA PNG without interlacing into {w, h, data} with RGBA bytes.
+export function decodePng(buf) {
+  let off = 8, w = 0, h = 0, type = 0;
+  const idat = [];
+  while (off < buf.length) {
+    const len = buf.readUInt32BE(off), kind = buf.toString('latin1', off + 4, off + 8);
+    const body = buf.subarray(off + 8, off + 8 + len);
+    if (kind === 'IHDR') {
+      [w, h, type] = [body.readUInt32BE(0), body.readUInt32BE(4), body[9]];
+      if (body[8] !== 8 || (type !== 2 && type !== 6) || body[12] !== 0)
+        throw new Error('decodePng: not an 8-bit RGB(A) PNG without interlacing');
+    }
+    if (kind === 'IDAT') idat.push(body);
+    off += 12 + len;
+  }
+  const bpp = type === 6 ? 4 : 3, stride = w * bpp, raw = zlib.inflateSync(Buffer.concat(idat));
+  const px = Buffer.alloc(stride * h), out = Buffer.alloc(w * h * 4);
+  for (let y = 0; y < h; y++) {
+    const f = raw[y * (stride + 1)], src = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let i = 0; i < stride; i++) {
+      const a = i >= bpp ? px[y * stride + i - bpp] : 0, b = y > 0 ? px[(y - 1) * stride + i] : 0;
+      const c = i >= bpp && y > 0 ? px[(y - 1) * stride + i - bpp] : 0;
+      const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+      const pred = [0, a, b, (a + b) >> 1, pa <= pb && pa <= pc ? a : pb <= pc ? b : c][f];
+      px[y * stride + i] = (src[i] + pred) & 255;
+    }
+  }
+  for (let i = 0; i < w * h; i++) {
+    px.copy(out, i * 4, i * bpp, i * bpp + 3);
+    out[i * 4 + 3] = bpp === 4 ? px[i * bpp + 3] : 255;
+  }
+  return {w, h, data: out};
+}
+
+// The client area of the canvas (below the menu bar) as {w, h, data}.
+export function client(c) {
+  return {w: W, h: CLIENT_H, data: c.data.subarray(MENU_H * W * 4)};
+}
+
+// Rows [y0, y1) of a picture.
+export function rows(p, y0, y1) {
+  return {w: p.w, h: y1 - y0, data: p.data.subarray(y0 * p.w * 4, y1 * p.w * 4)};
+}
+
+// The pixels in which two pictures of the same size differ: a count and the first few.
+export function diff(a, b) {
+  if (a.w !== b.w || a.h !== b.h) return {count: Infinity, first: [`size ${a.w}x${a.h} vs ${b.w}x${b.h}`]};
+  let count = 0;
+  const first = [];
+  for (let i = 0; i < a.w * a.h; i++) {
+    if (a.data.readUInt32BE(i * 4) !== b.data.readUInt32BE(i * 4)) {
+      if (count++ < 5) first.push(`(${i % a.w},${Math.floor(i / a.w)})`);
+    }
+  }
+  return {count, first};
+}
+
+// A fresh folder for one run of something.
+export function tempdir() {
+  return fs.mkdtempSync(path.join(os.tmpdir(), 'zarn-web-'));
+}
+
+// Runs the native program headless on the actions (zarnshot's words) with a parameter file
+// (the shipped one by default), in a fresh folder; its client picture at the end, its stderr and
+// the folder with the files it wrote.
+export function native(actions, params = DEFAULT_PARAMS) {
+  const dir = tempdir();
+  fs.mkdirSync(path.join(dir, 'datfil'));
+  fs.writeFileSync(path.join(dir, 'datfil/zarn.beg'), params, 'latin1');
+  const r = spawnSync(ZARNSHOT, [...actions.split(/\s+/).filter(Boolean), 'png', 'native.png'],
+                      {cwd: dir, encoding: 'latin1'});
+  if (r.status !== 0) throw new Error(`zarnshot ${actions}: status ${r.status}: ${r.stderr}`);
+  return {png: decodePng(fs.readFileSync(path.join(dir, 'native.png'))), stderr: r.stderr, dir};
+}
+
+// Writes a parameter file for the page to open; its path.
+export function paramFile(text) {
+  const file = path.join(tempdir(), 'zarn.beg');
+  fs.writeFileSync(file, text, 'latin1');
+  return file;
+}
+
+// The shipped parameter file with line n (from 1) replaced.
+export function withLine(n, line) {
+  const lines = DEFAULT_PARAMS.split('\n');
+  lines[n - 1] = line;
+  return lines.join('\n');
+}
+
+// Opens a parameter file through the page's control and waits for the new start's first frame.
+export async function openParams(page, file) {
+  const starts = await page.evaluate(() => window.zarnState.starts);
+  const input = await page.$('#open');
+  await input.uploadFile(file);
+  await page.waitForFunction((n) => window.zarnState.starts > n && window.zarnState.idle,
+                             {polling: 10}, starts);
+}

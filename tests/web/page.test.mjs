@@ -1,0 +1,86 @@
+// page.test.mjs: the page's pictures against the native program: the first frame, "Get E and
+// PSI", drags of both handles (at 1:1, in a smaller window, and in the single file from disk).
+import assert from 'node:assert/strict';
+import {test} from 'node:test';
+
+import {canvas, click, client, diff, drag, item, MENU_H, native, open, rows, settle, W} from './helper.mjs';
+
+// The pixel (x, y) of a canvas picture as 0xRRGGBB.
+function rgb(c, x, y) {
+  return c.data.readUInt32BE((y * W + x) * 4) >>> 8;
+}
+
+test('the first frame shows the menu bar over a black client area', async () => {
+  const t = await open();
+  try {
+    const c = await canvas(t.page);
+    const bar = new Map();
+    for (let y = 0; y < MENU_H - 1; y++)
+      for (let x = 0; x < W; x++) bar.set(rgb(c, x, y), (bar.get(rgb(c, x, y)) || 0) + 1);
+    assert.ok(bar.get(0xF0F0F0) > W * 10, 'the bar is light grey');
+    assert.ok([...bar.keys()].some((p) => p < 0x404040), 'the bar has dark text');
+    for (let x = 0; x < W; x++) assert.equal(rgb(c, x, MENU_H - 1), 0xCCCCCC, 'the lower edge');
+    const black = client(c).data.every((v, i) => (i % 4 === 3 ? v === 255 : v === 0));
+    assert.ok(black, 'nothing is drawn before the first command');
+    assert.deepEqual(t.errors, []);
+  } finally {
+    await t.close();
+  }
+});
+
+// The cases: where the page is opened, the viewport, and the drags in program coordinates.
+const cases = [
+  {name: 'served, 1:1', opts: {}},
+  {name: 'from disk, the single file', opts: {file: true}},
+  {name: 'served, in a smaller window', opts: {width: 800, height: 600}},
+];
+const width = [[580, 80], [570, 80], [560, 83], [552, 90]];
+const height = [[740, 50], [741, 44], [745, 38], [760, 30]];
+
+for (const k of cases) {
+  test(`Get and drags of both handles equal the native program (${k.name})`, async () => {
+    const t = await open(k.opts);
+    try {
+      // Program window coordinates to page coordinates, through the canvas's size on the page.
+      const box = await t.page.$eval('#screen', (e) => e.getBoundingClientRect().toJSON());
+      const sx = box.width / W, sy = box.height / 710;
+      if (k.opts.width) assert.ok(sx < 1, 'the canvas is scaled down');
+      const page = ([x, y]) => [(x + 0.5) * sx, (y + MENU_H + 0.5) * sy];
+      const [gx, gy] = item('get');
+      await click(t.page, ...page([gx, gy - MENU_H]));
+      let d = diff(client(await canvas(t.page)), native('get').png);
+      assert.equal(d.count, 0, `after Get: ${d.first}`);
+
+      await drag(t.page, width.map(page));
+      const moves = (pts) => pts.map(([x, y], i) => `${i ? 'move' : 'press'} ${x} ${y}`).join(' ');
+      d = diff(client(await canvas(t.page)), native(`get ${moves(width)} release`).png);
+      assert.equal(d.count, 0, `after the width drag: ${d.first}`);
+
+      await drag(t.page, height.map(page));
+      const both = `get ${moves(width)} release ${moves(height)} release`;
+      d = diff(client(await canvas(t.page)), native(both).png);
+      assert.equal(d.count, 0, `after the height drag: ${d.first}`);
+      assert.deepEqual(t.errors, []);
+    } finally {
+      await t.close();
+    }
+  });
+}
+
+test('a drag released outside the canvas ends there', async () => {
+  const t = await open({width: 1200, height: 900});
+  try {
+    await click(t.page, ...item('get'));
+    // Out past the right edge and released there; a later move over the plot drags nothing.
+    await drag(t.page, [[580, 100], [570, 100], [1100, 850]]);
+    await t.page.mouse.move(500, 100);
+    await t.page.mouse.move(450, 100);
+    await settle(t.page);
+    const c = client(await canvas(t.page));
+    const d = diff(c, native('get press 580 80 move 570 80 release').png);
+    assert.equal(d.count, 0, `the drag stopped at the last move inside: ${d.first}`);
+    assert.ok(diff(rows(c, 0, 300), rows(native('get').png, 0, 300)).count > 0, 'it did move');
+  } finally {
+    await t.close();
+  }
+});
