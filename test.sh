@@ -2,6 +2,8 @@
 # Installs what is missing, builds, and runs every test through CTest.
 set -euo pipefail
 cd "$(dirname "$0")"
-tools/setup.sh xvfb xauth xdotool imagemagick
+tools/setup.sh xvfb xauth xdotool imagemagick emscripten chromium
+# The browser tests' driver comes from npm (tests/web/package.json).
+command -v npm >/dev/null || tools/setup.sh nodejs npm
 cd build
 exec ctest --output-on-failure -j"$(nproc)" "$@"

@@ -169,6 +169,13 @@ export function rows(p, y0, y1) {
   return {w: p.w, h: y1 - y0, data: p.data.subarray(y0 * p.w * 4, y1 * p.w * 4)};
 }
 
+// The rectangle [x0, x1) x [y0, y1) of a picture.
+export function crop(p, x0, y0, x1, y1) {
+  const data = Buffer.alloc((x1 - x0) * (y1 - y0) * 4);
+  for (let y = y0; y < y1; y++) p.data.copy(data, (y - y0) * (x1 - x0) * 4, (y * p.w + x0) * 4, (y * p.w + x1) * 4);
+  return {w: x1 - x0, h: y1 - y0, data};
+}
+
 // The pixels in which two pictures of the same size differ: a count and the first few.
 export function diff(a, b) {
   if (a.w !== b.w || a.h !== b.h) return {count: Infinity, first: [`size ${a.w}x${a.h} vs ${b.w}x${b.h}`]};

@@ -1,0 +1,81 @@
+// keys.test.mjs: keys reach the program while the canvas has focus (letters, Alt mnemonics of
+// the menu bar) and do nothing else on the page; the canvas takes focus on load and on a click;
+// QUIT leaves the last picture and a line saying that the program has ended.
+import assert from 'node:assert/strict';
+import {test} from 'node:test';
+
+import {canvas, click, client, crop, diff, item, MENU_H, native, open, settle, W} from './helper.mjs';
+
+test('Alt with a mnemonic chooses its command, and the bar shows the mnemonics meanwhile', async () => {
+  const t = await open();
+  try {
+    const bar = async () => crop(await canvas(t.page), 0, 0, W, MENU_H);
+    const plain = await bar();
+    await t.page.keyboard.down('Alt');
+    await settle(t.page);
+    assert.ok(diff(await bar(), plain).count > 0, 'the mnemonics are underlined');
+    await t.page.keyboard.press('g');
+    await t.page.keyboard.up('Alt');
+    await settle(t.page);
+    assert.equal(diff(await bar(), plain).count, 0, 'and no longer when Alt is let go');
+    const d = diff(client(await canvas(t.page)), native('get').png);
+    assert.equal(d.count, 0, `Alt+G is Get E and PSI: ${d.first}`);
+    assert.deepEqual(t.errors, []);
+  } finally {
+    await t.close();
+  }
+});
+
+test('keys the program takes do not move the page, and P reaches the program', async () => {
+  const t = await open({width: 1100, height: 400});
+  try {
+    assert.equal(await t.page.evaluate(() => document.activeElement.id), 'screen');
+    await click(t.page, ...item('get'));
+    for (const key of ['ArrowDown', 'ArrowRight', 'ArrowUp', 'ArrowLeft', 'Escape', 'p']) {
+      await t.page.keyboard.press(key);
+      await settle(t.page);
+    }
+    assert.equal(await t.page.evaluate(() => window.scrollY), 0, 'the page did not scroll');
+    await t.page.keyboard.press('p');
+    await settle(t.page);
+    const d = diff(client(await canvas(t.page)), native('get key P key P').png);
+    assert.equal(d.count, 0, `P twice: ${d.first}`);
+  } finally {
+    await t.close();
+  }
+});
+
+test('a click on the canvas gives it the focus back', async () => {
+  const t = await open();
+  try {
+    await t.page.focus('#full');
+    assert.notEqual(await t.page.evaluate(() => document.activeElement.id), 'screen');
+    await click(t.page, ...item('get'));
+    assert.equal(await t.page.evaluate(() => document.activeElement.id), 'screen');
+    await t.page.keyboard.press('s');
+    await settle(t.page);
+    const d = diff(client(await canvas(t.page)), native('get key S').png);
+    assert.equal(d.count, 0, `S reached the program: ${d.first}`);
+  } finally {
+    await t.close();
+  }
+});
+
+test('QUIT leaves the picture and says that the program has ended', async () => {
+  const t = await open();
+  try {
+    await click(t.page, ...item('get'));
+    const last = client(await canvas(t.page));
+    await t.page.mouse.click(...item('quit'), {delay: 100});
+    await t.page.waitForFunction(() => window.zarnState.ended);
+    const status = await t.page.$eval('#status', (e) => e.textContent);
+    assert.match(status, /program has ended/);
+    assert.match(status, /[Rr]eload/);
+    assert.equal(diff(client(await canvas(t.page)), last).count, 0, 'the last picture stays');
+    await t.page.mouse.click(...item('get'), {delay: 100});
+    assert.equal(diff(client(await canvas(t.page)), last).count, 0, 'nothing runs any more');
+    assert.deepEqual(t.errors, []);
+  } finally {
+    await t.close();
+  }
+});
