@@ -71,8 +71,14 @@ double zarnperiod(void);
 double zarnleft(int32_t n);
 // Adds the frame on the window to the tunnelling chart; the first frame after a solve starts anew.
 void zarnchart(void);
-// Makes the next frame start a new chart (every solve calls it).
+// Clears the tunnelling chart to its axes and makes the next frame start it anew (every solve
+// calls it).
 void zarnchartnew(void);
+// Draws the chart of the splitting E2 - E1 against the barrier half-width over the width
+// handle's range, for the height and well width of the shape, with a mark at its s.
+void zarnsplitchart(double uu, double ww, double ss);
+// The barrier half-widths from the width handle's left clamp to its right one.
+void zarnwrange(double* s0, double* s1);
 // Writes the client area as zarn-NNN.png and notes it in the readout.
 void zarnsave(void);
 // Writes the samples of both states as zarn-NNN.csv and notes it in the readout.

@@ -34,6 +34,16 @@ static int zarnwdrag(int32_t x) {
   return 0;
 }
 
+void zarnwrange(double* s0, double* s1) {
+  const plotpar_t& p = plotpar;
+  double ww = wellpar.ww;
+  int64_t x0 = itrunc((ww * p.xsc + p.ix0p) + 2.0), right = (int64_t)ngrid() * p.dxp - 40;
+  if (x0 - p.ix0p > right) x0 = iclip(right + p.ix0p);
+  *s0 = (x0 - p.ix0p) / p.xsc - ww;
+  *s1 = (iclip(right + p.ix0p) - p.ix0p) / p.xsc - ww;
+  if (*s1 < *s0) *s1 = *s0;
+}
+
 // Height drag to pointer y: clamps y to 20..80 pixels above the axis, sets uu and solves.
 static int zarnhdrag(int32_t y) {
   const plotpar_t& p = plotpar;

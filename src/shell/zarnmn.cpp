@@ -16,6 +16,7 @@ int zarneps(double uu, double ww, double ss) {
   zarnbox(uu, ww, ss);
   zarnsolve(uu, ww, ss, psi1sqpix, psi2sqpix);
   zarnplot(uu, ww, ss, psi1sqpix, psi2sqpix);
+  zarnsplitchart(uu, ww, ss);
   readout.uu = uu;
   readout.ww = ww;
   readout.ss = ss;
@@ -57,6 +58,7 @@ static void zarncreate(HWND hwnd) {
   drawobj.small = CreateFontIndirectA(&lf);
   drawobj.hdc = GetDC(hwnd);
   SetBkMode(drawobj.hdc, TRANSPARENT);
+  zarnread();
 }
 
 LRESULT zarnquit(void) {
