@@ -55,6 +55,7 @@ struct dragstate_t {
   RECT box1, box2; // width handle, height handle
   int32_t kdrag;   // 0 none pressed yet, 1 width handle, 2 height handle
   int32_t ixlast, iylast;
+  int32_t knodrag; // 1 from the press that ended a run until the button is released
 };
 
 extern wellpar_t wellpar;

@@ -40,6 +40,10 @@ LRESULT zarnmn(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 LRESULT zarnpress(LPARAM lp);
 // Handles a move: with the left button down, makes a drag step of the selected handle.
 LRESULT zarnmove(WPARAM wp, LPARAM lp);
+// Handles an arrow key as a drag of a handle by one pixel, ten with Shift: Left and Right move
+// the width handle, Up and Down the height handle, from where the shape puts them. Nothing before
+// the first solve. False for other keys.
+bool zarnarrow(WPARAM vk, bool shift);
 // Releases the drawing objects, closes the trace and posts the quit message. Returns 0.
 LRESULT zarnquit(void);
 // Busy-wait delay: 1000 * count sine evaluations. Returns 0.
@@ -83,5 +87,6 @@ void zarnwrange(double* s0, double* s1);
 void zarnsave(void);
 // Writes the samples of both states as zarn-NNN.csv and notes it in the readout.
 void zarndata(void);
-// Handles a key: P shows or hides the Re/Im panel, S and D export. False for other keys.
+// Handles a key: P shows or hides the Re/Im panel, S and D export, the arrows drag the handles.
+// False for other keys.
 bool zarnkey(WPARAM vk);

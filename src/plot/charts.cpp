@@ -53,6 +53,7 @@ static void zarnchaxes(void) {
   snprintf(s, sizeof s, "%d", plotpar.nstp);
   zarntext(CX1, CY0 + 2, 5, s, true);
   double t = zarnperiod();
+  int32_t lastx = CX0 - 3; // right end of the last mark's label
   for (int m = 1; t > 0 && m * t / 2 <= plotpar.nstp && m <= 100; ++m) {
     int32_t x = zarnchx(m * t / 2);
     SelectObject(hdc, drawobj.pen[5]);
@@ -63,8 +64,10 @@ static void zarnchaxes(void) {
     const char* label = m == 1 ? "T/2" : m == 2 ? "T" : "";
     SIZE sz = {0, 0};
     GetTextExtentPoint32A(hdc, label, (int)strlen(label), &sz);
-    if (x - sz.cx / 2 >= CX0 && x + sz.cx / 2 <= 1000)
+    if (label[0] && x - sz.cx / 2 > lastx + 2 && x + sz.cx / 2 <= 1000) {
       zarntext(x - sz.cx / 2, CY1 - 18, 5, label, false);
+      lastx = x + sz.cx / 2;
+    }
   }
   zarntext(812, 400, 5, "share in left well", false);
 }
@@ -136,7 +139,7 @@ void zarnsplitchart(double uu, double ww, double ss) {
     MoveToEx(hdc, SX0 - 4, y, nullptr);
     LineTo(hdc, SX0, y);
     if ((d - d0) % every) continue;
-    snprintf(s, sizeof s, d == 0 ? "1" : "1e%d", d);
+    snprintf(s, sizeof s, d == 0 ? "1" : d == 1 ? "10" : "1e%d", d);
     zarntext(SX0 - 5, y - 8, 5, s, true);
   }
   SelectObject(hdc, drawobj.pen[0]);

@@ -8,6 +8,7 @@ static void zarnxy(LPARAM lp, int32_t* x, int32_t* y) {
 }
 
 LRESULT zarnpress(LPARAM lp) {
+  dragstate.knodrag = 0; // a new press: the one that ended a run was released before it
   int32_t x, y;
   zarnxy(lp, &x, &y);
   dragstate.ixlast = x;
@@ -59,7 +60,8 @@ static int zarnhdrag(int32_t y) {
 }
 
 LRESULT zarnmove(WPARAM wp, LPARAM lp) {
-  if (!(wp & MK_LBUTTON)) return 0;
+  if (!(wp & MK_LBUTTON)) dragstate.knodrag = 0;
+  if (!(wp & MK_LBUTTON) || dragstate.knodrag) return 0;
   int32_t x, y;
   zarnxy(lp, &x, &y);
   int st = 0;
@@ -69,4 +71,24 @@ LRESULT zarnmove(WPARAM wp, LPARAM lp) {
     st = zarnhdrag(y);
   if (st < 0) zarnquit();
   return 0;
+}
+
+bool zarnarrow(WPARAM vk, bool shift) {
+  const plotpar_t& p = plotpar;
+  const wellpar_t& w = wellpar;
+  int32_t d = shift ? 10 : 1, st = 0;
+  if (vk != VK_LEFT && vk != VK_RIGHT && vk != VK_UP && vk != VK_DOWN) return false;
+  if (!readout.ksolved) return true;
+  // The pointer place of each handle, back from the shape: the drag mappings rounded back.
+  if (vk == VK_LEFT || vk == VK_RIGHT) {
+    if (p.xsc == 0.0) return true;
+    int32_t x = itrunc(std::round((w.ss + w.ww) * p.xsc + p.ix0p));
+    st = zarnwdrag(iclip((int64_t)x + (vk == VK_LEFT ? -d : d)));
+  } else {
+    if (p.yscp == 0.0) return true;
+    int32_t y = itrunc(std::round(p.iy0e - w.uu * p.yscp));
+    st = zarnhdrag(iclip((int64_t)y + (vk == VK_UP ? -d : d)));
+  }
+  if (st < 0) zarnquit();
+  return true;
 }
