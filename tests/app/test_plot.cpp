@@ -1,10 +1,12 @@
 // What the stationary plot, the density frame and the Re/Im panel draw, and in which order,
 // through the recording window system.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
+#include "../solver/levels.h"
 #include "records.h"
 #include "recorder.h"
 #include "scratch.h"
@@ -422,6 +424,59 @@ TEST_F(Plot, ChartAxesAreLabelledAndMarksStayClearOfTheCurve) {
   ASSERT_TRUE(find("T/2") && find("100%"));
   EXPECT_LE(find("T/2")->a[1] + 16, 436) << "the mark's label ends above the box";
   EXPECT_LT(find("100%")->a[0], 850) << "the share labels stand left of the axis";
+}
+
+// The splitting chart: its curve follows the levels found on their own over the width handle's
+// range, on the decades its labels name, and its mark stands at the current s and splitting.
+TEST_F(Plot, SplittingChartAgainstTheLevels) {
+  const double uu = 10.0, ww = 1.0, ss = 0.35;
+  wellpar.ww = ww;
+  rlog.clear();
+  zarneps(uu, ww, ss);
+  // The chart's calls: from its erase to the tunnelling chart's.
+  size_t k0 = 0, k1 = 0;
+  for (size_t k = 0; k < rlog.size(); ++k) {
+    if (rlog[k].op == "PatBlt" && rlog[k].a[0] == 810 && rlog[k].a[1] == 40) k0 = k;
+    if (rlog[k].op == "PatBlt" && rlog[k].a[0] == 810 && rlog[k].a[1] == 400) k1 = k;
+  }
+  ASSERT_LT(k0, k1);
+  // Decade labels: "1eN", "1" or "10", 8 pixels above their ticks.
+  std::vector<std::pair<int, long long>> ticks;
+  for (size_t k = k0; k < k1; ++k) {
+    const std::string& t = rlog[k].text;
+    if (rlog[k].op != "Text" || rlog[k].a[0] > 850) continue;
+    if (t == "1" || t == "10" || t.rfind("1e", 0) == 0)
+      ticks.push_back({t == "1" ? 0 : t == "10" ? 1 : std::stoi(t.substr(2)), rlog[k].a[1] + 8});
+  }
+  ASSERT_GE(ticks.size(), 2u);
+  std::sort(ticks.begin(), ticks.end());
+  const auto &bottom = ticks.front(), &top = ticks.back();
+  ASSERT_GT(top.first, bottom.first);
+  auto ypix = [&](double de) {
+    return bottom.second -
+           (log10(de) - bottom.first) * (bottom.second - top.second) / (top.first - bottom.first);
+  };
+  // The width handle's range for this file: x from 552 (left clamp) to 720 (right clamp).
+  const double s0 = 152.0 / 150 - ww, s1 = 320.0 / 150 - ww;
+  size_t k = k0;
+  while (k < k1 && !(rlog[k].op == "Pen" && rlog[k].a[0] == (long long)white)) ++k;
+  std::vector<rcall> pts;
+  for (++k; k < k1 && (rlog[k].op == "Move" || rlog[k].op == "Line"); ++k) pts.push_back(rlog[k]);
+  ASSERT_EQ(pts.size(), 16u);
+  for (size_t i = 0; i < pts.size(); ++i) {
+    double s = s0 + (s1 - s0) * i / 15;
+    double de = (double)(level(1, 0, uu, ww, s, wellpar.pi) - level(0, 0, uu, ww, s, wellpar.pi));
+    SCOPED_TRACE(s);
+    EXPECT_NEAR(pts[i].a[0], 850 + (s - s0) * 146 / (s1 - s0), 1.0);
+    EXPECT_NEAR(pts[i].a[1], ypix(de), 1.5);
+  }
+  // The mark: a box at the current s and the splitting of this solve.
+  const rcall* box = nullptr;
+  for (size_t j = k; j < k1; ++j)
+    if (rlog[j].op == "Rect") box = &rlog[j];
+  ASSERT_TRUE(box);
+  EXPECT_NEAR((box->a[0] + box->a[2]) / 2.0, 850 + (ss - s0) * 146 / (s1 - s0), 1.0);
+  EXPECT_NEAR((box->a[1] + box->a[3]) / 2.0, ypix(eigsol.E2 - eigsol.E1), 1.5);
 }
 
 // The colour of the text of line y that begins with the given words, or -1.
