@@ -40,6 +40,10 @@ LRESULT zarnmn(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 LRESULT zarnpress(LPARAM lp);
 // Handles a move: with the left button down, makes a drag step of the selected handle.
 LRESULT zarnmove(WPARAM wp, LPARAM lp);
+// Handles an arrow key as a drag of a handle by one pixel, ten with Shift: Left and Right move
+// the width handle, Up and Down the height handle, from where the shape puts them. Nothing before
+// the first solve. False for other keys.
+bool zarnarrow(WPARAM vk, bool shift);
 // Releases the drawing objects, closes the trace and posts the quit message. Returns 0.
 LRESULT zarnquit(void);
 // Busy-wait delay: 1000 * count sine evaluations. Returns 0.
@@ -71,11 +75,18 @@ double zarnperiod(void);
 double zarnleft(int32_t n);
 // Adds the frame on the window to the tunnelling chart; the first frame after a solve starts anew.
 void zarnchart(void);
-// Makes the next frame start a new chart (every solve calls it).
+// Clears the tunnelling chart to its axes and makes the next frame start it anew (every solve
+// calls it).
 void zarnchartnew(void);
+// Draws the chart of the splitting E2 - E1 against the barrier half-width over the width
+// handle's range, for the height and well width of the shape, with a mark at its s.
+void zarnsplitchart(double uu, double ww, double ss);
+// The barrier half-widths from the width handle's left clamp to its right one.
+void zarnwrange(double* s0, double* s1);
 // Writes the client area as zarn-NNN.png and notes it in the readout.
 void zarnsave(void);
 // Writes the samples of both states as zarn-NNN.csv and notes it in the readout.
 void zarndata(void);
-// Handles a key: P shows or hides the Re/Im panel, S and D export. False for other keys.
+// Handles a key: P shows or hides the Re/Im panel, S and D export, the arrows drag the handles.
+// False for other keys.
 bool zarnkey(WPARAM vk);

@@ -87,7 +87,7 @@ void handle(const SDL_Event& e) {
     user_mods(mods);
     // The arrows repeat while held, as a desktop's keys do; letters act once per press.
     int vk = vk_of(e.key.keysym.sym);
-    bool arrow = vk >= VK_LEFT && vk <= VK_DOWN;
+    bool arrow = vk >= (int)VK_LEFT && vk <= (int)VK_DOWN;
     if (e.type == SDL_KEYDOWN && vk && (arrow || !e.key.repeat)) user_key(vk, mods);
     break;
   }
