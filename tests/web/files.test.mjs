@@ -41,8 +41,8 @@ test('an opened parameter file starts the program with its shape', async () => {
     await click(t.page, ...item('get'));
     const params = withLine(2, '6.0 1.2 0.1 0.8 1.6 1.6 2.4     uu0 ww0 ss0 el[0] eu[0] el[1] eu[1]');
     await openParams(t.page, paramFile(params));
-    const fresh = client(await canvas(t.page));
-    assert.ok(fresh.data.every((v, i) => (i % 4 === 3 ? v === 255 : v === 0)), 'a new start');
+    const fresh = diff(client(await canvas(t.page)), native('', params).png);
+    assert.equal(fresh.count, 0, `a new start: ${fresh.first}`);
     await click(t.page, ...item('get'));
     const d = diff(client(await canvas(t.page)), native('get', params).png);
     assert.equal(d.count, 0, `the opened file's shape: ${d.first}`);

@@ -26,20 +26,22 @@ test('Alt with a mnemonic chooses its command, and the bar shows the mnemonics m
   }
 });
 
-test('keys the program takes do not move the page, and P reaches the program', async () => {
+test('keys the program takes reach it and do not move the page', async () => {
   const t = await open({width: 1100, height: 400});
   try {
     assert.equal(await t.page.evaluate(() => document.activeElement.id), 'screen');
     await click(t.page, ...item('get'));
-    for (const key of ['ArrowDown', 'ArrowRight', 'ArrowUp', 'ArrowLeft', 'Escape', 'p']) {
+    const keys = [['ArrowDown', 'DOWN'], ['ArrowRight', 'RIGHT'], ['ArrowRight', 'RIGHT'],
+                  ['ArrowUp', 'UP'], ['ArrowLeft', 'LEFT'], ['Escape', 'ESC'], ['p', 'P']];
+    for (const [key] of keys) {
       await t.page.keyboard.press(key);
       await settle(t.page);
     }
     assert.equal(await t.page.evaluate(() => window.scrollY), 0, 'the page did not scroll');
-    await t.page.keyboard.press('p');
-    await settle(t.page);
-    const d = diff(client(await canvas(t.page)), native('get key P key P').png);
-    assert.equal(d.count, 0, `P twice: ${d.first}`);
+    const same = 'get ' + keys.map(([, k]) => `key ${k}`).join(' ');
+    const d = diff(client(await canvas(t.page)), native(same).png);
+    assert.equal(d.count, 0, `the keys did what they do natively: ${d.first}`);
+    assert.ok(diff(client(await canvas(t.page)), native('get').png).count > 0, 'they did something');
   } finally {
     await t.close();
   }

@@ -10,7 +10,7 @@ function rgb(c, x, y) {
   return c.data.readUInt32BE((y * W + x) * 4) >>> 8;
 }
 
-test('the first frame shows the menu bar over a black client area', async () => {
+test('the first frame shows the menu bar over the native start picture', async () => {
   const t = await open();
   try {
     const c = await canvas(t.page);
@@ -20,8 +20,8 @@ test('the first frame shows the menu bar over a black client area', async () => 
     assert.ok(bar.get(0xF0F0F0) > W * 10, 'the bar is light grey');
     assert.ok([...bar.keys()].some((p) => p < 0x404040), 'the bar has dark text');
     for (let x = 0; x < W; x++) assert.equal(rgb(c, x, MENU_H - 1), 0xCCCCCC, 'the lower edge');
-    const black = client(c).data.every((v, i) => (i % 4 === 3 ? v === 255 : v === 0));
-    assert.ok(black, 'nothing is drawn before the first command');
+    const d = diff(client(c), native('').png);
+    assert.equal(d.count, 0, `the client area at start: ${d.first}`);
     assert.deepEqual(t.errors, []);
   } finally {
     await t.close();

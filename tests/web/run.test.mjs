@@ -1,10 +1,18 @@
 // run.test.mjs: "Run Time Dependence" in the page: the frames change, a run takes about nstp/60 s
 // with a frame at each display refresh, a press held as a person holds it ends the run, and the
-// next run goes on from there to the same last frame as the native program.
+// next run goes on from there to the same last frame as the native program; S and Esc act
+// during a run.
 import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
 import {test} from 'node:test';
 
-import {canvas, click, client, crop, diff, item, native, open, settle, sleep} from './helper.mjs';
+import {canvas, click, client, crop, decodePng, DEFAULT_PARAMS, diff, item, native, open, settle,
+        sleep, tempdir} from './helper.mjs';
+
+// Steps of a run in the shipped parameter file (line 6), and the seconds they take at 60 a second.
+const nstp = Number(DEFAULT_PARAMS.split('\n')[5].trim().split(/\s+/)[0]);
+const whole = nstp / 60;
 
 // The density plot of the frame (client rows 400 to 614, left of the chart).
 const band = (p) => crop(p, 0, 400, 800, 614);
@@ -24,9 +32,9 @@ test('a whole run takes about nstp/60 s and shows every step', async () => {
     await settle(t.page);
     const secs = (Date.now() - t0) / 1000;
     const frames = await t.page.evaluate((n) => window.zarnState.frames.slice(n), before);
-    // nstp = 200 steps at 60 a second: 3.3 s; the bounds leave room for a busy machine.
-    assert.ok(secs > 2.8 && secs < 8, `the run took ${secs} s`);
-    assert.ok(frames.length >= 200, `${frames.length} frames for 200 steps`);
+    // The bounds leave room for a busy machine.
+    assert.ok(secs > 0.85 * whole && secs < 2.5 * whole, `the run took ${secs} s for ${nstp} steps`);
+    assert.ok(frames.length >= nstp, `${frames.length} frames for ${nstp} steps`);
     const d = diff(client(await canvas(t.page)), native('get run').png);
     assert.equal(d.count, 0, `the last frame: ${d.first}`);
     assert.deepEqual(t.errors, []);
@@ -52,9 +60,30 @@ test('a press ends the run and the next run resumes', async () => {
     await t.page.mouse.click(...item('run'), {delay: 100});
     await settle(t.page);
     const secs = (Date.now() - t0) / 1000;
-    assert.ok(secs < 3.2, `the resumed run took ${secs} s, less than a whole one`);
+    assert.ok(secs < whole, `the resumed run took ${secs} s, less than a whole one`);
     const d = diff(band(client(await canvas(t.page))), band(end));
     assert.equal(d.count, 0, `it ends on the native last frame: ${d.first}`);
+  } finally {
+    await t.close();
+  }
+});
+
+test('during a run S downloads the frame at once and Esc ends the run', async () => {
+  const dir = tempdir();
+  const t = await open({downloads: dir});
+  try {
+    await click(t.page, ...item('get'));
+    await t.page.mouse.click(...item('run'), {delay: 100});
+    await sleep(500);
+    await t.page.keyboard.press('s');
+    assert.deepEqual(await t.downloads.wait(1), ['zarn-001.png']);
+    assert.equal(await t.page.evaluate(() => window.zarnState.idle), false, 'still running');
+    await t.page.keyboard.press('Escape');
+    await settle(t.page);
+    const stopped = client(await canvas(t.page));
+    assert.ok(diff(band(stopped), band(native('get run').png)).count > 0, 'Esc ended it early');
+    const png = decodePng(fs.readFileSync(path.join(dir, 'zarn-001.png')));
+    assert.ok(diff(band(png), band(native('get').png)).count > 0, 'the PNG shows a run frame');
   } finally {
     await t.close();
   }

@@ -86,9 +86,11 @@ void be_pump(int timeout_ms) {
   take_events();
 }
 
-// A button poll of the animation: a present at the next refresh, then the queued events.
+// A button poll of the animation: a present at the next refresh, new files (S and D act during a
+// run), then the queued events.
 SHORT be_button_state(void) {
   be_present(user_frame(), true);
+  zw_offer();
   take_events();
   return user_button_state();
 }
