@@ -1,6 +1,7 @@
 // zarnwin.h: the drawing objects shared by the plots and the shell, and their routines.
 #pragma once
 #include "winapi.h"
+#include "zarnmenu.h"
 #include "zarn.h"
 
 // Pens 0 to 5 in the colours clrref[0..5], the two fonts of the plots with their descriptions,

@@ -159,19 +159,19 @@ static void zarnrun(void) {
 // Carries out a menu command.
 static void zarncommand(WORD id) {
   switch (id) {
-  case 11:
+  case IDM_GET:
     zarnget();
     break;
-  case 12:
+  case IDM_RUN:
     zarnrun();
     break;
-  case 13:
+  case IDM_STOP:
     tdstate.irun = 0;
     break;
-  case 15:
+  case IDM_RESET:
     zarnreset();
     break;
-  case 16:
+  case IDM_QUIT:
     zarnquit();
     break;
   default:
