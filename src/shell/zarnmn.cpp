@@ -62,6 +62,20 @@ static void zarncreate(HWND hwnd) {
   zarnread();
 }
 
+void zarnrestart(void) {
+  trcclose();
+  wellpar = {};
+  plotpar = {};
+  memset(clrref, 0, sizeof clrref);
+  eigsol = {};
+  eigfind = {};
+  tdstate = {};
+  dragstate = {};
+  readout = {};
+  kprlv = 0;
+  zarnerr[0] = trcerr[0] = 0;
+}
+
 LRESULT zarnquit(void) {
   ReleaseDC(hwndmain, drawobj.hdc);
   for (HPEN pen : drawobj.pen) DeleteObject(pen);
