@@ -6,4 +6,5 @@ tools/setup.sh xvfb xauth xdotool imagemagick emscripten chromium
 # The browser tests' driver comes from npm (tests/web/package.json).
 command -v npm >/dev/null || tools/setup.sh nodejs npm
 cd build
-exec ctest --output-on-failure -j"$(nproc)" "$@"
+# A build without tests fails here instead of passing with nothing run.
+exec ctest --output-on-failure --no-tests=error -j"$(nproc)" "$@"

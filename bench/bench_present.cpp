@@ -6,13 +6,6 @@
 #include "src/platform/backend.h"
 
 namespace {
-const MENUITEMRES items[] = {
-    {11, "Get E and PSI"}, {12, "Run Time Dependence"}, {13, "Stop"}, {15, "Reset"}, {16, "QUIT"}};
-} // namespace
-
-const MENURES menures[] = {{"ZARN", items, 5}, {nullptr, nullptr, 0}};
-
-namespace {
 
 // The window's procedure: the default handling only.
 LRESULT proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {

@@ -1,6 +1,7 @@
 // zarnwin.h: the drawing objects shared by the plots and the shell, and their routines.
 #pragma once
 #include "winapi.h"
+#include "zarnmenu.h"
 #include "zarn.h"
 
 // Pens 0 to 5 in the colours clrref[0..5], the two fonts of the plots with their descriptions,
@@ -44,6 +45,10 @@ LRESULT zarnmove(WPARAM wp, LPARAM lp);
 // the width handle, Up and Down the height handle, from where the shape puts them. Nothing before
 // the first solve. False for other keys.
 bool zarnarrow(WPARAM vk, bool shift);
+// Puts every record of the program back as it is at start, zeroed, with the trace closed; the
+// drawing objects, which live with the window, are left alone. For the tests, the fuzz target and
+// zarnshot, which start the program more than once in one process.
+void zarnrestart(void);
 // Releases the drawing objects, closes the trace and posts the quit message. Returns 0.
 LRESULT zarnquit(void);
 // Busy-wait delay: 1000 * count sine evaluations. Returns 0.
@@ -60,6 +65,8 @@ struct readout_t {
   int32_t ksolved; // 1 once a solve has drawn the plot
   int32_t idrawn;  // step of the animation frame on the window, 0 for none since the last solve
   char note[200];
+  int32_t kchart;           // 1 once the tunnelling chart has a point since the last solve
+  int32_t ixchart, iychart; // its last point
 };
 extern readout_t readout;
 

@@ -107,7 +107,11 @@ int zarnscript(int argc, char** argv) {
   static const struct {
     const char* name;
     WORD id;
-  } commands[] = {{"get", 11}, {"run", 12}, {"stop", 13}, {"reset", 15}, {"quit", 16}};
+  } commands[] = {{"get", IDM_GET},
+                  {"run", IDM_RUN},
+                  {"stop", IDM_STOP},
+                  {"reset", IDM_RESET},
+                  {"quit", IDM_QUIT}};
   std::shared_ptr<zarnplan> plan = std::make_shared<zarnplan>();
   zarnbutton(plan);
   bool sealed = false; // a command came after the plan: the next at or abort-at starts anew

@@ -6,9 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
-// The tunnelling chart's plotting box (share 1 at the top, 0 at the bottom) and its last point.
+// The tunnelling chart's plotting box (share 1 at the top, 0 at the bottom).
 static const int CX0 = 850, CX1 = 996, CY1 = 436, CY0 = 580;
-static int32_t kfresh = 1, ixc, iyc;
 
 // The splitting chart's plotting box and its number of points.
 static const int SX0 = 850, SX1 = 996, SY0 = 62, SY1 = 346;
@@ -73,24 +72,25 @@ static void zarnchaxes(void) {
 }
 
 void zarnchartnew(void) {
-  kfresh = 1;
+  readout.kchart = 0;
   zarnchaxes();
 }
 
 void zarnchart(void) {
   double left = zarnleft(readout.idrawn);
-  if (kfresh) zarnchaxes();
+  bool fresh = !readout.kchart;
+  if (fresh) zarnchaxes();
   if (left < 0) return;
   int32_t x = zarnchx(readout.idrawn), y = itrunc(CY0 - left * (CY0 - CY1));
   SelectObject(drawobj.hdc, drawobj.pen[0]);
-  if (kfresh)
+  if (fresh)
     MoveToEx(drawobj.hdc, x, y, nullptr);
   else
-    MoveToEx(drawobj.hdc, ixc, iyc, nullptr);
-  LineTo(drawobj.hdc, x + (kfresh ? 1 : 0), y);
-  kfresh = 0;
-  ixc = x;
-  iyc = y;
+    MoveToEx(drawobj.hdc, readout.ixchart, readout.iychart, nullptr);
+  LineTo(drawobj.hdc, x + (fresh ? 1 : 0), y);
+  readout.kchart = 1;
+  readout.ixchart = x;
+  readout.iychart = y;
 }
 
 // x pixel of the half-width s in the splitting chart, for the range [s0, s1].

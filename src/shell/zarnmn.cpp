@@ -62,6 +62,20 @@ static void zarncreate(HWND hwnd) {
   zarnread();
 }
 
+void zarnrestart(void) {
+  trcclose();
+  wellpar = {};
+  plotpar = {};
+  memset(clrref, 0, sizeof clrref);
+  eigsol = {};
+  eigfind = {};
+  tdstate = {};
+  dragstate = {};
+  readout = {};
+  kprlv = 0;
+  zarnerr[0] = trcerr[0] = 0;
+}
+
 LRESULT zarnquit(void) {
   ReleaseDC(hwndmain, drawobj.hdc);
   for (HPEN pen : drawobj.pen) DeleteObject(pen);
@@ -159,19 +173,19 @@ static void zarnrun(void) {
 // Carries out a menu command.
 static void zarncommand(WORD id) {
   switch (id) {
-  case 11:
+  case IDM_GET:
     zarnget();
     break;
-  case 12:
+  case IDM_RUN:
     zarnrun();
     break;
-  case 13:
+  case IDM_STOP:
     tdstate.irun = 0;
     break;
-  case 15:
+  case IDM_RESET:
     zarnreset();
     break;
-  case 16:
+  case IDM_QUIT:
     zarnquit();
     break;
   default:

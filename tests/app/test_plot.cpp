@@ -22,7 +22,7 @@ protected:
     Scratch::SetUp();
     zarnzero();
     std::filesystem::create_directories("datfil");
-    std::filesystem::copy_file(std::string(getenv("ZARN_SOURCE_DIR")) + "/datfil/zarn.beg",
+    std::filesystem::copy_file(std::string(ZARN_SOURCE_DIR) + "/datfil/zarn.beg",
                                "datfil/zarn.beg");
     ASSERT_EQ(zarnbeg(), 0);
     rreset();
@@ -291,7 +291,7 @@ TEST_F(Plot, ShutdownRunsOnceForQuitAndForTheCloseBox) {
   for (UINT m : {(UINT)WM_COMMAND, (UINT)WM_CLOSE}) {
     SCOPED_TRACE(m);
     rreset();
-    rqueue = {{nullptr, WM_COMMAND, 11, 0, 0, {0, 0}},
+    rqueue = {{nullptr, WM_COMMAND, IDM_GET, 0, 0, {0, 0}},
               {nullptr, m, m == WM_COMMAND ? 16u : 0u, 0, 0, {0, 0}}};
     EXPECT_EQ(WinMain(nullptr, nullptr, nullptr, SW_SHOWDEFAULT), 0);
     EXPECT_EQ(rcount("ReleaseDC"), 1);
@@ -345,7 +345,7 @@ TEST_F(Plot, ReadoutAfterASolveAndDuringARun) {
   rlog.clear();
   zarnread();
   char tail[64];
-  snprintf(tail, sizeof tail, "T = 216 steps   step 37/200   left %.0f%%",
+  snprintf(tail, sizeof tail, "T = 216 steps   step 37/%d   left %.0f%%", plotpar.nstp,
            100 * leftshare((eigsol.E1 - eigsol.E2) * 37 * wellpar.dph));
   std::string line = readline(628);
   EXPECT_EQ(line.substr(line.size() - strlen(tail)), tail) << line;

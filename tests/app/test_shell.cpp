@@ -12,7 +12,7 @@ namespace {
 
 // A parameter file: the program's default with some lines replaced (numbered from 1).
 std::string params(const std::vector<std::pair<int, std::string>>& edits) {
-  auto lines = Scratch::read_lines(std::string(getenv("ZARN_SOURCE_DIR")) + "/datfil/zarn.beg");
+  auto lines = Scratch::read_lines(std::string(ZARN_SOURCE_DIR) + "/datfil/zarn.beg");
   for (const auto& e : edits) lines[e.first - 1] = e.second;
   std::string s;
   for (const auto& l : lines) s += l + "\n";
@@ -544,14 +544,14 @@ TEST_F(Levels, RightWhereverTheHandlesGo) {
     got.push_back(
         {wellpar.uu, wellpar.ss, {eigsol.E1, eigsol.E2}, {eigfind.kfound[0], eigfind.kfound[1]}});
   };
-  headless_push_msg(WM_COMMAND, 11, 0);
+  headless_push_msg(WM_COMMAND, IDM_GET, 0);
   headless_push_call([] { user_press(580, 80 + MENU_H); });
   for (int x = 730; x >= 540; --x) {
     headless_push_call([x] { user_move(x, 80 + MENU_H); });
     headless_push_call(record);
   }
   headless_push_call([] { user_release(540, 80 + MENU_H); });
-  headless_push_msg(WM_COMMAND, 11, 0);
+  headless_push_msg(WM_COMMAND, IDM_GET, 0);
   headless_push_call([] { user_press(740, 50 + MENU_H); });
   for (int y = 20; y <= 100; ++y) {
     headless_push_call([y] { user_move(740, y + MENU_H); });

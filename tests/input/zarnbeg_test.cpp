@@ -15,9 +15,7 @@ using L = std::vector<std::string>;
 
 // The file under the source tree, read whole.
 std::string source_file(const std::string& rel) {
-  const char* dir = std::getenv("ZARN_SOURCE_DIR");
-  EXPECT_NE(dir, nullptr) << "ZARN_SOURCE_DIR is not set";
-  std::ifstream in(std::string(dir ? dir : ".") + "/" + rel, std::ios::binary);
+  std::ifstream in(std::string(ZARN_SOURCE_DIR) + "/" + rel, std::ios::binary);
   EXPECT_TRUE(in.good()) << rel;
   return std::string(std::istreambuf_iterator<char>(in), {});
 }

@@ -54,7 +54,7 @@ class BakedProgram : public Scratch {};
 // The program through its commands, keys and a drag draws the same pictures with both sources,
 // and asks the table for no font it lacks.
 TEST_F(BakedProgram, DrawsWhatFreeTypeDraws) {
-  std::string src = getenv("ZARN_SOURCE_DIR");
+  std::string src = ZARN_SOURCE_DIR;
   write_params(slurp(src + "/datfil/zarn.beg"));
   const std::string actions = "get png %1.png key P abort-at 6 run png %2.png key P png %3.png "
                               "press 580 80 move 560 75 release png %4.png quit";
