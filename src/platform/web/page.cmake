@@ -3,7 +3,7 @@
 # index.html with zarn.js and zarn.wasm for a server, and zarn.html, one file with everything
 # inside that also opens from disk.
 set(CMAKE_BUILD_TYPE Release)
-set(CMAKE_CXX_FLAGS_RELEASE "-O2")
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
 set(ZARN_NATIVE_BUILD ${PROJECT_SOURCE_DIR}/build CACHE PATH
     "The native build whose zarnbake table of glyphs the page draws with")
 set(web ${PROJECT_SOURCE_DIR}/src/platform/web)

@@ -19,10 +19,10 @@
   let down = false;        // the left button is held on the canvas
   let mods = 0;            // the modifiers last told to the program
 
-  // What the tests and the measurements read: when the first frame came, when frames came,
-  // the number of starts, whether the program has ended, and whether it waits for input with
-  // nothing queued (idle).
-  const state = window.zarnState = {firstFrame: 0, frames: [], ended: false, starts: 0};
+  // What the tests and the measurements read: when the first frame came, when frames came, how
+  // long the program worked at each wake (ms), the number of starts, whether the program has
+  // ended, and whether it waits for input with nothing queued (idle).
+  const state = window.zarnState = {firstFrame: 0, frames: [], work: [], ended: false, starts: 0};
   Object.defineProperty(state, 'idle', {
     get: () => !!(run && run.wake && run.forever && !run.queue.length),
   });
@@ -41,6 +41,12 @@
     canvas.style.imageRendering = s >= 1 ? 'pixelated' : 'auto';
   }
 
+  // Appends to a list of the last 2000 values.
+  function note(list, v) {
+    if (list.length >= 2000) list.shift();
+    list.push(v);
+  }
+
   // Offers bytes as a download under the name.
   function download(name, bytes, type) {
     const url = URL.createObjectURL(new Blob([bytes], {type: type}));
@@ -55,7 +61,8 @@
 
   // The page's object for one instance: what the imports of zarnweb.js call.
   function makeRun() {
-    const r = {alive: true, queue: [], wake: null, forever: false, timer: 0, fs: null};
+    const r = {alive: true, queue: [], wake: null, forever: false, timer: 0, fs: null, dir: null,
+               woke: 0};
     r.open = function (w, h) {
       canvas.width = w;
       canvas.height = h;
@@ -67,8 +74,7 @@
       ctx.putImageData(new ImageData(px, w, h), 0, 0);
       const t = performance.now();
       if (!state.firstFrame) state.firstFrame = t;
-      if (state.frames.length >= 2000) state.frames.shift();
-      state.frames.push(t);
+      note(state.frames, t);
     };
     // Wakes the sleeping program, once.
     r.rouse = function () {
@@ -76,17 +82,27 @@
       if (!wake || !r.alive) return;
       r.wake = null;
       clearTimeout(r.timer);
+      r.woke = performance.now();
       wake();
     };
+    // Notes how long the program worked since it woke.
+    r.worked = function () {
+      if (r.woke) note(state.work, performance.now() - r.woke);
+      r.woke = 0;
+    };
     r.sleep = function (ms, wake) {
+      r.worked();
       r.wake = wake;
       r.forever = ms < 0;
       if (r.queue.length || ms === 0) r.timer = setTimeout(r.rouse, 0);
       else if (ms > 0) r.timer = setTimeout(r.rouse, ms);
     };
     r.refresh = function (wake) {
+      r.worked();
       requestAnimationFrame(() => {
-        if (r.alive) wake();
+        if (!r.alive) return;
+        r.woke = performance.now();
+        wake();
       });
     };
     r.next = function () {
@@ -96,16 +112,19 @@
       r.queue.push([kind, a | 0, b | 0]);
       if (r.wake) setTimeout(r.rouse, 0);
     };
+    // NOTE: the working folder's entries are read from its MEMFS node, which is much cheaper
+    // than a path lookup at every wait.
     r.offer = function (fs) {
       r.fs = fs;
       if (!r.alive) return;
-      for (const name of fs.readdir('.')) {
+      if (!r.dir) r.dir = fs.lookupPath(fs.cwd()).node;
+      for (const name in r.dir.contents) {
         if (/^zarn-\d{3}\.(png|csv)$/.test(name) && !given.has(name)) {
           given.add(name);
           download(name, fs.readFile(name), name.endsWith('png') ? 'image/png' : 'text/csv');
         }
       }
-      trace.hidden = !fs.analyzePath('zarn.out').exists;
+      trace.hidden = !('zarn.out' in r.dir.contents);
     };
     r.png = function (bytes, w, h, path, fs) {
       try {
