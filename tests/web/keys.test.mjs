@@ -31,12 +31,25 @@ test('keys the program takes reach it and do not move the page', async () => {
   try {
     assert.equal(await t.page.evaluate(() => document.activeElement.id), 'screen');
     await click(t.page, ...item('get'));
+    // What the page's own handling of each key event left to the browser.
+    await t.page.evaluate(() => {
+      window.kept = [];
+      window.addEventListener('keydown', (e) => window.kept.push([e.key, e.defaultPrevented]));
+    });
     const keys = [['ArrowDown', 'DOWN'], ['ArrowRight', 'RIGHT'], ['ArrowRight', 'RIGHT'],
                   ['ArrowUp', 'UP'], ['ArrowLeft', 'LEFT'], ['Escape', 'ESC'], ['p', 'P']];
     for (const [key] of keys) {
       await t.page.keyboard.press(key);
       await settle(t.page);
     }
+    await t.page.keyboard.press('Alt');
+    await t.page.keyboard.down('Control');
+    await t.page.keyboard.press('d');
+    await t.page.keyboard.up('Control');
+    await settle(t.page);
+    const kept = await t.page.evaluate(() => window.kept);
+    const taken = [...keys.map(([k]) => [k, true]), ['Alt', true], ['Control', false], ['d', false]];
+    assert.deepEqual(kept, taken, 'the browser does nothing with the keys the program takes');
     assert.equal(await t.page.evaluate(() => window.scrollY), 0, 'the page did not scroll');
     const same = 'get ' + keys.map(([, k]) => `key ${k}`).join(' ');
     const d = diff(client(await canvas(t.page)), native(same).png);
