@@ -1,9 +1,11 @@
 // page.test.mjs: the page's pictures against the native program: the first frame, "Get E and
-// PSI", drags of both handles (at 1:1, in a smaller window, and in the single file from disk).
+// PSI", drags of both handles (at 1:1, in a smaller window, in the single file from disk, and in
+// full screen), and a drag released outside the canvas.
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
 
-import {canvas, click, client, diff, drag, item, MENU_H, native, open, rows, settle, W} from './helper.mjs';
+import {canvas, click, client, diff, drag, item, MENU_H, native, open, rows, settle, sleep, W} from
+    './helper.mjs';
 
 // The pixel (x, y) of a canvas picture as 0xRRGGBB.
 function rgb(c, x, y) {
@@ -80,6 +82,33 @@ test('a drag released outside the canvas ends there', async () => {
     const d = diff(c, native('get press 580 80 move 570 80 release').png);
     assert.equal(d.count, 0, `the drag stopped at the last move inside: ${d.first}`);
     assert.ok(diff(rows(c, 0, 300), rows(native('get').png, 0, 300)).count > 0, 'it did move');
+  } finally {
+    await t.close();
+  }
+});
+
+test('full screen shows the picture as large as it fits, crisp, and maps the pointer', async () => {
+  const t = await open({width: 1300, height: 900});
+  try {
+    await t.page.click('#full');
+    await t.page.waitForFunction(() => document.fullscreenElement !== null);
+    await sleep(200);
+    const s = Math.min(1300 / W, 900 / 710);
+    const box = await t.page.$eval('#screen', (e) => e.getBoundingClientRect().toJSON());
+    assert.equal(box.width, Math.floor(W * s));
+    assert.equal(box.height, Math.floor(710 * s));
+    assert.equal(await t.page.$eval('#screen', (e) => e.style.imageRendering), 'pixelated');
+    assert.equal(await t.page.evaluate(() => document.activeElement.id), 'screen');
+    const at = ([x, y]) => [box.x + (x + 0.5) * box.width / W, box.y + (y + 0.5) * box.height / 710];
+    await click(t.page, ...at(item('get')));
+    await drag(t.page, [[580, 100], [571, 100]].map(at));
+    const d = diff(client(await canvas(t.page)), native('get press 580 80 move 571 80 release').png);
+    assert.equal(d.count, 0, `Get and a drag in full screen: ${d.first}`);
+    await t.page.evaluate(() => document.exitFullscreen());
+    await t.page.waitForFunction(() => document.fullscreenElement === null);
+    await sleep(200);
+    const back = await t.page.$eval('#screen', (e) => e.getBoundingClientRect().toJSON());
+    assert.deepEqual([back.x, back.y, back.width, back.height], [0, 0, W, 710], 'back at 1:1');
   } finally {
     await t.close();
   }
