@@ -28,8 +28,9 @@
   });
 
   // Sizes the canvas on the page: 1:1, smaller when the window is, as large as the screen in
-  // full screen. Scaled up it stays crisp (whole pixels); scaled down it is smoothed.
-  // NOTE: smoothing, not dropping rows, keeps the one-pixel curves and axes visible.
+  // full screen. Where a program pixel covers a device pixel or more it stays crisp (no blur
+  // between pixels); below that it is smoothed.
+  // NOTE: smoothing, not dropping rows and columns, keeps the one-pixel curves and axes visible.
   function fit() {
     const full = document.fullscreenElement === stage;
     const aw = full ? window.innerWidth : document.documentElement.clientWidth;
@@ -38,7 +39,7 @@
     if (!full || s < 1) s = Math.min(1, s);
     canvas.style.width = Math.floor(W * s) + 'px';
     canvas.style.height = Math.floor(H * s) + 'px';
-    canvas.style.imageRendering = s >= 1 ? 'pixelated' : 'auto';
+    canvas.style.imageRendering = s * window.devicePixelRatio >= 1 ? 'pixelated' : 'auto';
   }
 
   // Appends to a list of the last 2000 values.
@@ -158,6 +159,7 @@
       clearTimeout(run.timer);
     }
     const r = run = makeRun();
+    mods = 0;
     log.textContent = '';
     status.textContent = '';
     trace.hidden = true;
