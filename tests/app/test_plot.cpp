@@ -515,7 +515,9 @@ TEST_F(Plot, ReadoutNamesTheIntervalsUsed) {
     rlog.clear();
     zarneps(c.uu, 1.0, c.ss);
     EXPECT_TRUE(readline(648).starts_with(c.line2)) << readline(648);
-    if (!c.line2[0]) EXPECT_EQ(readline(648), "");
+    if (!c.line2[0]) {
+      EXPECT_EQ(readline(648), "");
+    }
     EXPECT_TRUE(readline(628).ends_with(c.tail)) << readline(628);
     EXPECT_EQ(readcolor(628, "E1 = "), (long long)c.e1);
     EXPECT_EQ(readcolor(628, "E2 = "), (long long)c.e2);
