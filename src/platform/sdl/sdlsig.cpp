@@ -7,6 +7,7 @@
 // SDL_WaitEvent is seen only at the next event of the display, which may never come.
 #include <cerrno>
 #include <csignal>
+#include <mutex>
 #include <thread>
 #include <unistd.h>
 
@@ -15,10 +16,11 @@
 namespace {
 
 int fds[2] = {-1, -1}; // read and write end of the pipe
-std::thread reader;
+std::mutex pushing;    // held while an event is pushed, and while the signals are given back
+bool on;               // the signals are ours: their bytes become events
 const int sigs[] = {SIGINT, SIGTERM};
 
-// Writes a 1 into the pipe.
+// Writes a byte into the pipe.
 extern "C" void on_signal(int) {
   int saved = errno;
   char c = 1;
@@ -27,10 +29,11 @@ extern "C" void on_signal(int) {
   errno = saved;
 }
 
-// Pushes SDL_QUIT for every 1 read; ends at a 0 or when the pipe is closed.
+// Pushes SDL_QUIT for every byte read while the signals are ours.
 void forward() {
-  char c;
-  while (read(fds[0], &c, 1) == 1 && c) {
+  for (char c; read(fds[0], &c, 1) == 1;) {
+    std::lock_guard<std::mutex> hold(pushing);
+    if (!on) continue;
     SDL_Event e{};
     e.type = SDL_QUIT;
     SDL_PushEvent(&e);
@@ -39,12 +42,19 @@ void forward() {
 
 } // namespace
 
-// Opens the pipe, starts the thread, then installs the handler for both signals.
+// Installs the handler for both signals; the first time also opens the pipe and starts the
+// thread, which lives as long as the program.
 // NOTE: the handler acts once; a second signal ends the program at once, by its default action,
 // so a program that no longer answers can still be stopped.
 void sig_start(void) {
-  if (fds[0] >= 0 || pipe(fds) != 0) return;
-  reader = std::thread(forward);
+  if (fds[0] < 0) {
+    if (pipe(fds) != 0) return;
+    std::thread(forward).detach();
+  }
+  {
+    std::lock_guard<std::mutex> hold(pushing);
+    on = true;
+  }
   struct sigaction sa {};
   sa.sa_handler = on_signal;
   sa.sa_flags = SA_RESTART | SA_RESETHAND;
@@ -52,15 +62,9 @@ void sig_start(void) {
   for (int s : sigs) sigaction(s, &sa, nullptr);
 }
 
-// Restores the default actions, then tells the thread to end and waits for it.
+// Restores the default actions, and waits for an event being pushed, so that SDL can be closed.
 void sig_stop(void) {
-  if (fds[0] < 0) return;
   for (int s : sigs) signal(s, SIG_DFL);
-  char c = 0;
-  ssize_t n = write(fds[1], &c, 1);
-  (void)n;
-  reader.join();
-  close(fds[0]);
-  close(fds[1]);
-  fds[0] = fds[1] = -1;
+  std::lock_guard<std::mutex> hold(pushing);
+  on = false;
 }

@@ -15,17 +15,25 @@ volatile bool lost;
 
 // Errors about the window, and any error once it has gone, tell that it has gone; others go on.
 int on_error(Display* d, XErrorEvent* e) {
-  if (d == dpy && (lost || e->resourceid == xwin)) {
+  if (e->resourceid == xwin || (d == dpy && lost)) {
     lost = true;
     return 0;
   }
   return up ? up(d, e) : 0;
 }
 
-// The connection is cut: Xlib no longer ends the program, the layer closes the window instead.
-void on_io_exit(Display*, void*) {
+// The connection is cut: instead of Xlib's message and exit, an event that ends SDL's wait for
+// events (which would otherwise go round on the dead connection without end), and after it the
+// layer is asked to close the window.
+int on_io_error(Display*) {
   lost = true;
+  SDL_Event e{};
+  e.type = SDL_QUIT;
+  SDL_PushEvent(&e);
+  return 0;
 }
+// What Xlib does after the handler above: nothing, instead of ending the program.
+void on_io_exit(Display*, void*) {}
 
 } // namespace
 
@@ -40,6 +48,7 @@ void gone_watch(SDL_Window* win) {
   lost = false;
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   up = XSetErrorHandler(on_error);
+  XSetIOErrorHandler(on_io_error);
   XSetIOErrorExitHandler(dpy, on_io_exit, nullptr);
 }
 
