@@ -203,8 +203,7 @@ void open_renderer(int w, int h) {
 // compositor enlarges the window of a program like this one itself.
 int open_scale(int w, int h) {
   if (strcmp(SDL_GetCurrentVideoDriver(), "x11") != 0) return 1;
-  float dpi = 0;
-  if (SDL_GetDisplayDPI(0, nullptr, &dpi, nullptr) != 0) dpi = 0;
+  float dpi = x11_dpi();
   SDL_Rect usable{0, 0, 0, 0};
   SDL_GetDisplayUsableBounds(0, &usable);
   return fit_open_scale(fit_desktop_scale(getenv("GDK_SCALE"), dpi), usable.w, usable.h, w, h);

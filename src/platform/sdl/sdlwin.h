@@ -20,3 +20,6 @@ void gone_watch(SDL_Window* win);
 void gone_event(const SDL_Event& e);
 // True once the window has gone.
 bool gone(void);
+
+// The desktop's dots per inch from its X11 resources (Xft.dpi), or 0 when it sets none.
+float x11_dpi(void);
