@@ -2,6 +2,6 @@
 # Installs what is missing, builds, and runs every test through CTest.
 set -euo pipefail
 cd "$(dirname "$0")"
-tools/setup.sh xvfb xauth xdotool imagemagick
+tools/setup.sh xvfb xauth xdotool imagemagick openbox wmctrl x11-xserver-utils desktop-file-utils
 cd build
 exec ctest --output-on-failure -j"$(nproc)" "$@"
