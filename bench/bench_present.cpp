@@ -7,16 +7,6 @@
 #include "src/platform/sdl/sdlwin.h"
 
 namespace {
-const MENUITEMRES items[] = {{11, "Get E and PSI", 0},
-                             {12, "Run Time Dependence", 0},
-                             {13, "Stop", 0},
-                             {15, "Reset", 0},
-                             {16, "QUIT", 0}};
-} // namespace
-
-const MENURES menures[] = {{"ZARN", items, 5}, {nullptr, nullptr, 0}};
-
-namespace {
 
 int open_path = -1; // the way the open window presents: 0 surface, 1 renderer, -1 none
 

@@ -46,11 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fwrite(data, 1, size, f);
   fclose(f);
 
-  wellpar = {};
-  plotpar = {};
-  std::memset(clrref, 0, sizeof clrref);
-  kprlv = 0;
-  eigsol = {};
+  zarnrestart();
   zarnbeg();
   trcclose();
   if (fchdir(homefd) != 0) abort();
@@ -59,7 +55,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     DeleteObject(pen);
     pen = CreatePen(PS_SOLID, 1, clrref[&pen - drawobj.pen]);
   }
-  tdstate = {};
   zarneps(wellpar.uu0, wellpar.ww0, wellpar.ss0);
   tdstate.istp = plotpar.nstp > 0 ? plotpar.nstp : 1;
   zarnpri();

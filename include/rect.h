@@ -3,7 +3,8 @@
 #pragma once
 #include <cstdint>
 
-// A rectangle in client pixels; a point (x, y) lies in it when left <= x < right, top <= y < bottom.
+// A rectangle in client pixels; a point (x, y) lies in it when left <= x < right, top <= y <
+// bottom.
 typedef struct tagRECT {
   int32_t left, top, right, bottom;
 } RECT;

@@ -37,6 +37,14 @@ struct eigsol_t {
   int32_t psi1pix[NXMAX], psi2pix[NXMAX];
 };
 
+// How the level of each state (0 even, 1 odd) of the last search was found: kfound 0 in the
+// file's interval, 1 in the first sign change below uu [elw, euw] after the file's interval held
+// none, 2 nowhere (no level of that parity lies below uu; the energy is the file's search result).
+struct eigfind_t {
+  int32_t kfound[2];
+  double elw[2], euw[2]; // the interval the energy comes from
+};
+
 // Animation step counter, running flag and Re/Im panel switch.
 struct tdstate_t {
   int32_t istp, irun, kpanel;
@@ -47,18 +55,21 @@ struct dragstate_t {
   RECT box1, box2; // width handle, height handle
   int32_t kdrag;   // 0 none pressed yet, 1 width handle, 2 height handle
   int32_t ixlast, iylast;
+  int32_t knodrag; // 1 from the press that ended a run until the button is released
 };
 
 extern wellpar_t wellpar;
 extern plotpar_t plotpar;
 extern uint32_t clrref[6]; // 0x00bbggrr
 extern eigsol_t eigsol;
+extern eigfind_t eigfind;
 extern tdstate_t tdstate;
 extern dragstate_t dragstate;
 extern int32_t kprlv; // trace level: lines are written while it is above 5
 extern FILE* fpout;   // the trace stream, or null while none is open
 
-// Truncates v toward zero into an int; NaN gives 0 and values beyond the int range the nearest limit.
+// Truncates v toward zero into an int; NaN gives 0 and values beyond the int range the nearest
+// limit.
 inline int32_t itrunc(double v) {
   if (!(v == v)) return 0;
   if (v >= 2147483647.0) return INT32_MAX;
@@ -80,26 +91,43 @@ inline int32_t ngrid(void) {
 // --- input: parameter file and trace (src/input) ---
 
 // Reads datfil/zarn.beg into the records; 0 when every line was read, -1 at the first failure.
+// A file that is not a regular file is refused at once; a trace that cannot be created is left
+// out and the file read on.
 int zarnbeg(void);
+// The reader's first failure, as its stderr line says it without the leading "zarn: "; empty when
+// the file was read whole.
+extern char zarnerr[200];
+// Why the trace stopped (it could not be created, or a write failed), as on stderr without the
+// leading "zarn: "; empty while it runs or was never asked for.
+extern char trcerr[200];
 // Reads the next line (at most 80 characters, line feed kept) into buf[81]; -1 at end of stream.
 int wtrdfil(FILE* stream, char* buf);
-// Creates or empties zarn.out and makes it the unbuffered trace stream; -1 when it can't be made.
+// Creates or empties zarn.out and makes it the unbuffered trace stream; -1 when it can't be made,
+// after one stderr line that trcerr keeps.
 int trcopen(void);
-// Writes one trace line when kprlv > 5 and a trace is open.
+// Writes one trace line when kprlv > 5 and a trace is open. A write that fails closes the trace
+// after one stderr line that trcerr keeps.
 void trcline(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-// Writes one failure message whenever a trace is open, whatever kprlv.
+// Writes one failure message whenever a trace is open, whatever kprlv; fails as trcline does.
 void trcfail(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 // Closes the trace stream; nothing happens when none is open.
 void trcclose(void);
 
 // --- solver: eigenvalues and samples (src/solver) ---
 
-// Bisection search for state ie (0 even, 1 odd) of the shape; stores E1 or E2 and returns in kk
-// and alp the wave number and decay constant of the last trial (or of the stored energy when no
-// trial was made). Returns 0.
+// The energy of state ie (0 even, 1 odd) of the shape: bisection in the file's interval, and
+// when that held no level, in the first sign change of the test value below uu; fills eigfind
+// and leaves in kk and alp the wave number and decay constant of the last trial (or of the
+// energy when no trial was made). Traced like the search.
+double zarnlevel(int ie, double uu, double ww, double ss, double* kk, double* alp);
+// Bisection search for state ie of the shape: stores zarnlevel's energy in E1 or E2. Returns 0.
 int zarnsrch(int ie, double uu, double ww, double ss, double* kk, double* alp);
 // Samples state ie on the half axis from kk and alp into psi1/psi1pix (ie 0) or psi2/psi2pix
 // (ie 1) and the squared images into sqpix. Returns 0.
 int zarnwvfn(int ie, double kk, double alp, double ww, double ss, int32_t* sqpix);
+// Splitting E2 - E1 of the shape for each of the n barrier half-widths ss[i], with the search of
+// the levels, writing no trace and no samples and leaving eigsol and eigfind as they were; NaN
+// where a parity has no level below uu. Returns 0.
+int zarnsplit(double uu, double ww, const double* ss, int n, double* de);
 // Searches and samples both states, the even one first. Returns 0.
 int zarnsolve(double uu, double ww, double ss, int32_t* psi1sqpix, int32_t* psi2sqpix);

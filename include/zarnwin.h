@@ -1,6 +1,7 @@
 // zarnwin.h: the drawing objects shared by the plots and the shell, and their routines.
 #pragma once
 #include "winapi.h"
+#include "zarnmenu.h"
 #include "zarn.h"
 
 // Pens 0 to 5 in the colours clrref[0..5], the two fonts of the plots with their descriptions,
@@ -40,6 +41,14 @@ LRESULT zarnmn(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 LRESULT zarnpress(LPARAM lp);
 // Handles a move: with the left button down, makes a drag step of the selected handle.
 LRESULT zarnmove(WPARAM wp, LPARAM lp);
+// Handles an arrow key as a drag of a handle by one pixel, ten with Shift: Left and Right move
+// the width handle, Up and Down the height handle, from where the shape puts them. Nothing before
+// the first solve. False for other keys.
+bool zarnarrow(WPARAM vk, bool shift);
+// Puts every record of the program back as it is at start, zeroed, with the trace closed; the
+// drawing objects, which live with the window, are left alone. For the tests, the fuzz target and
+// zarnshot, which start the program more than once in one process.
+void zarnrestart(void);
 // Releases the drawing objects, closes the trace and posts the quit message. Returns 0.
 LRESULT zarnquit(void);
 // Busy-wait delay: 1000 * count sine evaluations. Returns 0.
@@ -56,6 +65,8 @@ struct readout_t {
   int32_t ksolved; // 1 once a solve has drawn the plot
   int32_t idrawn;  // step of the animation frame on the window, 0 for none since the last solve
   char note[200];
+  int32_t kchart;           // 1 once the tunnelling chart has a point since the last solve
+  int32_t ixchart, iychart; // its last point
 };
 extern readout_t readout;
 
@@ -71,11 +82,18 @@ double zarnperiod(void);
 double zarnleft(int32_t n);
 // Adds the frame on the window to the tunnelling chart; the first frame after a solve starts anew.
 void zarnchart(void);
-// Makes the next frame start a new chart (every solve calls it).
+// Clears the tunnelling chart to its axes and makes the next frame start it anew (every solve
+// calls it).
 void zarnchartnew(void);
+// Draws the chart of the splitting E2 - E1 against the barrier half-width over the width
+// handle's range, for the height and well width of the shape, with a mark at its s.
+void zarnsplitchart(double uu, double ww, double ss);
+// The barrier half-widths from the width handle's left clamp to its right one.
+void zarnwrange(double* s0, double* s1);
 // Writes the client area as zarn-NNN.png and notes it in the readout.
 void zarnsave(void);
 // Writes the samples of both states as zarn-NNN.csv and notes it in the readout.
 void zarndata(void);
-// Handles a key: P shows or hides the Re/Im panel, S and D export. False for other keys.
+// Handles a key: P shows or hides the Re/Im panel, S and D export, the arrows drag the handles.
+// False for other keys.
 bool zarnkey(WPARAM vk);

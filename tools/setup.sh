@@ -21,7 +21,9 @@ fi
 
 log=build/setup.log
 mkdir -p build
-if ! { [ -f build/CMakeCache.txt ] || cmake -S . -B build >"$log" 2>&1; } ||
+# Configures when there is no cache yet, or when the cache was made without the tests.
+if ! { grep -qs '^ZARN_TESTS:BOOL=ON$' build/CMakeCache.txt ||
+       cmake -S . -B build -DZARN_TESTS=ON >"$log" 2>&1; } ||
    ! cmake --build build -j"$(nproc)" >"$log" 2>&1; then
   cat "$log"
   echo "setup: the build failed (log above, also in $log)" >&2

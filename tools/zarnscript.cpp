@@ -6,7 +6,12 @@
 //     move X Y                  a move (with MK_LBUTTON while the button is held)
 //     release                   the left button goes up where the pointer is
 //     abort-at N                the next run's Nth poll of the button sees a fresh press
-//     key K                     a press of the key K (a letter or a digit)
+//     at N EVENT                the event comes just before the next run's Nth poll of the
+//                               button: press X Y, move X Y, release, key K or close
+//     key K                     a press of the key K: a letter, a digit, LEFT, RIGHT, UP, DOWN
+//                               or ESC, after any of SHIFT+, CTRL+ and ALT+ (ALT+G chooses "Get
+//                               E and PSI"); any case
+//     close                     the close box
 //     png FILE                  the client area as a PNG file
 #include "zarnscript.h"
 
@@ -19,17 +24,65 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <string>
+#include <strings.h>
+#include <utility>
+#include <vector>
 
 static int lastx, lasty;
 int zarnfailed;
 
-// Answers the button polls: a fresh press at poll n (none when n is 0), else held or up.
-static void zarnbutton(int n) {
-  headless_set_button([n](int poll) -> SHORT {
-    if (poll == n) return (SHORT)0x8001;
-    return (SHORT)(user_button_state() & 0x8000);
+// What the polls of the next run see: a fresh press at poll abort (none when 0), and events
+// that come just before given polls.
+struct zarnplan {
+  int abort = 0;
+  std::vector<std::pair<int, std::function<void()>>> events;
+};
+
+// Answers the button polls from the plan: its events first, then the press or the layer's state.
+static void zarnbutton(std::shared_ptr<zarnplan> plan) {
+  headless_set_button([plan](int poll) -> SHORT {
+    for (auto& e : plan->events)
+      if (e.first == poll) e.second();
+    if (poll == plan->abort) return (SHORT)0x8001;
+    return user_button_state();
   });
+}
+
+// The virtual-key code and modifiers of a key name such as "p", "LEFT" or "SHIFT+UP"; false
+// for a name it does not know.
+static bool zarnkeyname(const char* name, int* vk, int* mods) {
+  static const struct {
+    const char* name;
+    int value;
+  } mod[] = {{"SHIFT+", ZMOD_SHIFT}, {"CTRL+", ZMOD_CTRL}, {"ALT+", ZMOD_ALT}},
+    key[] = {{"LEFT", VK_LEFT},
+             {"RIGHT", VK_RIGHT},
+             {"UP", VK_UP},
+             {"DOWN", VK_DOWN},
+             {"ESC", VK_ESCAPE}};
+  *mods = 0;
+  for (bool more = true; more;) {
+    more = false;
+    for (const auto& m : mod)
+      if (strncasecmp(name, m.name, strlen(m.name)) == 0) {
+        *mods |= m.value;
+        name += strlen(m.name);
+        more = true;
+      }
+  }
+  if (strlen(name) == 1 && isalnum((unsigned char)name[0])) {
+    *vk = toupper((unsigned char)name[0]);
+    return true;
+  }
+  for (const auto& k : key)
+    if (strcasecmp(name, k.name) == 0) {
+      *vk = k.value;
+      return true;
+    }
+  return false;
 }
 
 // Parses a whole number argument; false when it is missing or not a number.
@@ -46,7 +99,7 @@ static bool zarnnum(int argc, char** argv, int i, int* v) {
 static int usage(const char* what, const char* action) {
   fprintf(stderr, "zarnshot: %s: %s\n", what, action);
   fprintf(stderr, "usage: zarnshot ACTION...  (get run stop reset quit, press X Y, move X Y, "
-                  "release, abort-at N, key K, png FILE)\n");
+                  "release, close, abort-at N, at N EVENT, key K, png FILE)\n");
   return 2;
 }
 
@@ -54,42 +107,76 @@ int zarnscript(int argc, char** argv) {
   static const struct {
     const char* name;
     WORD id;
-  } commands[] = {{"get", 11}, {"run", 12}, {"stop", 13}, {"reset", 15}, {"quit", 16}};
-  zarnbutton(0);
+  } commands[] = {{"get", IDM_GET},
+                  {"run", IDM_RUN},
+                  {"stop", IDM_STOP},
+                  {"reset", IDM_RESET},
+                  {"quit", IDM_QUIT}};
+  std::shared_ptr<zarnplan> plan = std::make_shared<zarnplan>();
+  zarnbutton(plan);
+  bool sealed = false; // a command came after the plan: the next at or abort-at starts anew
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     bool done = false;
     for (const auto& c : commands)
       if (a == c.name) {
         headless_push_msg(WM_COMMAND, c.id, 0);
-        done = true;
+        done = sealed = true;
       }
     if (done) continue;
-    int x, y;
+    int x, y, n = 0;
+    if (a == "at" || a == "abort-at") {
+      if (!zarnnum(argc, argv, ++i, &n) || n < 1)
+        return usage("missing or bad count after", a.c_str());
+      if (sealed) plan = std::make_shared<zarnplan>();
+      sealed = false;
+      headless_push_call([plan] { zarnbutton(plan); });
+      if (a == "abort-at") {
+        plan->abort = n;
+        continue;
+      }
+      if (++i >= argc) return usage("missing event after", "at");
+      a = argv[i];
+    }
+    // An event: a step of the script, or with at one that comes before a poll of the next run.
+    std::function<void()> ev;
     if (a == "press" || a == "move") {
       if (!zarnnum(argc, argv, i + 1, &x) || !zarnnum(argc, argv, i + 2, &y))
         return usage("missing or bad coordinates after", argv[i]);
       i += 2;
       bool press = a == "press";
-      headless_push_call([press, x, y] {
+      ev = [press, x, y] {
         lastx = x;
         lasty = y;
         if (press)
           user_press(x, y + MENU_H);
         else
           user_move(x, y + MENU_H);
-      });
+      };
     } else if (a == "release") {
-      headless_push_call([] { user_release(lastx, lasty + MENU_H); });
-    } else if (a == "abort-at") {
-      if (!zarnnum(argc, argv, ++i, &x) || x < 1)
-        return usage("missing or bad count after", "abort-at");
-      headless_push_call([x] { zarnbutton(x); });
+      ev = [] { user_release(lastx, lasty + MENU_H); };
+    } else if (a == "close") {
+      ev = [] { user_close(); };
     } else if (a == "key") {
-      if (++i >= argc || strlen(argv[i]) != 1 || !isalnum((unsigned char)argv[i][0]))
+      int vk, mods;
+      if (++i >= argc || !zarnkeyname(argv[i], &vk, &mods))
         return usage("missing or bad key after", "key");
-      headless_push_msg(WM_KEYDOWN, (WPARAM)toupper((unsigned char)argv[i][0]), 0);
-    } else if (a == "png") {
+      ev = [vk, mods] {
+        user_mods(mods);
+        user_key(vk, mods);
+        user_mods(0);
+      };
+    }
+    if (ev && n > 0) {
+      plan->events.push_back({n, ev});
+      continue;
+    }
+    if (n > 0) return usage("not an event after at", argv[i]);
+    if (ev) {
+      headless_push_call(ev);
+      continue;
+    }
+    if (a == "png") {
       if (++i >= argc) return usage("missing file name after", "png");
       std::string path = argv[i];
       headless_push_call([path] {

@@ -1,31 +1,53 @@
 // trace.cpp: the trace stream zarn.out. Unbuffered, one write per line, so the file holds every
-// line written so far even when the program ends without closing it.
+// line written so far even when the program ends without closing it. A trace that cannot be made
+// or written is reported once on stderr and in trcerr, and the program goes on without it.
+#include <cerrno>
 #include <cstdarg>
+#include <cstring>
 
 #include "zarn.h"
 
 FILE* fpout;
+char trcerr[200];
+
+// Keeps why the trace stopped in trcerr, fmt taking the system's reason for err, and writes it
+// as one stderr line.
+__attribute__((format(printf, 1, 0))) static void trcwhy(const char* fmt, int err) {
+  snprintf(trcerr, sizeof trcerr, fmt, strerror(err));
+  fprintf(stderr, "zarn: %s\n", trcerr);
+}
 
 // Creates or empties zarn.out, makes it unbuffered and sets fpout; -1 when it can't be created.
 int trcopen(void) {
   FILE* f = fopen("zarn.out", "w");
-  if (!f) return -1;
+  if (!f) {
+    trcwhy("cannot create zarn.out: %s", errno);
+    return -1;
+  }
   setvbuf(f, nullptr, _IONBF, 0);
   fpout = f;
+  trcerr[0] = 0;
   return 0;
 }
 
-// Formats one line and hands it to the open trace in a single write.
+// Formats one line and hands it to the open trace in a single write; a write that fails closes
+// the trace, so every later line is dropped.
 static void trcput(const char* fmt, va_list ap) {
   char buf[4096];
   va_list aq;
   va_copy(aq, ap);
   int n = vsnprintf(buf, sizeof buf, fmt, ap);
-  if (n >= 0 && (size_t)n < sizeof buf) fwrite(buf, 1, (size_t)n, fpout);
+  bool ok;
+  if (n >= 0 && (size_t)n < sizeof buf) ok = fwrite(buf, 1, (size_t)n, fpout) == (size_t)n;
   // NOTE: a line too long for the buffer goes out through vfprintf, still whole before return.
   else
-    vfprintf(fpout, fmt, aq);
+    ok = vfprintf(fpout, fmt, aq) >= 0;
   va_end(aq);
+  if (ok) return;
+  // NOTE: the part of the line that fitted stays in the file.
+  trcwhy("cannot write zarn.out: %s; the trace stops here", errno);
+  fclose(fpout);
+  fpout = nullptr;
 }
 
 // Writes one trace line when kprlv > 5 and a trace is open.

@@ -1,11 +1,15 @@
 // zarnbeg.cpp: the parameter reader. Reads datfil/zarn.beg once into wellpar, plotpar, clrref and
 // kprlv, opens the trace when the first line asks for it, and reports a failure both in the trace
-// and in one line on stderr; the program then goes on with the values read so far.
+// and in one line on stderr, keeping the first such line in zarnerr for the window; the program
+// then goes on with the values read so far.
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdarg>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "zarn.h"
 
@@ -13,6 +17,7 @@ wellpar_t wellpar;
 plotpar_t plotpar;
 uint32_t clrref[6];
 int32_t kprlv;
+char zarnerr[200];
 
 static const char parfil[] = "datfil/zarn.beg";
 static FILE* fpin;      // the parameter stream, left open for the whole run
@@ -45,14 +50,57 @@ int wtrdfil(FILE* stream, char* buf) {
   return 0;
 }
 
-// Writes one stderr line about the current line of the parameter file.
-__attribute__((format(printf, 1, 2))) static void errline(const char* fmt, ...) {
-  char msg[200];
+// Writes one stderr line and keeps it, without its "zarn: ", in zarnerr when it is the first.
+__attribute__((format(printf, 1, 2))) static void failline(const char* fmt, ...) {
+  char msg[sizeof zarnerr];
   va_list ap;
   va_start(ap, fmt);
   vsnprintf(msg, sizeof msg, fmt, ap);
   va_end(ap);
-  fprintf(stderr, "zarn: %s:%d: %s\n", parfil, iline, msg);
+  if (!zarnerr[0]) memcpy(zarnerr, msg, sizeof zarnerr);
+  fprintf(stderr, "zarn: %s\n", msg);
+}
+
+// Writes one stderr line about the current line of the parameter file.
+__attribute__((format(printf, 1, 2))) static void errline(const char* fmt, ...) {
+  char msg[sizeof zarnerr];
+  va_list ap;
+  va_start(ap, fmt);
+  vsnprintf(msg, sizeof msg, fmt, ap);
+  va_end(ap);
+  failline("%s:%d: %s", parfil, iline, msg);
+}
+
+// What a file that is not a regular one is, as the refusal names it.
+static const char* filekind(mode_t m) {
+  if (S_ISDIR(m)) return "a directory";
+  if (S_ISFIFO(m)) return "a FIFO";
+  if (S_ISCHR(m)) return "a character device";
+  if (S_ISBLK(m)) return "a block device";
+  if (S_ISSOCK(m)) return "a socket";
+  return "an unknown kind of file";
+}
+
+// Opens the parameter file for reading when it is a regular file; null after the message.
+// NOTE: opened without blocking, so that a FIFO without a writer returns at once, and checked on
+// the open descriptor, so that nothing can swap the file between the check and the read; the
+// price is that a device's open is run before the device is refused.
+static FILE* paropen(void) {
+  int fd = open(parfil, O_RDONLY | O_NONBLOCK);
+  if (fd < 0) {
+    failline("cannot open %s: %s", parfil, strerror(errno));
+    return nullptr;
+  }
+  struct stat st;
+  FILE* f = nullptr;
+  if (fstat(fd, &st) != 0)
+    failline("cannot open %s: %s", parfil, strerror(errno));
+  else if (!S_ISREG(st.st_mode))
+    failline("cannot open %s: it is %s, not a regular file", parfil, filekind(st.st_mode));
+  else if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 || !(f = fdopen(fd, "r")))
+    failline("cannot open %s: %s", parfil, strerror(errno));
+  if (!f) close(fd);
+  return f;
 }
 
 // Reads the next piece of the file into line, counting physical lines; -1 after the messages.
@@ -125,20 +173,15 @@ int zarnbeg(void) {
   // A stream left by an earlier call is closed first (the program calls this once, a fuzzer often).
   if (fpin) fclose(fpin);
   nlf = ncol = 0;
-  fpin = fopen(parfil, "r");
-  if (!fpin) {
-    fprintf(stderr, "zarn: cannot open %s: %s\n", parfil, strerror(errno));
-    return -1;
-  }
+  zarnerr[0] = trcerr[0] = 0;
+  fpin = paropen();
+  if (!fpin) return -1;
 
   if (rdline(nullptr) != 0) return -1;
   nread = scand(line, "%d", &kprlv);
   if (nread != 1) return badcount(1, nullptr);
-  if (kprlv > 5) {
-    if (trcopen() != 0) {
-      fprintf(stderr, "zarn: cannot create zarn.out: %s\n", strerror(errno));
-      return -1;
-    }
+  // NOTE: without the trace (trcopen has said why) the file is still read, every line dropped.
+  if (kprlv > 5 && trcopen() == 0) {
     trcline(" ZARNBEG STARTING\n");
     trcline("ZARNBEG: starting fpout kprlv= %d\n", kprlv);
   }

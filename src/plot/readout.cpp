@@ -1,5 +1,4 @@
-// readout.cpp: the line of numbers below the animation, and the chart of the share of the
-// density in the left well against the step.
+// readout.cpp: the lines of numbers and notes below the animation.
 #include "zarnwin.h"
 
 #include <cmath>
@@ -7,10 +6,6 @@
 #include <cstring>
 
 readout_t readout;
-
-// The chart's plotting box (share 1 at the top, 0 at the bottom) and its last point.
-static const int CX0 = 816, CX1 = 996, CY1 = 420, CY0 = 592;
-static int32_t kfresh = 1, ixc, iyc;
 
 double zarnperiod(void) {
   double rate = (eigsol.E2 - eigsol.E1) * wellpar.dph;
@@ -28,36 +23,89 @@ static void zarnseg(int32_t* x, int32_t y, int k, const char* text) {
   *x += sz.cx;
 }
 
-// Appends to s the warning for state ie when its energy ended within tol of an end of its search
-// interval: the interval then most likely holds no level of that parity, and the value shown is
-// the end of the interval rather than an eigenvalue.
-static void zarnedge(char* s, size_t len, int ie) {
-  double e = ie == 0 ? eigsol.E1 : eigsol.E2, el = wellpar.el[ie], eu = wellpar.eu[ie];
-  double tol = fabs(wellpar.tol);
-  if (!(fabs(e - el) <= tol || fabs(e - eu) <= tol)) return;
+// Prints v with prec decimals, or with 4 significant digits once it is too large for that to
+// fit the line.
+static const char* zarnnum(char* buf, size_t len, double v, int prec) {
+  snprintf(buf, len, fabs(v) < 1e6 || v != v ? "%.*f" : "%.4g", prec, v);
+  return buf;
+}
+
+// Appends to s what line 2 of the parameter file gave state ie when its interval held no level:
+// the interval searched instead, or that the energy shown is the end of the file's search.
+static void zarnwhere(char* s, size_t len, int ie) {
+  int32_t k = eigfind.kfound[ie];
+  if (k == 0) return;
   size_t n = strlen(s);
-  snprintf(s + n, len - n, "%sno %s level between %.3f and %.3f", n ? ", " : "",
-           ie == 0 ? "even" : "odd", el, eu);
+  const char* name = ie == 0 ? "even" : "odd";
+  if (k == 1)
+    snprintf(s + n, len - n, "%s%s %.4g..%.4g holds no level, searched %.4g..%.4g",
+             n ? "; " : "line 2 of datfil/zarn.beg: ", name, wellpar.el[ie], wellpar.eu[ie],
+             eigfind.elw[ie], eigfind.euw[ie]);
+  else
+    snprintf(s + n, len - n, "%sE%d is the end of the %s search in %.4g..%.4g, not a level",
+             n ? "; " : "line 2 of datfil/zarn.beg: ", ie + 1, name, wellpar.el[ie],
+             wellpar.eu[ie]);
+}
+
+// The text colour of messages that must show whatever colours the file gave.
+static const COLORREF msgcolor = 0xFFFFFF;
+
+// Writes a message line in the message colour.
+static void zarnmsg(int32_t y, const char* text) {
+  SetTextColor(drawobj.hdc, msgcolor);
+  TextOutA(drawobj.hdc, 8, y, text, (int)strlen(text));
+}
+
+// The reader's failure and the trace's, joined, into s; empty when there is neither.
+static void zarnerrs(char* s, size_t len) {
+  snprintf(s, len, "%s%s%s", zarnerr, zarnerr[0] && trcerr[0] ? "; " : "", trcerr);
+}
+
+// Before the first solve: what reading the parameter file gave.
+static void zarnstart(void) {
+  char s[420];
+  zarnerrs(s, sizeof s);
+  if (!zarnerr[0]) {
+    zarnmsg(628, "datfil/zarn.beg is read: choose Get E and PSI (Alt+G) to solve its well");
+    if (s[0]) zarnmsg(648, s);
+  } else {
+    zarnmsg(628, s);
+    zarnmsg(648, "the values after the failure are 0; mend the file and start the program again");
+  }
+  if (readout.note[0]) zarnmsg(668, readout.note);
 }
 
 void zarnread(void) {
   HDC hdc = drawobj.hdc;
-  char s[160];
+  char s[420], a[40], b[40], c[40];
   int32_t x = 8;
   PatBlt(hdc, 0, 620, 1007, 70, BLACKNESS);
   SelectObject(hdc, drawobj.small);
-  snprintf(s, sizeof s, "U = %.3f  w = %.3f  s = %.3f   ", readout.uu, readout.ww, readout.ss);
+  if (!readout.ksolved) {
+    zarnstart();
+    return;
+  }
+  snprintf(s, sizeof s, "U = %s  w = %s  s = %s   ", zarnnum(a, sizeof a, readout.uu, 3),
+           zarnnum(b, sizeof b, readout.ww, 3), zarnnum(c, sizeof c, readout.ss, 3));
   zarnseg(&x, 628, 0, s);
-  snprintf(s, sizeof s, "E1 = %f  ", eigsol.E1);
-  zarnseg(&x, 628, 1, s);
-  snprintf(s, sizeof s, "E2 = %f  ", eigsol.E2);
-  zarnseg(&x, 628, 2, s);
+  // An energy that is no level is shown in the axis colour.
+  snprintf(s, sizeof s, "E1 = %s  ", zarnnum(a, sizeof a, eigsol.E1, 6));
+  zarnseg(&x, 628, eigfind.kfound[0] == 2 ? 5 : 1, s);
+  snprintf(s, sizeof s, "E2 = %s  ", zarnnum(a, sizeof a, eigsol.E2, 6));
+  zarnseg(&x, 628, eigfind.kfound[1] == 2 ? 5 : 2, s);
   double t = zarnperiod();
-  if (t > 0)
-    snprintf(s, sizeof s, t < 1e7 ? "dE = %f   T = %.0f steps   " : "dE = %f   T = %.3g steps   ",
-             eigsol.E2 - eigsol.E1, t);
+  zarnnum(a, sizeof a, eigsol.E2 - eigsol.E1, 6);
+  int none = (eigfind.kfound[0] == 2) | (eigfind.kfound[1] == 2) << 1;
+  if (none)
+    snprintf(s, sizeof s, "no %s level below U   ",
+             none == 3   ? "even or odd"
+             : none == 1 ? "even"
+                         : "odd");
+  else if (t > 0)
+    snprintf(s, sizeof s, t < 1e7 ? "dE = %s   T = %.0f steps   " : "dE = %s   T = %.3g steps   ",
+             a, t);
   else
-    snprintf(s, sizeof s, "dE = %f   T = -   ", eigsol.E2 - eigsol.E1);
+    snprintf(s, sizeof s, "dE = %s   T = -   ", a);
   zarnseg(&x, 628, 5, s);
   if (readout.idrawn > 0) {
     double left = zarnleft(readout.idrawn);
@@ -67,68 +115,21 @@ void zarnread(void) {
       snprintf(s, sizeof s, "step %d/%d   left -", readout.idrawn, plotpar.nstp);
     zarnseg(&x, 628, 0, s);
   }
+  // Below: where the levels were searched when not in the file's intervals, the export note,
+  // and the reader's and the trace's failures in the first of these lines left free.
+  char e[420];
   s[0] = 0;
-  zarnedge(s, sizeof s, 0);
-  zarnedge(s, sizeof s, 1);
+  zarnwhere(s, sizeof s, 0);
+  zarnwhere(s, sizeof s, 1);
+  zarnerrs(e, sizeof e);
   x = 8;
-  if (s[0]) {
-    zarnseg(&x, 648, 0, "search intervals of datfil/zarn.beg line 2: ");
+  if (s[0])
     zarnseg(&x, 648, 0, s);
-  }
+  else if (e[0])
+    zarnmsg(648, e);
   x = 8;
-  if (readout.note[0]) zarnseg(&x, 668, 5, readout.note);
-}
-
-void zarnchartnew(void) {
-  kfresh = 1;
-}
-
-// x pixel of step k in the chart.
-static int32_t zarnchx(double k) {
-  int32_t n = plotpar.nstp;
-  return n > 1 ? itrunc(CX0 + (k - 1) * (CX1 - CX0) / (n - 1)) : CX0;
-}
-
-// Erases the chart and draws its axes, its title, a dashed mark at every predicted period and a
-// dotted one at every half period (the particle is then in the left well).
-static void zarnchaxes(void) {
-  HDC hdc = drawobj.hdc;
-  PatBlt(hdc, 810, 400, 190, 200, BLACKNESS);
-  SelectObject(hdc, drawobj.pen[5]);
-  MoveToEx(hdc, CX0, CY1, nullptr);
-  LineTo(hdc, CX0, CY0);
-  LineTo(hdc, CX1 + 1, CY0);
-  MoveToEx(hdc, CX0 - 4, (CY0 + CY1) / 2, nullptr);
-  LineTo(hdc, CX0, (CY0 + CY1) / 2);
-  double t = zarnperiod();
-  SelectObject(hdc, drawobj.small);
-  SetTextColor(hdc, clrref[5]);
-  for (int m = 1; t > 0 && m * t / 2 <= plotpar.nstp && m <= 100; ++m) {
-    int32_t x = zarnchx(m * t / 2);
-    for (int32_t y = CY1; y < CY0; y += 6) {
-      MoveToEx(hdc, x, y, nullptr);
-      LineTo(hdc, x, y + (m % 2 ? 1 : 3));
-    }
-    const char* label = m == 1 ? "T/2" : m == 2 ? "T" : "";
-    SIZE sz = {0, 0};
-    GetTextExtentPoint32A(hdc, label, (int)strlen(label), &sz);
-    if (x + 3 + sz.cx <= 1000) TextOutA(hdc, x + 3, CY1, label, (int)strlen(label));
-  }
-  TextOutA(hdc, 812, 400, "share in left well", 18);
-}
-
-void zarnchart(void) {
-  double left = zarnleft(readout.idrawn);
-  if (kfresh) zarnchaxes();
-  if (left < 0) return;
-  int32_t x = zarnchx(readout.idrawn), y = itrunc(CY0 - left * (CY0 - CY1));
-  SelectObject(drawobj.hdc, drawobj.pen[0]);
-  if (kfresh)
-    MoveToEx(drawobj.hdc, x, y, nullptr);
-  else
-    MoveToEx(drawobj.hdc, ixc, iyc, nullptr);
-  LineTo(drawobj.hdc, x + (kfresh ? 1 : 0), y);
-  kfresh = 0;
-  ixc = x;
-  iyc = y;
+  if (readout.note[0])
+    zarnseg(&x, 668, 5, readout.note);
+  else if (s[0] && e[0])
+    zarnmsg(668, e);
 }

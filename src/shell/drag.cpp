@@ -8,6 +8,7 @@ static void zarnxy(LPARAM lp, int32_t* x, int32_t* y) {
 }
 
 LRESULT zarnpress(LPARAM lp) {
+  dragstate.knodrag = 0; // a new press: the one that ended a run was released before it
   int32_t x, y;
   zarnxy(lp, &x, &y);
   dragstate.ixlast = x;
@@ -34,6 +35,16 @@ static int zarnwdrag(int32_t x) {
   return 0;
 }
 
+void zarnwrange(double* s0, double* s1) {
+  const plotpar_t& p = plotpar;
+  double ww = wellpar.ww;
+  int64_t x0 = itrunc((ww * p.xsc + p.ix0p) + 2.0), right = (int64_t)ngrid() * p.dxp - 40;
+  if (x0 - p.ix0p > right) x0 = iclip(right + p.ix0p);
+  *s0 = (x0 - p.ix0p) / p.xsc - ww;
+  *s1 = (iclip(right + p.ix0p) - p.ix0p) / p.xsc - ww;
+  if (*s1 < *s0) *s1 = *s0;
+}
+
 // Height drag to pointer y: clamps y to 20..80 pixels above the axis, sets uu and solves.
 static int zarnhdrag(int32_t y) {
   const plotpar_t& p = plotpar;
@@ -49,7 +60,8 @@ static int zarnhdrag(int32_t y) {
 }
 
 LRESULT zarnmove(WPARAM wp, LPARAM lp) {
-  if (!(wp & MK_LBUTTON)) return 0;
+  if (!(wp & MK_LBUTTON)) dragstate.knodrag = 0;
+  if (!(wp & MK_LBUTTON) || dragstate.knodrag) return 0;
   int32_t x, y;
   zarnxy(lp, &x, &y);
   int st = 0;
@@ -59,4 +71,24 @@ LRESULT zarnmove(WPARAM wp, LPARAM lp) {
     st = zarnhdrag(y);
   if (st < 0) zarnquit();
   return 0;
+}
+
+bool zarnarrow(WPARAM vk, bool shift) {
+  const plotpar_t& p = plotpar;
+  const wellpar_t& w = wellpar;
+  int32_t d = shift ? 10 : 1, st = 0;
+  if (vk != VK_LEFT && vk != VK_RIGHT && vk != VK_UP && vk != VK_DOWN) return false;
+  if (!readout.ksolved) return true;
+  // The pointer place of each handle, back from the shape: the drag mappings rounded back.
+  if (vk == VK_LEFT || vk == VK_RIGHT) {
+    if (p.xsc == 0.0) return true;
+    int32_t x = itrunc(std::round((w.ss + w.ww) * p.xsc + p.ix0p));
+    st = zarnwdrag(iclip((int64_t)x + (vk == VK_LEFT ? -d : d)));
+  } else {
+    if (p.yscp == 0.0) return true;
+    int32_t y = itrunc(std::round(p.iy0e - w.uu * p.yscp));
+    st = zarnhdrag(iclip((int64_t)y + (vk == VK_UP ? -d : d)));
+  }
+  if (st < 0) zarnquit();
+  return true;
 }

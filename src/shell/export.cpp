@@ -1,7 +1,9 @@
 // export.cpp: the picture and the samples written to numbered files in the working directory.
 #include "zarnwin.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <unistd.h>
@@ -35,27 +37,76 @@ void zarnsave(void) {
   zarnread();
 }
 
+// The scale of state ie (0 even, 1 odd) as sampled, at0: psi1(0) or psi2'(0), and its integral
+// of psi^2 over the whole axis, sq, from the piecewise formulas of the samples with the wave
+// number and the decay constant at the energy ee, in the barrier, the wells and the walls out to
+// infinity.
+static void zarnnorm(int ie, double ee, double* at0, double* sq) {
+  double uu = readout.uu, ww = readout.ww, ss = readout.ss;
+  double kk = std::sqrt(std::max(ee, 0.0)) * wellpar.pi * 0.5;
+  double alp = std::sqrt(std::max(uu - ee, 0.0)) * wellpar.pi * 0.5;
+  double a = alp * ss, th = std::tanh(a), ch = std::cosh(a), sh = std::sinh(a), aa, bb, bar;
+  if (ie == 0) {
+    double arg2 = alp * th / kk;
+    aa = 1.0 / std::sqrt(arg2 * arg2 + 1.0);
+    bb = arg2 * aa;
+    *at0 = aa / ch;
+    // aa^2 / cosh^2(a) times the integral of cosh^2(alp x) from 0 to ss.
+    bar = aa * aa * ss * 0.5 * (1.0 / (ch * ch) + (a == 0.0 ? 1.0 : th / a));
+  } else {
+    double arg2 = kk * th / alp;
+    bb = 1.0 / std::sqrt(arg2 * arg2 + 1.0);
+    aa = arg2 * bb;
+    *at0 = kk * bb / ch;
+    // aa^2 / sinh^2(a) times the integral of sinh^2(alp x) from 0 to ss; for a thin barrier, or
+    // none, its series, as the difference loses every digit there (inf - inf at a = 0).
+    bar = aa * aa * ss * 0.5 *
+          (a < 1e-3 ? 2.0 / 3.0 - a * a * 4.0 / 45.0 : 1.0 / (th * a) - 1.0 / (sh * sh));
+  }
+  double dd = aa * std::cos(kk * ww) + bb * std::sin(kk * ww), s = std::sin(kk * ww);
+  double well =
+      ww * 0.5 + (aa * aa - bb * bb) * std::sin(2.0 * kk * ww) / (4.0 * kk) + aa * bb * s * s / kk;
+  *sq = 2.0 * (bar + well + dd * dd / (2.0 * alp));
+}
+
 // Writes the header and one row per grid point over the whole axis, the odd state
-// sign-reversed on the left; false when a write failed.
-static bool zarnrows(FILE* f) {
+// sign-reversed on the left; 0, or the errno of the first write that failed.
+static int zarnrows(FILE* f) {
   const plotpar_t& p = plotpar;
-  fprintf(f, "# zarn: the even state psi1 and the odd state psi2 of the double well\n");
-  fprintf(f, "# U = %.9g, w = %.9g, s = %.9g\n", readout.uu, readout.ww, readout.ss);
-  fprintf(f, "# E1 = %.9g, E2 = %.9g\n", eigsol.E1, eigsol.E2);
-  fprintf(f,
-          "# xsc = %.9g px per unit length, yscp = %.9g px per unit energy, ysce = %.9g px "
-          "per unit amplitude, yscp2 = %.9g px per unit density, dxp = %d px, nxp = %d (%d used)\n",
-          p.xsc, p.yscp, p.ysce, p.yscp2, p.dxp, p.nxp, ngrid());
-  fprintf(f, "x,psi1,psi2,psi1^2,psi2^2\n");
+  double at1, at2, sq1, sq2;
+  zarnnorm(0, eigsol.E1, &at1, &sq1);
+  zarnnorm(1, eigsol.E2, &at2, &sq2);
+  if (fprintf(f, "# zarn: the even state psi1 and the odd state psi2 of the double well\n") < 0 ||
+      fprintf(f, "# U = %.9g, w = %.9g, s = %.9g\n", readout.uu, readout.ww, readout.ss) < 0 ||
+      fprintf(f, "# E1 = %.9g, E2 = %.9g\n", eigsol.E1, eigsol.E2) < 0 ||
+      fprintf(f,
+              "# scale: the search starts from psi1(0) = 1, psi1'(0) = 0 and psi2(0) = 0, "
+              "psi2'(0) = 1; the samples are these solutions rescaled so that the sinusoid in "
+              "each well has amplitude 1, which makes psi1(0) = %.9g and psi2'(0) = %.9g; they "
+              "are not normalised\n",
+              at1, at2) < 0 ||
+      fprintf(f,
+              "# int psi1^2 dx = %.9g, int psi2^2 dx = %.9g over the whole axis: exact, from "
+              "the formulas of the samples with the walls out to infinity, at E1 and E2 (the "
+              "samples use the search's last trial, within tol of them)\n",
+              sq1, sq2) < 0 ||
+      fprintf(f,
+              "# xsc = %.9g px per unit length, yscp = %.9g px per unit energy, ysce = %.9g px "
+              "per unit amplitude, yscp2 = %.9g px per unit density, dxp = %d px, nxp = %d (%d "
+              "used)\n",
+              p.xsc, p.yscp, p.ysce, p.yscp2, p.dxp, p.nxp, ngrid()) < 0 ||
+      fprintf(f, "x,psi1,psi2,psi1^2,psi2^2\n") < 0)
+    return errno;
   int32_t n = ngrid();
   for (int32_t j = 0; j < 2 * n - 1; ++j) {
     int side = j < n - 1 ? -1 : 1;
     int32_t i = side < 0 ? n - 1 - j : j - (n - 1);
     double x = side * ((double)((int64_t)i * p.dxp) / p.xsc);
     double a = eigsol.psi1[i], b = eigsol.psi2[i];
-    fprintf(f, "%.12g,%.12g,%.12g,%.12g,%.12g\n", x, a, side * b, a * a, b * b);
+    if (fprintf(f, "%.12g,%.12g,%.12g,%.12g,%.12g\n", x, a, side * b, a * a, b * b) < 0)
+      return errno;
   }
-  return !ferror(f);
+  return 0;
 }
 
 void zarndata(void) {
@@ -69,13 +120,15 @@ void zarndata(void) {
   else if (!(f = fopen(name, "wx")))
     snprintf(readout.note, sizeof readout.note, "cannot write %s: %s", name, strerror(errno));
   else {
-    bool ok = zarnrows(f);
-    int e = errno;
-    if (fclose(f) != 0 || !ok)
-      snprintf(readout.note, sizeof readout.note, "cannot write %s: %s", name,
-               strerror(ok ? errno : e));
-    else
+    // NOTE: fclose flushes what the stream still holds, so its result covers the last rows.
+    int e = zarnrows(f);
+    if (fclose(f) != 0 && e == 0) e = errno;
+    if (e == 0)
       snprintf(readout.note, sizeof readout.note, "wrote %s", name);
+    else {
+      remove(name);
+      snprintf(readout.note, sizeof readout.note, "cannot write %s: %s", name, strerror(e));
+    }
   }
   zarnread();
 }

@@ -1,5 +1,5 @@
-// keys.cpp: the keys of the window: P shows or hides the Re/Im panel, S saves the picture and D
-// the samples.
+// keys.cpp: the keys of the window: P shows or hides the Re/Im panel, S saves the picture, D
+// the samples, and the arrows move the handles.
 #include "zarnwin.h"
 
 // Draws a frame routine for the step whose frame is on the window, as the animation drew it.
@@ -41,6 +41,6 @@ bool zarnkey(WPARAM vk) {
   else if (vk == 'D')
     zarndata();
   else
-    return false;
+    return zarnarrow(vk, GetKeyState(VK_SHIFT) < 0);
   return true;
 }

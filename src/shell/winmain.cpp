@@ -1,16 +1,7 @@
-// winmain.cpp: program entry, the main window and the menu resource.
+// winmain.cpp: program entry and the main window.
 #include "zarnwin.h"
 
 HWND hwndmain;
-
-// Menu resource ZARN: five commands directly on the menu bar (14 is not used).
-static const MENUITEMRES zarnmenu[] = {{11, "Get E and PSI", 'G'},
-                                       {12, "Run Time Dependence", 'R'},
-                                       {13, "Stop", 'S'},
-                                       {15, "Reset", 'E'},
-                                       {16, "QUIT", 'Q'}};
-
-const MENURES menures[] = {{"ZARN", zarnmenu, 5}, {nullptr, nullptr, 0}};
 
 int WinMain(HINSTANCE inst, HINSTANCE prev, LPSTR cmdline, int show) {
   (void)cmdline;

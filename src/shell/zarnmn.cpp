@@ -3,6 +3,7 @@
 #include "zarnwin.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 drawobj_t drawobj;
@@ -16,6 +17,7 @@ int zarneps(double uu, double ww, double ss) {
   zarnbox(uu, ww, ss);
   zarnsolve(uu, ww, ss, psi1sqpix, psi2sqpix);
   zarnplot(uu, ww, ss, psi1sqpix, psi2sqpix);
+  zarnsplitchart(uu, ww, ss);
   readout.uu = uu;
   readout.ww = ww;
   readout.ss = ss;
@@ -57,6 +59,21 @@ static void zarncreate(HWND hwnd) {
   drawobj.small = CreateFontIndirectA(&lf);
   drawobj.hdc = GetDC(hwnd);
   SetBkMode(drawobj.hdc, TRANSPARENT);
+  zarnread();
+}
+
+void zarnrestart(void) {
+  trcclose();
+  wellpar = {};
+  plotpar = {};
+  memset(clrref, 0, sizeof clrref);
+  eigsol = {};
+  eigfind = {};
+  tdstate = {};
+  dragstate = {};
+  readout = {};
+  kprlv = 0;
+  zarnerr[0] = trcerr[0] = 0;
 }
 
 LRESULT zarnquit(void) {
@@ -95,13 +112,52 @@ static void zarnreset(void) {
   tdstate.istp = 0;
 }
 
-// "Run Time Dependence": draws the frames after istp up to nstp, ending early at a fresh press
-// of the left button; the interrupted step is not drawn, and the next run resumes after it.
+// Notes that the run has reached its last step, so that choosing it again does not seem to do
+// nothing.
+static void zarnrunend(void) {
+  snprintf(readout.note, sizeof readout.note,
+           "the run has reached its last step, %d: Reset rewinds it", plotpar.nstp);
+  zarnread();
+}
+
+// The poll of a run step: a press of the left button since the last poll, Esc or a request to
+// close ends the run; S, D and P act at once. Other keys wait in the queue for the end of the
+// run, in their order. True when the run must end.
+static bool zarnpoll(void) {
+  bool end = GetAsyncKeyState(VK_LBUTTON) & 0x0001;
+  if (end) {
+    // The press that ends the run is the run's: it selects no handle, and its moves drag
+    // nothing until it is released.
+    MSG m;
+    PeekMessageA(&m, hwndmain, WM_LBUTTONDOWN, WM_LBUTTONDOWN, PM_REMOVE);
+    dragstate.knodrag = 1;
+  }
+  MSG m, later[64];
+  int nlater = 0;
+  while (!end && PeekMessageA(&m, hwndmain, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE)) {
+    if (m.wParam == VK_ESCAPE)
+      end = true;
+    else if (m.wParam == 'S' || m.wParam == 'D' || m.wParam == 'P')
+      zarnkey(m.wParam);
+    else if (nlater < 64)
+      later[nlater++] = m;
+  }
+  for (int i = 0; i < nlater; ++i)
+    PostMessageA(later[i].hwnd, later[i].message, later[i].wParam, later[i].lParam);
+  return end || PeekMessageA(&m, hwndmain, WM_CLOSE, WM_CLOSE, PM_NOREMOVE);
+}
+
+// "Run Time Dependence": draws the frames after istp up to nstp, ending early at the poll of a
+// step (see zarnpoll); the interrupted step is not drawn, and the next run resumes after it.
 static void zarnrun(void) {
+  if (plotpar.nstp > 0 && tdstate.istp >= plotpar.nstp) {
+    zarnrunend();
+    return;
+  }
   tdstate.irun = 1;
   while (tdstate.irun > 0 && tdstate.istp < plotpar.nstp) {
     tdstate.istp = tdstate.istp + 1;
-    if (GetAsyncKeyState(VK_LBUTTON) & 0x0001) return;
+    if (zarnpoll()) return;
     if ((tdstate.kpanel == 1 && zarnpri() < 0) || zarnpsq() < 0) {
       zarnquit();
       return;
@@ -111,24 +167,25 @@ static void zarnrun(void) {
     zarnchart();
     for (int k = 0; k < plotpar.ndel; ++k) zarndel(k);
   }
+  if (plotpar.nstp > 0 && tdstate.istp >= plotpar.nstp) zarnrunend();
 }
 
 // Carries out a menu command.
 static void zarncommand(WORD id) {
   switch (id) {
-  case 11:
+  case IDM_GET:
     zarnget();
     break;
-  case 12:
+  case IDM_RUN:
     zarnrun();
     break;
-  case 13:
+  case IDM_STOP:
     tdstate.irun = 0;
     break;
-  case 15:
+  case IDM_RESET:
     zarnreset();
     break;
-  case 16:
+  case IDM_QUIT:
     zarnquit();
     break;
   default:
@@ -151,6 +208,9 @@ LRESULT zarnmn(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     return zarnpress(lp);
   case WM_MOUSEMOVE:
     return zarnmove(wp, lp);
+  case WM_LBUTTONUP:
+    dragstate.knodrag = 0;
+    return 0;
   case WM_KEYDOWN:
     if (zarnkey(wp)) return 0;
     break;

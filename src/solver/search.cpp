@@ -3,6 +3,7 @@
 #include "zarn.h"
 
 eigsol_t eigsol;
+eigfind_t eigfind;
 
 // Square root with a negative argument taken as 0; a NaN stays NaN.
 static double sqrt0(double v) {
@@ -33,10 +34,24 @@ static double zarntrial(int ie, double uu, double ww, double ss, double etr, dou
   return *alp * m3[0][ie] + m3[1][ie];
 }
 
-// Bisects the bracket of state ie; stores E1 or E2 and leaves kk and alp of the last trial.
-int zarnsrch(int ie, double uu, double ww, double ss, double* kk, double* alp) {
-  double elb = wellpar.el[ie], eub = wellpar.eu[ie], tol = wellpar.tol;
+// True when the test value of state ie at e, written to no trace, is positive or not a number,
+// as the search counts it.
+static bool zarnabove(int ie, double uu, double ww, double ss, double e) {
+  int32_t k = kprlv;
+  kprlv = 0;
+  double kk, alp, tst = zarntrial(ie, uu, ww, ss, e, &kk, &alp);
+  kprlv = k;
+  return !(tst <= 0.0);
+}
+
+// Bisects [elb, eub] for state ie with traced trials; returns the midpoint it converged to and
+// leaves kk and alp of the last trial (of that midpoint when there was none). *lmoved and
+// *umoved tell whether a trial moved the lower and the upper bound.
+static double zarnbis(int ie, double uu, double ww, double ss, double elb, double eub, double* kk,
+                      double* alp, bool* lmoved, bool* umoved) {
+  double tol = wellpar.tol;
   int ntrial = 0;
+  *lmoved = *umoved = false;
   for (;;) {
     double etr = (eub + elb) * 0.5;
     trcline("ZARNEPS start iter:ie,elb,eub,etr,tol= %d %f %f %f %f\n", ie, elb, eub, etr, tol);
@@ -49,19 +64,81 @@ int zarnsrch(int ie, double uu, double ww, double ss, double* kk, double* alp) {
         *kk = sqrt0(etr) * wellpar.pi * 0.5;
         *alp = sqrt0(uu - etr) * wellpar.pi * 0.5;
       }
-      (ie == 0 ? eigsol.E1 : eigsol.E2) = etr;
       trcline("ZARNEPS ie=%d:converge etr,alp,kk= %f %f %f\n", ie, etr, *alp, *kk);
-      return 0;
+      return etr;
     }
     double tst = zarntrial(ie, uu, ww, ss, etr, kk, alp);
     ntrial++;
     if (tst <= 0.0) {
       eub = etr;
+      *umoved = true;
     } else {
       elb = etr;
+      *lmoved = true;
     }
     trcline("RNEPS: tst,elb,eub= %f %f %f\n", tst, elb, eub);
   }
+}
+
+// True when the file's interval of state ie held a sign change of the test value: a bound that
+// no trial moved is tested on its own (the level lies above a lower bound where the value is
+// positive, below an upper bound where it is 0 or less). A reversed interval holds nothing.
+static bool zarnheld(int ie, double uu, double ww, double ss, bool lmoved, bool umoved) {
+  double el = wellpar.el[ie], eu = wellpar.eu[ie];
+  if (!(el < eu)) return false;
+  if (!lmoved && !zarnabove(ie, uu, ww, ss, el)) return false;
+  if (!umoved && zarnabove(ie, uu, ww, ss, eu)) return false;
+  return true;
+}
+
+// Scans (0, uu) for the first sign change of the test value of state ie, in steps of the wave
+// number small enough that no two levels of one parity fall in a step; false when there is none.
+// NOTE: neighbouring levels of one parity lie about pi / ww apart in k ww; a step of pi / 16
+// cannot step over two of them. The last point lies a hair below uu, where the decay constant
+// is not yet 0 (at uu the odd test is 0/0).
+static bool zarnscan(int ie, double uu, double ww, double ss, double* lo, double* hi) {
+  if (!(uu > 0.0) || !std::isfinite(uu)) return false;
+  double kmax = std::sqrt(uu) * wellpar.pi * 0.5;
+  double steps = std::ceil(kmax * std::fabs(ww) * 16.0 / wellpar.pi);
+  int n = !(steps >= 16.0) ? 16 : steps > 4096.0 ? 4096 : (int)steps;
+  double prev = 0.0;
+  for (int j = 1; j <= n; ++j) {
+    double k = kmax * j / n;
+    double e = j == n ? uu * (1.0 - 1e-12) : k * k / (wellpar.pi * wellpar.pi * 0.25);
+    if (!zarnabove(ie, uu, ww, ss, e)) {
+      *lo = prev;
+      *hi = e;
+      return true;
+    }
+    prev = e;
+  }
+  return false;
+}
+
+double zarnlevel(int ie, double uu, double ww, double ss, double* kk, double* alp) {
+  bool lmoved, umoved;
+  double el = wellpar.el[ie], eu = wellpar.eu[ie];
+  double e = zarnbis(ie, uu, ww, ss, el, eu, kk, alp, &lmoved, &umoved);
+  eigfind.kfound[ie] = 0;
+  eigfind.elw[ie] = el;
+  eigfind.euw[ie] = eu;
+  if (zarnheld(ie, uu, ww, ss, lmoved, umoved)) return e;
+  double lo, hi;
+  if (!zarnscan(ie, uu, ww, ss, &lo, &hi)) {
+    eigfind.kfound[ie] = 2;
+    return e;
+  }
+  trcline("ZARNEPS ie=%d:no level in %f %f, first sign change below uu in %f %f\n", ie, el, eu, lo,
+          hi);
+  eigfind.kfound[ie] = 1;
+  eigfind.elw[ie] = lo;
+  eigfind.euw[ie] = hi;
+  return zarnbis(ie, uu, ww, ss, lo, hi, kk, alp, &lmoved, &umoved);
+}
+
+int zarnsrch(int ie, double uu, double ww, double ss, double* kk, double* alp) {
+  (ie == 0 ? eigsol.E1 : eigsol.E2) = zarnlevel(ie, uu, ww, ss, kk, alp);
+  return 0;
 }
 
 // Searches and samples the even state, then the odd one.

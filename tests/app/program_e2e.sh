@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # program_e2e.sh PROGRAM MENUXY PARAMS XWIN: the whole program in a real window under Xvfb,
 # driven with xdotool as a user would: "Get E and PSI", a drag of the width handle, a run of the
-# animation, and a timed run ended by SIGTERM. Checks the trace file and screenshots; reports the
-# time from start to a visible menu bar, the resident memory and the CPU used during a run.
+# animation, a run paced by the display, and SIGTERM. Checks the trace file and screenshots;
+# reports the time from start to a visible menu bar, the resident memory and the CPU used during
+# a run.
 set -u
 usage="usage: program_e2e.sh PROGRAM MENUXY PARAMS XWIN"
 prog=$(realpath "${1:?$usage}")
@@ -98,21 +99,28 @@ import -window root run.png || fail "no screenshot"
 inked=$(convert run.png -crop "178x170+$((wx + 817))+$((wy + menuh + 421))" -format '%[fx:maxima]' info:)
 [ "$inked" != 0 ] || fail "no tunnelling chart after a run"
 
-# A timed run from the rewound animation; SIGTERM waits in the queue until the run has ended.
+# A timed run from the rewound animation: the display paces it, so after nstp / 75 seconds its
+# curve in the tunnelling chart has not yet reached the chart's right end; at the end it has.
+# Then SIGTERM ends the program at once with status 0.
+steps=$(sed -n 6p datfil/zarn.beg | awk '{print $1}')
+# White pixels of the chart's curve in its last columns, in screenshot $1.
+chart_end() {
+  convert "$1" -crop "10x144+$((wx + 987))+$((wy + menuh + 436))" -fill black +opaque white \
+    -format '%[fx:maxima]' info:
+}
 click_item 15
 sleep 0.3
-start=$(date +%s%N)
 click_item 12
-sleep 0.2
+sleep "$(awk -v n="$steps" 'BEGIN { print n / 75 * 0.9 }')"
+import -window root early.png || fail "no screenshot"
+[ "$(chart_end early.png)" = 0 ] || fail "the run was faster than the display could show it"
+sleep "$(awk -v n="$steps" 'BEGIN { print n / 60 * 0.6 + 1 }')"
+import -window root late.png || fail "no screenshot"
+[ "$(chart_end late.png)" != 0 ] || fail "the run did not reach its last step"
 kill -TERM "$pid"
 wait "$pid"
 rc=$?
-end=$(date +%s%N)
 pid=
 [ "$rc" -eq 0 ] || fail "exit status $rc, not 0"
-ms=$(((end - start) / 1000000))
-steps=$(sed -n 6p datfil/zarn.beg | awk '{print $1}')
-echo "program_e2e: a run of $steps steps took $ms ms in the real window"
-[ "$ms" -ge $((steps * 1000 / 75)) ] || fail "the run was faster than the display could show it"
 [ -s stderr.txt ] && fail "the program wrote to stderr: $(cat stderr.txt)"
 echo "program_e2e: Get, drag, run and quit all work"

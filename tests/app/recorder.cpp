@@ -98,6 +98,19 @@ void PostQuitMessage(int code) {
 SHORT GetAsyncKeyState(int) {
   return 0;
 }
+SHORT GetKeyState(int) {
+  return 0;
+}
+// Only messages the program posted itself can be peeked; the test's list waits for GetMessageA.
+BOOL PeekMessageA(MSG* msg, HWND, UINT first, UINT last, UINT remove) {
+  for (auto it = posted.begin(); it != posted.end(); ++it)
+    if (it->message >= first && it->message <= last) {
+      *msg = *it;
+      if (remove & PM_REMOVE) posted.erase(it);
+      return 1;
+    }
+  return 0;
+}
 BOOL PtInRect(const RECT* r, POINT p) {
   return p.x >= r->left && p.x < r->right && p.y >= r->top && p.y < r->bottom;
 }

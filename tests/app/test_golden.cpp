@@ -12,7 +12,7 @@ class Golden : public Scratch,
                public ::testing::WithParamInterface<std::pair<const char*, const char*>> {};
 
 TEST_P(Golden, PictureMatches) {
-  std::string src = getenv("ZARN_SOURCE_DIR");
+  std::string src = ZARN_SOURCE_DIR;
   std::filesystem::create_directories("datfil");
   std::filesystem::copy_file(src + "/datfil/zarn.beg", "datfil/zarn.beg");
   ASSERT_EQ(runprog(std::string(GetParam().second) + " png out.png"), 0);

@@ -1,10 +1,12 @@
 // What the stationary plot, the density frame and the Re/Im panel draw, and in which order,
 // through the recording window system.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
+#include "../solver/levels.h"
 #include "records.h"
 #include "recorder.h"
 #include "scratch.h"
@@ -20,12 +22,21 @@ protected:
     Scratch::SetUp();
     zarnzero();
     std::filesystem::create_directories("datfil");
-    std::filesystem::copy_file(std::string(getenv("ZARN_SOURCE_DIR")) + "/datfil/zarn.beg",
+    std::filesystem::copy_file(std::string(ZARN_SOURCE_DIR) + "/datfil/zarn.beg",
                                "datfil/zarn.beg");
     ASSERT_EQ(zarnbeg(), 0);
     rreset();
     zarnmn((HWND)this, WM_CREATE, 0, 0);
     rlog.clear();
+  }
+  // Number of calls named op of the stationary plot: those before the splitting chart's erase.
+  static int plotcount(const std::string& op) {
+    int n = 0;
+    for (const rcall& c : rlog) {
+      if (c.op == "PatBlt" && c.a[0] == 810 && c.a[1] == 40) break;
+      n += c.op == op;
+    }
+    return n;
   }
   // Checks that call k is op with the numbers a, and moves past it.
   void expect(size_t& k, const std::string& op, std::vector<long long> a) {
@@ -122,9 +133,9 @@ TEST_F(Plot, StationaryPlotOfTheDefaultFile) {
   }
   pts[2] = curve(k, 180);
   pts[3] = curve(k, 180);
-  // The readout band below the animation follows the last curve.
+  // The splitting chart right of the plot follows the last curve.
   ASSERT_LT(k, rlog.size());
-  expect(k, "PatBlt", {0, 620, 1007, 70, 0x42});
+  expect(k, "PatBlt", {810, 40, 190, 340, 0x42});
 
   for (int c = 0; c < 4; ++c) {
     const auto& p = pts[c];
@@ -151,14 +162,16 @@ TEST_F(Plot, OneGridPointShrinksAxesAndCurvesToTheCentreColumn) {
   plotpar.nxp = 1;
   zarneps(wellpar.uu0, wellpar.ww0, wellpar.ss0);
   int moves = 0;
-  for (const auto& c : rlog)
+  for (const auto& c : rlog) {
+    if (c.op == "PatBlt" && c.a[0] == 810) break; // the charts beside the plot
     if (c.op == "Move" || c.op == "Line") {
       EXPECT_TRUE(c.a[0] == 400 || (c.a[0] >= 220 && c.a[0] <= 580)) << c.op << " " << c.a[0];
       moves += c.op == "Move";
     }
+  }
   // Axes, outline, levels, and four curves that each move to the centre sample and draw to it.
   EXPECT_EQ(moves, 3 + 1 + 2 + 4);
-  EXPECT_EQ(rcount("Line"), 3 + 9 + 2 + 4);
+  EXPECT_EQ(plotcount("Line"), 3 + 9 + 2 + 4);
 }
 
 TEST_F(Plot, EmptyOrOversizedGridStaysInsideTheArrays) {
@@ -167,7 +180,7 @@ TEST_F(Plot, EmptyOrOversizedGridStaysInsideTheArrays) {
     plotpar.nxp = nxp;
     rlog.clear();
     zarneps(wellpar.uu0, wellpar.ww0, wellpar.ss0);
-    int points = rcount("Move") + rcount("Line");
+    int points = plotcount("Move") + plotcount("Line");
     int n = nxp <= 0 ? 0 : 500;
     EXPECT_EQ(points, 3 * 2 + 10 + 2 * 2 + (n ? 4 * (2 * n - 1) : 0));
   }
@@ -278,7 +291,7 @@ TEST_F(Plot, ShutdownRunsOnceForQuitAndForTheCloseBox) {
   for (UINT m : {(UINT)WM_COMMAND, (UINT)WM_CLOSE}) {
     SCOPED_TRACE(m);
     rreset();
-    rqueue = {{nullptr, WM_COMMAND, 11, 0, 0, {0, 0}},
+    rqueue = {{nullptr, WM_COMMAND, IDM_GET, 0, 0, {0, 0}},
               {nullptr, m, m == WM_COMMAND ? 16u : 0u, 0, 0, {0, 0}}};
     EXPECT_EQ(WinMain(nullptr, nullptr, nullptr, SW_SHOWDEFAULT), 0);
     EXPECT_EQ(rcount("ReleaseDC"), 1);
@@ -332,7 +345,7 @@ TEST_F(Plot, ReadoutAfterASolveAndDuringARun) {
   rlog.clear();
   zarnread();
   char tail[64];
-  snprintf(tail, sizeof tail, "T = 216 steps   step 37/200   left %.0f%%",
+  snprintf(tail, sizeof tail, "T = 216 steps   step 37/%d   left %.0f%%", plotpar.nstp,
            100 * leftshare((eigsol.E1 - eigsol.E2) * 37 * wellpar.dph));
   std::string line = readline(628);
   EXPECT_EQ(line.substr(line.size() - strlen(tail)), tail) << line;
@@ -375,30 +388,169 @@ TEST_F(Plot, ChartStartsAfterASolveAndGrows) {
     const rcall& l = rlog.back();
     ASSERT_EQ(l.op, "Line");
     double share = leftshare((eigsol.E1 - eigsol.E2) * step * wellpar.dph);
-    EXPECT_EQ(l.a[1], (long long)(592 - share * (592 - 420))) << step;
-    EXPECT_EQ(l.a[0], (long long)(816 + (step - 1) * 180.0 / 199) + (step == 1)) << step;
+    EXPECT_EQ(l.a[1], (long long)(580 - share * (580 - 436))) << step;
+    EXPECT_EQ(l.a[0], (long long)(850 + (step - 1) * 146.0 / (plotpar.nstp - 1)) + (step == 1))
+        << step;
   }
-  zarneps(wellpar.uu0, wellpar.ww0, wellpar.ss0);
+  // A solve clears the chart to its axes at once, so no mark of the earlier shape stays.
+  rlog.clear();
+  zarneps(wellpar.uu0, wellpar.ww0, 0.1);
+  int clears = 0;
+  for (const rcall& c : rlog) clears += c.op == "PatBlt" && c.a[0] == 810 && c.a[1] == 400;
+  EXPECT_EQ(clears, 1);
   readout.idrawn = 4;
   rlog.clear();
   zarnchart();
   EXPECT_EQ(rcount("PatBlt"), 1) << "a solve starts a new chart";
 }
 
-TEST_F(Plot, ReadoutWarnsWhenASearchIntervalHoldsNoLevel) {
-  zarneps(wellpar.uu0, wellpar.ww0, wellpar.ss0);
-  EXPECT_EQ(readline(648), "") << "both levels lie inside their intervals";
-  // A thin barrier pushes the even level below its interval (1.5, 2): the search ends at 1.5.
+// The chart's labels: 100% and 0 on the share axis, 0 and nstp on the step axis, and the marks'
+// labels above the plotting box, where the curve never goes.
+TEST_F(Plot, ChartAxesAreLabelledAndMarksStayClearOfTheCurve) {
+  zarneps(wellpar.uu0, wellpar.ww0, 0.1); // a thin barrier: T/2 and T fall inside the run
+  std::vector<rcall> texts;
+  bool in = false;
+  for (const rcall& c : rlog) {
+    if (c.op == "PatBlt") in = c.a[0] == 810 && c.a[1] == 400;
+    if (in && c.op == "Text") texts.push_back(c);
+  }
+  auto find = [&](const std::string& t) -> const rcall* {
+    for (const rcall& c : texts)
+      if (c.text == t) return &c;
+    return nullptr;
+  };
+  for (const char* t : {"100%", "0", "T/2", "T", "share in left well"}) EXPECT_TRUE(find(t)) << t;
+  EXPECT_TRUE(find(std::to_string(plotpar.nstp)));
+  ASSERT_TRUE(find("T/2") && find("100%"));
+  EXPECT_LE(find("T/2")->a[1] + 16, 436) << "the mark's label ends above the box";
+  EXPECT_LT(find("100%")->a[0], 850) << "the share labels stand left of the axis";
+}
+
+// The splitting chart: its curve follows the levels found on their own over the width handle's
+// range, on the decades its labels name, and its mark stands at the current s and splitting.
+TEST_F(Plot, SplittingChartAgainstTheLevels) {
+  const double uu = 10.0, ww = 1.0, ss = 0.35;
+  wellpar.ww = ww;
   rlog.clear();
-  zarneps(10.0, 1.0, 0.0667);
-  EXPECT_NEAR(eigsol.E1, 1.5, 2e-6);
-  EXPECT_EQ(readline(648), "search intervals of datfil/zarn.beg line 2: no even level between "
-                           "1.500 and 2.000");
-  eigsol.E2 = wellpar.eu[1] - 1e-7;
+  zarneps(uu, ww, ss);
+  // The chart's calls: from its erase to the tunnelling chart's.
+  size_t k0 = 0, k1 = 0;
+  for (size_t k = 0; k < rlog.size(); ++k) {
+    if (rlog[k].op == "PatBlt" && rlog[k].a[0] == 810 && rlog[k].a[1] == 40) k0 = k;
+    if (rlog[k].op == "PatBlt" && rlog[k].a[0] == 810 && rlog[k].a[1] == 400) k1 = k;
+  }
+  ASSERT_LT(k0, k1);
+  // Decade labels: "1eN", "1" or "10", 8 pixels above their ticks.
+  std::vector<std::pair<int, long long>> ticks;
+  for (size_t k = k0; k < k1; ++k) {
+    const std::string& t = rlog[k].text;
+    if (rlog[k].op != "Text" || rlog[k].a[0] > 850) continue;
+    if (t == "1" || t == "10" || t.rfind("1e", 0) == 0)
+      ticks.push_back({t == "1" ? 0 : t == "10" ? 1 : std::stoi(t.substr(2)), rlog[k].a[1] + 8});
+  }
+  ASSERT_GE(ticks.size(), 2u);
+  std::sort(ticks.begin(), ticks.end());
+  const auto &bottom = ticks.front(), &top = ticks.back();
+  ASSERT_GT(top.first, bottom.first);
+  auto ypix = [&](double de) {
+    return bottom.second -
+           (log10(de) - bottom.first) * (bottom.second - top.second) / (top.first - bottom.first);
+  };
+  // The width handle's range for this file: x from 552 (left clamp) to 720 (right clamp).
+  const double s0 = 152.0 / 150 - ww, s1 = 320.0 / 150 - ww;
+  size_t k = k0;
+  while (k < k1 && !(rlog[k].op == "Pen" && rlog[k].a[0] == (long long)white)) ++k;
+  std::vector<rcall> pts;
+  for (++k; k < k1 && (rlog[k].op == "Move" || rlog[k].op == "Line"); ++k) pts.push_back(rlog[k]);
+  ASSERT_EQ(pts.size(), 16u);
+  for (size_t i = 0; i < pts.size(); ++i) {
+    double s = s0 + (s1 - s0) * i / 15;
+    double de = (double)(level(1, 0, uu, ww, s, wellpar.pi) - level(0, 0, uu, ww, s, wellpar.pi));
+    SCOPED_TRACE(s);
+    EXPECT_NEAR(pts[i].a[0], 850 + (s - s0) * 146 / (s1 - s0), 1.0);
+    EXPECT_NEAR(pts[i].a[1], ypix(de), 1.5);
+  }
+  // The mark: a box at the current s and the splitting of this solve.
+  const rcall* box = nullptr;
+  for (size_t j = k; j < k1; ++j)
+    if (rlog[j].op == "Rect") box = &rlog[j];
+  ASSERT_TRUE(box);
+  EXPECT_NEAR((box->a[0] + box->a[2]) / 2.0, 850 + (ss - s0) * 146 / (s1 - s0), 1.0);
+  EXPECT_NEAR((box->a[1] + box->a[3]) / 2.0, ypix(eigsol.E2 - eigsol.E1), 1.5);
+}
+
+// The colour of the text of line y that begins with the given words, or -1.
+long long readcolor(long long y, const std::string& start) {
+  size_t k = rlog.size();
+  while (k > 0 && !(rlog[k - 1].op == "PatBlt" && rlog[k - 1].a[1] == 620)) --k;
+  long long color = -1;
+  for (; k < rlog.size(); ++k) {
+    if (rlog[k].op == "Color") color = rlog[k].a[0];
+    if (rlog[k].op == "Text" && rlog[k].a[1] == y && rlog[k].text.rfind(start, 0) == 0)
+      return color;
+  }
+  return -1;
+}
+
+// Where the file's intervals hold the levels nothing is said; where one holds none the readout
+// names the interval searched; where a parity has no level at all it says so instead of a period
+// and shows that energy in the axis colour.
+TEST_F(Plot, ReadoutNamesTheIntervalsUsed) {
+  const struct {
+    const char* name;
+    double uu, ss;
+    const char* line2; // start of line 648
+    const char* tail;  // end of line 628
+    COLORREF e1, e2;   // colours of the energies
+  } cases[] = {
+      {"the file's shape", 10.0, 0.2, "", "T = 216 steps", red, cyan},
+      {"a thin barrier", 10.0, 0.0667,
+       "line 2 of datfil/zarn.beg: even 1.5..2 holds no level, searched ", "steps", red, cyan},
+      {"a shallow well", 0.5, 0.2,
+       "line 2 of datfil/zarn.beg: even 1.5..2 holds no level, searched 0.", "no odd level below U",
+       red, grey},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    rlog.clear();
+    zarneps(c.uu, 1.0, c.ss);
+    EXPECT_TRUE(readline(648).starts_with(c.line2)) << readline(648);
+    if (!c.line2[0]) EXPECT_EQ(readline(648), "");
+    EXPECT_TRUE(readline(628).ends_with(c.tail)) << readline(628);
+    EXPECT_EQ(readcolor(628, "E1 = "), (long long)c.e1);
+    EXPECT_EQ(readcolor(628, "E2 = "), (long long)c.e2);
+  }
+  // The shallow well's odd state: the end of the file's search, said so.
+  EXPECT_TRUE(readline(648).ends_with("; E2 is the end of the odd search in 2..2.5, not a level"))
+      << readline(648);
+}
+
+// A height too large for six decimals is printed short, so that the line still fits.
+TEST_F(Plot, ReadoutOfHugeNumbers) {
+  readout = {};
+  readout.uu = 1e308, readout.ww = 1.0, readout.ss = -2.5e9;
+  readout.ksolved = 1;
+  eigsol.E1 = 1.5, eigsol.E2 = 1e300;
   rlog.clear();
   zarnread();
-  EXPECT_TRUE(readline(648).ends_with("2.000, no odd level between 2.000 and 2.500"))
-      << readline(648);
+  std::string line = readline(628);
+  EXPECT_TRUE(line.starts_with("U = 1e+308  w = 1.000  s = -2.5e+09   E1 = 1.500000  E2 = 1e+300"))
+      << line;
+  EXPECT_LT(line.size(), 140u);
+}
+
+// Before the first command the band says what reading the file gave.
+TEST_F(Plot, ReadoutBeforeTheFirstCommand) {
+  rlog.clear();
+  zarnread();
+  EXPECT_EQ(readline(628),
+            "datfil/zarn.beg is read: choose Get E and PSI (Alt+G) to solve its well");
+  strcpy(zarnerr, "datfil/zarn.beg:3: expected 4 numbers, found 2");
+  rlog.clear();
+  zarnread();
+  EXPECT_EQ(readline(628), "datfil/zarn.beg:3: expected 4 numbers, found 2");
+  EXPECT_EQ(readcolor(628, "datfil"), 0xFFFFFF) << "shown whatever colours the file gave";
+  zarnerr[0] = 0;
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "../solver/levels.h"
+#include "backend.h"
 #include "pngread.h"
 #include "runprog.h"
 #include "scratch.h"
@@ -10,7 +12,7 @@ namespace {
 
 // A parameter file: the program's default with some lines replaced (numbered from 1).
 std::string params(const std::vector<std::pair<int, std::string>>& edits) {
-  auto lines = Scratch::read_lines(std::string(getenv("ZARN_SOURCE_DIR")) + "/datfil/zarn.beg");
+  auto lines = Scratch::read_lines(std::string(ZARN_SOURCE_DIR) + "/datfil/zarn.beg");
   for (const auto& e : edits) lines[e.first - 1] = e.second;
   std::string s;
   for (const auto& l : lines) s += l + "\n";
@@ -30,19 +32,19 @@ struct Row {
 
 const Row rows[] = {
     {"no steps per run", {{6, "0 5 2 180 10"}}, "get run", 0, 0, any, any, -1},
-    {"complete run", {}, "get run", 200, 200, any, any, -1},
-    {"run after a complete run draws nothing", {}, "get run run", 200, 200, any, any, -1},
+    {"complete run", {}, "get run", 240, 240, any, any, -1},
+    {"run after a complete run draws nothing", {}, "get run run", 240, 240, any, any, -1},
     {"press at step 37 ends the run there", {}, "get abort-at 37 run", 37, 37, any, any, -1},
     {"resumed run starts after the interrupted step",
      {},
      "get abort-at 37 run abort-at 999 run",
-     200,
-     163,
+     240,
+     203,
      any,
      any,
      -1},
-    {"stop with no run changes nothing", {}, "get stop run", 200, 200, any, any, -1},
-    {"a solve rewinds the animation", {}, "get run reset", 0, 200, any, any, -1},
+    {"stop with no run changes nothing", {}, "get stop run", 240, 240, any, any, -1},
+    {"a solve rewinds the animation", {}, "get run reset", 0, 240, any, any, -1},
     {"reset first solves the all-zero shape", {}, "reset", 0, 0, 0, 0, -1},
     {"its boxes allow a drag before any get",
      {},
@@ -58,7 +60,7 @@ const Row rows[] = {
      {},
      "get run press 580 80 move 620 80",
      0,
-     200,
+     240,
      10,
      any,
      1},
@@ -185,6 +187,99 @@ const Row rows[] = {
      0.2,
      2},
     {"quit", {}, "get quit", 0, 0, 10, 0.2, -1},
+    // What ends a run, at its poll: any press since the last poll, Esc, a request to close.
+    {"a quick press between two polls ends the run",
+     {},
+     "get at 30 press 100 300 at 30 release run",
+     30,
+     30,
+     any,
+     any,
+     -1},
+    {"a held press ends the run", {}, "get at 30 press 100 300 run", 30, 30, any, any, -1},
+    {"a press in the menu bar ends the run",
+     {},
+     "get at 30 press 600 -10 run",
+     30,
+     30,
+     any,
+     any,
+     -1},
+    {"Esc ends the run", {}, "get at 30 key ESC run", 30, 30, any, any, -1},
+    {"a close request ends the run", {}, "get at 30 close run", 30, 30, any, any, -1},
+    {"a release alone does not end the run",
+     {},
+     "get press 100 300 at 30 release run",
+     240,
+     240,
+     any,
+     any,
+     -1},
+    {"a button held since before the run does not end it",
+     {},
+     "get press 100 300 run",
+     240,
+     240,
+     any,
+     any,
+     -1},
+    {"other keys wait for the end of the run",
+     {},
+     "get at 30 key LEFT run",
+     0,
+     240,
+     10,
+     179.0 / 150 - 1,
+     -1},
+    // The press that ends a run drags nothing until its release; a later press does.
+    {"the moves of the press that ended a run drag nothing",
+     {},
+     "get press 580 80 release at 30 press 580 80 run move 620 80",
+     30,
+     30,
+     10,
+     0.2,
+     1},
+    {"nor does the press that ended it on a handle",
+     {},
+     "get at 30 press 740 50 run move 740 70",
+     30,
+     30,
+     10,
+     0.2,
+     0},
+    {"a later press drags again",
+     {},
+     "get press 580 80 release at 30 press 580 80 run release press 300 300 move 620 80",
+     0,
+     30,
+     10,
+     220.0 / 150 - 1,
+     1},
+    // The arrows drag the handles by a pixel, ten with Shift, within the same clamps.
+    {"Left moves the width handle one pixel", {}, "get key LEFT", 0, 0, 10, 179.0 / 150 - 1, -1},
+    {"Shift+Right moves it ten", {}, "get key SHIFT+RIGHT", 0, 0, 10, 190.0 / 150 - 1, -1},
+    {"Up raises the height one pixel", {}, "get key UP", 0, 0, 61.0 / 6, 0.2, -1},
+    {"Shift+Up stops at the clamp",
+     {},
+     "get key SHIFT+UP key SHIFT+UP key SHIFT+UP key SHIFT+UP",
+     0,
+     0,
+     80.0 / 6,
+     0.2,
+     -1},
+    {"arrows before the first solve do nothing", {}, "key LEFT key UP", 0, 0, 0, 0, 0},
+    // The menu's mnemonics choose its commands; a letter without Alt does not.
+    {"Alt+G and Alt+R", {}, "key ALT+G key ALT+R", 240, 240, 10, 0.2, -1},
+    {"Alt+E resets the dragged shape",
+     {},
+     "key ALT+G key LEFT key ALT+E",
+     0,
+     0,
+     10,
+     179.0 / 150 - 1,
+     -1},
+    {"G without Alt does nothing", {}, "key G", 0, 0, 0, 0, -1},
 };
 
 class Shell : public Scratch, public ::testing::WithParamInterface<Row> {};
@@ -268,7 +363,7 @@ TEST_F(ShellTrace, HidingThePanelDrawsTheWaveFunctionsAgain) {
                      "run png hidden2.png"},
   };
   for (auto& r : runs) ASSERT_EQ(runprog(r[1]), 0) << r[1];
-  EXPECT_EQ(readout.idrawn, 200);
+  EXPECT_EQ(readout.idrawn, plotpar.nstp);
   int w, h;
   auto plain = readpng("plain.png", &w, &h), plain2 = readpng("plain2.png", &w, &h);
   ASSERT_FALSE(plain.empty());
@@ -348,6 +443,135 @@ TEST_F(ShellTrace, ExportThatCannotWriteSaysWhy) {
   std::filesystem::create_symlink("/nonexistent-zarn-dir/x", "zarn-001.png");
   ASSERT_EQ(runprog("get key S"), 0);
   EXPECT_EQ(std::string(readout.note).rfind("cannot write zarn-001.png: ", 0), 0u) << readout.note;
+}
+
+} // namespace
+
+namespace {
+
+// The trace and the picture of a run of the program, traced at level 7.
+struct Outcome {
+  std::vector<std::string> trace;
+  std::vector<unsigned char> png;
+};
+Outcome outcome(const std::string& actions) {
+  Scratch::write_params(params({{1, "7"}, {14, "7"}}));
+  EXPECT_EQ(runprog(actions + " png out.png"), 0);
+  int w, h;
+  return {Scratch::read_lines("zarn.out"), readpng("out.png", &w, &h)};
+}
+
+class Keys : public Scratch {};
+
+// Each key sequence leaves the same trace and picture as the pointer drag it stands for.
+TEST_F(Keys, ArrowsGiveTheTraceAndPictureOfTheirDrag) {
+  const char* pairs[][2] = {
+      {"get key LEFT key LEFT", "get press 580 80 move 579 80 move 578 80 release"},
+      {"get key SHIFT+RIGHT key LEFT", "get press 580 80 move 590 80 move 589 80 release"},
+      {"get key UP key SHIFT+DOWN", "get press 740 50 move 740 49 move 740 59 release"},
+      {"get key SHIFT+UP key SHIFT+UP key SHIFT+UP key SHIFT+UP",
+       "get press 740 50 move 740 40 move 740 30 move 740 20 move 740 20 release"},
+      {"get key SHIFT+LEFT key SHIFT+LEFT key SHIFT+LEFT key SHIFT+LEFT key DOWN",
+       "get press 580 80 move 570 80 move 560 80 move 550 80 move 540 80 release press 740 50 "
+       "move 740 51 release"},
+      {"key ALT+G key ALT+E", "get reset"},
+  };
+  for (const auto& p : pairs) {
+    SCOPED_TRACE(p[0]);
+    Outcome keys = outcome(p[0]), drag = outcome(p[1]);
+    ASSERT_GT(keys.trace.size(), 1000u);
+    EXPECT_EQ(keys.trace, drag.trace);
+    ASSERT_FALSE(keys.png.empty());
+    EXPECT_TRUE(keys.png == drag.png);
+  }
+}
+
+// S at a poll of a run saves the frame on the window: the one of the step before, with its
+// readout, as the picture after a press at that poll shows it.
+TEST_F(Keys, SDuringARunSavesTheFrameOnTheWindow) {
+  write_params(params({}));
+  ASSERT_EQ(runprog("get at 55 key S at 120 key D run"), 0);
+  EXPECT_EQ(tdstate.istp, plotpar.nstp) << "S and D do not end the run";
+  ASSERT_EQ(runprog("get abort-at 55 run png want.png"), 0);
+  int w, h, gw, gh;
+  auto got = readpng("zarn-001.png", &w, &h), want = readpng("want.png", &gw, &gh);
+  ASSERT_FALSE(got.empty());
+  EXPECT_TRUE(got == want);
+  EXPECT_TRUE(std::filesystem::exists("zarn-002.csv"));
+}
+
+// P at a poll of a run shows the panel from the next frame on, and again hides it.
+TEST_F(Keys, PDuringARunShowsThePanel) {
+  write_params(params({}));
+  ASSERT_EQ(runprog("get at 20 key P abort-at 40 run"), 0);
+  EXPECT_EQ(tdstate.kpanel, 1);
+  ASSERT_EQ(runprog("get key P at 20 key P abort-at 40 run"), 0);
+  EXPECT_EQ(tdstate.kpanel, 0);
+}
+
+// After the last step the readout says that Reset rewinds the run, and a run chosen then says
+// it again instead of doing nothing.
+TEST_F(Keys, ARunAtItsLastStepSaysResetRewindsIt) {
+  write_params(params({}));
+  ASSERT_EQ(runprog("get run"), 0);
+  EXPECT_STREQ(readout.note, "the run has reached its last step, 240: Reset rewinds it");
+  ASSERT_EQ(runprog("get run key S run"), 0);
+  EXPECT_STREQ(readout.note, "the run has reached its last step, 240: Reset rewinds it");
+  EXPECT_EQ(headless_polls(), 240) << "the second run polls nothing";
+}
+
+} // namespace
+
+namespace {
+
+class Levels : public Scratch {};
+
+// What one drag step left: the shape and how its levels were found.
+struct Level {
+  double uu, ss, e[2];
+  int kfound[2];
+};
+
+// Both handles dragged pixel by pixel over their whole range and beyond: at every step both
+// energies lie within tol of the levels found on their own, and the search is widened exactly
+// where the file's interval holds no level.
+TEST_F(Levels, RightWhereverTheHandlesGo) {
+  write_params(params({}));
+  headless_reset();
+  zarnzero();
+  std::vector<Level> got;
+  auto record = [&got] {
+    got.push_back(
+        {wellpar.uu, wellpar.ss, {eigsol.E1, eigsol.E2}, {eigfind.kfound[0], eigfind.kfound[1]}});
+  };
+  headless_push_msg(WM_COMMAND, IDM_GET, 0);
+  headless_push_call([] { user_press(580, 80 + MENU_H); });
+  for (int x = 730; x >= 540; --x) {
+    headless_push_call([x] { user_move(x, 80 + MENU_H); });
+    headless_push_call(record);
+  }
+  headless_push_call([] { user_release(540, 80 + MENU_H); });
+  headless_push_msg(WM_COMMAND, IDM_GET, 0);
+  headless_push_call([] { user_press(740, 50 + MENU_H); });
+  for (int y = 20; y <= 100; ++y) {
+    headless_push_call([y] { user_move(740, y + MENU_H); });
+    headless_push_call(record);
+  }
+  ASSERT_EQ(WinMain(nullptr, nullptr, nullptr, SW_SHOWDEFAULT), 0);
+  ASSERT_EQ(got.size(), 191u + 81u);
+  int widened = 0;
+  for (const Level& l : got) {
+    SCOPED_TRACE("uu " + std::to_string(l.uu) + " ss " + std::to_string(l.ss));
+    for (int ie = 0; ie < 2; ++ie) {
+      ld want = level(ie, 0, l.uu, 1.0, l.ss, wellpar.pi);
+      ASSERT_LT(want, l.uu) << "a level of parity " << ie;
+      EXPECT_LE(fabsl(l.e[ie] - want), wellpar.tol) << "ie " << ie;
+      bool inside = wellpar.el[ie] < want && want < wellpar.eu[ie];
+      EXPECT_EQ(l.kfound[ie], inside ? 0 : 1) << "ie " << ie << " level " << (double)want;
+      widened += l.kfound[ie] == 1;
+    }
+  }
+  EXPECT_GT(widened, 100) << "most of both ranges lie outside the file's intervals";
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include <png.h>
 
+#include "child.h"
 #include "gdi/gdi.h"
 #include "scratch.h"
 
@@ -87,4 +88,27 @@ TEST_F(GdiPng, ErrorsSayWhy) {
   err[0] = 0;
   EXPECT_EQ(gdi_write_png(nullptr, "x.png", err, sizeof err), -1);
   EXPECT_NE(err[0], 0);
+}
+
+// A picture whose bytes all wait in the stream until the flush at its end, and one that spills
+// out in writes on the way, both beyond a file-size limit of 64 bytes.
+TEST_F(GdiPng, AWriteThatFailsNamesTheSystemsReasonAndLeavesNoFile) {
+  for (int side : {1, 300}) {
+    SCOPED_TRACE(side);
+    std::vector<uint32_t> buf((size_t)side * side);
+    for (size_t i = 0; i < buf.size(); i++) buf[i] = (uint32_t)(i * 2654435761u); // no runs
+    zsurface s = {buf.data(), side, side, side};
+    int rc = inchild(
+        [&] {
+          char err[128] = "";
+          int r = gdi_write_png(&s, "pic.png", err, sizeof err);
+          fprintf(stderr, "%d %s\n", r, err);
+          return 0;
+        },
+        "err.txt", 64);
+    ASSERT_EQ(rc, 0);
+    EXPECT_EQ(read_lines("err.txt"),
+              std::vector<std::string>{std::string("-1 ") + std::strerror(EFBIG)});
+    EXPECT_FALSE(std::filesystem::exists("pic.png"));
+  }
 }

@@ -1,4 +1,8 @@
 // Tests of the trace stream: unbuffered lines, the level gate, failure messages, the close.
+#include <cerrno>
+#include <cstring>
+
+#include "child.h"
 #include "zarn.h"
 #include "scratch.h"
 
@@ -85,5 +89,77 @@ TEST_F(TraceStream, OpenFailsWhenTheFileCannotBeMade) {
   trcclose();
   EXPECT_TRUE(std::filesystem::is_directory("zarn.out"));
 }
+
+TEST_F(TraceStream, OpenThatFailsSaysWhyOnceAndAnOpenClearsIt) {
+  std::filesystem::create_directory("zarn.out");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(trcopen(), -1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            std::string("zarn: cannot create zarn.out: ") + std::strerror(EISDIR) + "\n");
+  EXPECT_EQ(std::string(trcerr), std::string("cannot create zarn.out: ") + std::strerror(EISDIR));
+  std::filesystem::remove("zarn.out");
+  ASSERT_EQ(trcopen(), 0);
+  EXPECT_STREQ(trcerr, "");
+}
+
+// A trace that cannot be written: the device that is always full, or a real file beyond a
+// file-size limit, with lines short enough for one write or too long for the buffer.
+struct Full {
+  const char* name;
+  bool devfull;  // zarn.out a link to /dev/full; otherwise a file limited to fsize bytes
+  rlim_t fsize;  // the limit, 0 for none
+  size_t len;    // characters of each line before its line feed
+  int err;       // the reason the failure names
+  size_t nwhole; // lines that are in the file whole
+};
+
+const Full fulls[] = {
+    {"dev_full_short_lines", true, 0, 30, ENOSPC, 0},
+    {"dev_full_long_lines", true, 0, 5000, ENOSPC, 0},
+    {"size_limit_short_lines", false, 100, 30, EFBIG, 3},
+    {"size_limit_long_lines", false, 12000, 5000, EFBIG, 2},
+};
+
+void PrintTo(const Full& f, std::ostream* os) {
+  *os << f.name;
+}
+
+class TraceFull : public TraceStream, public testing::WithParamInterface<Full> {};
+
+TEST_P(TraceFull, AWriteThatFailsStopsTheTraceAfterOneLine) {
+  const Full& f = GetParam();
+  if (f.devfull) std::filesystem::create_symlink("/dev/full", "zarn.out");
+  std::string why =
+      std::string("cannot write zarn.out: ") + std::strerror(f.err) + "; the trace stops here";
+  // In the child: ten numbered lines, half of them failure messages, then the state as a file.
+  int rc = inchild(
+      [&] {
+        kprlv = 6;
+        if (trcopen() != 0) return 2;
+        for (int i = 0; i < 10; i++) {
+          std::string l(f.len, (char)('a' + i));
+          if (i % 2)
+            trcfail("%s\n", l.c_str());
+          else
+            trcline("%s\n", l.c_str());
+        }
+        bool stopped = fpout == nullptr;
+        trcclose();
+        std::ofstream("state.txt") << (stopped ? "stopped" : "open") << "\n" << trcerr << "\n";
+        return 0;
+      },
+      "err.txt", f.fsize);
+  ASSERT_EQ(rc, 0);
+  EXPECT_EQ(read_lines("err.txt"), std::vector<std::string>{"zarn: " + why});
+  EXPECT_EQ(read_lines("state.txt"), (std::vector<std::string>{"stopped", why}));
+  if (f.devfull) return;
+  std::string bytes = file_bytes("zarn.out"), whole;
+  for (size_t i = 0; i < f.nwhole; i++) whole += std::string(f.len, (char)('a' + i)) + "\n";
+  EXPECT_EQ(bytes.substr(0, whole.size()), whole);
+  EXPECT_EQ(bytes.size(), f.fsize) << "the part of the failing line that fitted, nothing after";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TraceFull, testing::ValuesIn(fulls),
+                         [](const testing::TestParamInfo<Full>& p) { return p.param.name; });
 
 } // namespace

@@ -1,8 +1,10 @@
 // Tests of the parameter reader: the line reader, the valid file, a table of bad files, every
 // failure message, and the integer parsing against the C library's sscanf.
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <sys/stat.h>
 
 #include "zarn.h"
 #include "scratch.h"
@@ -13,9 +15,7 @@ using L = std::vector<std::string>;
 
 // The file under the source tree, read whole.
 std::string source_file(const std::string& rel) {
-  const char* dir = std::getenv("ZARN_SOURCE_DIR");
-  EXPECT_NE(dir, nullptr) << "ZARN_SOURCE_DIR is not set";
-  std::ifstream in(std::string(dir ? dir : ".") + "/" + rel, std::ios::binary);
+  std::ifstream in(std::string(ZARN_SOURCE_DIR) + "/" + rel, std::ios::binary);
   EXPECT_TRUE(in.good()) << rel;
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
@@ -276,12 +276,14 @@ TEST_F(Reader, ReadingAgainClosesTheEarlierStream) {
 
 // --- bad files, one per row ---
 
-enum Setup { PLAIN, NODIR, OLDOUT, OUTDIR };
+enum Setup { PLAIN, NODIR, OLDOUT, OUTDIR, FULLOUT, PARFIFO, PARDIR, PARDEV };
 
 struct Row {
   const char* name;
   std::string (*file)(L v); // datfil/zarn.beg made from the valid lines; null: no file
-  Setup setup;              // NODIR: no datfil, OLDOUT: an earlier zarn.out, OUTDIR: a directory
+  Setup setup;              // NODIR: no datfil, OLDOUT: an earlier zarn.out, OUTDIR: a directory,
+                            // FULLOUT: a link to /dev/full; PARFIFO, PARDIR, PARDEV: the
+                            // parameter file a FIFO, a directory, a link to /dev/null
   int ret;
   Rec (*rec)();    // the records afterwards
   L (*trace)(L t); // zarn.out made from the valid trace; null: not written (an earlier one kept)
@@ -451,8 +453,27 @@ const Row rows[] = {
        return cut(t, 15, {});
      },
      ""},
-    {"zarn_out_cannot_be_created", [](L v) { return cat(v); }, OUTDIR, -1,
-     [] { return valid_upto(1); }, nullptr, "zarn: cannot create zarn.out: Is a directory\n"},
+    {"zarn_out_cannot_be_created", [](L v) { return cat(v); }, OUTDIR, 0,
+     [] { return valid_upto(14); }, nullptr, "zarn: cannot create zarn.out: Is a directory\n"},
+    {"zarn_out_cannot_be_created_and_line3_bad", [](L v) { return with_line(v, 2, "150.0 6.0\n"); },
+     OUTDIR, -1,
+     [] {
+       Rec r = valid_upto(2);
+       r.p.xsc = 150.0, r.p.yscp = 6.0;
+       return r;
+     },
+     nullptr,
+     "zarn: cannot create zarn.out: Is a directory\n"
+     "zarn: datfil/zarn.beg:3: expected 4 numbers, found 2\n"},
+    {"zarn_out_on_a_full_disk", [](L v) { return cat(v); }, FULLOUT, 0,
+     [] { return valid_upto(14); }, nullptr,
+     "zarn: cannot write zarn.out: No space left on device; the trace stops here\n"},
+    {"parameter_file_is_a_fifo", nullptr, PARFIFO, -1, [] { return valid_upto(0); }, nullptr,
+     "zarn: cannot open datfil/zarn.beg: it is a FIFO, not a regular file\n"},
+    {"parameter_file_is_a_directory", nullptr, PARDIR, -1, [] { return valid_upto(0); }, nullptr,
+     "zarn: cannot open datfil/zarn.beg: it is a directory, not a regular file\n"},
+    {"parameter_file_is_a_device", nullptr, PARDEV, -1, [] { return valid_upto(0); }, nullptr,
+     "zarn: cannot open datfil/zarn.beg: it is a character device, not a regular file\n"},
     {"integers_beyond_range",
      [](L v) { return with_line(v, 5, "99999999999 -99999999999 +2 180 10\n"); }, PLAIN, 0,
      [] {
@@ -501,23 +522,55 @@ TEST_P(BadFile, ValuesTraceAndStderr) {
   if (row.file) write_params(row.file(valid_lines()));
   if (row.setup == OLDOUT) std::ofstream("zarn.out") << "old trace\n";
   if (row.setup == OUTDIR) std::filesystem::create_directory("zarn.out");
+  if (row.setup == FULLOUT) std::filesystem::create_symlink("/dev/full", "zarn.out");
+  if (row.setup == PARFIFO) {
+    ASSERT_EQ(mkfifo("datfil/zarn.beg", 0644), 0);
+  }
+  if (row.setup == PARDIR) std::filesystem::create_directory("datfil/zarn.beg");
+  if (row.setup == PARDEV) std::filesystem::create_symlink("/dev/null", "datfil/zarn.beg");
 
+  // A reader that blocks (on a FIFO without a writer) ends the test program instead of the suite.
+  alarm(20);
   std::string err;
   EXPECT_EQ(run(err), row.ret);
+  alarm(0);
   EXPECT_EQ(err, row.err);
+  // What the window shows: the stderr line about the trace apart, the reader's first one.
+  bool trc = row.setup == OUTDIR || row.setup == FULLOUT;
+  L lines = split(row.err);
+  for (auto& l : lines) l = l.substr(6, l.size() - 7); // without "zarn: " and the line feed
+  lines.resize(2);
+  EXPECT_EQ(std::string(trcerr), trc ? lines[0] : "");
+  EXPECT_EQ(std::string(zarnerr), trc ? lines[1] : lines[0]);
   EXPECT_EQ(show(current()), show(row.rec()));
   EXPECT_EQ(fpout != nullptr, row.trace != nullptr);
   if (row.trace) {
     EXPECT_EQ(read_lines("zarn.out"), row.trace(valid_trace()));
   } else if (row.setup == OLDOUT) {
     EXPECT_EQ(read_lines("zarn.out"), L{"old trace"});
-  } else if (row.setup != OUTDIR) {
+  } else if (!trc) {
     EXPECT_FALSE(std::filesystem::exists("zarn.out"));
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, BadFile, testing::ValuesIn(rows),
                          [](const testing::TestParamInfo<Row>& p) { return p.param.name; });
+
+TEST_F(Reader, AReadThatSucceedsForgetsTheFailuresOfTheLastOne) {
+  std::filesystem::create_directory("zarn.out");
+  write_params(with_line(valid_lines(), 2, "150.0 6.0\n"));
+  std::string err;
+  ASSERT_EQ(run(err), -1);
+  ASSERT_NE(zarnerr[0], 0);
+  ASSERT_NE(trcerr[0], 0);
+  std::filesystem::remove("zarn.out");
+  write_params(source_file("tests/data/valid.beg"));
+  EXPECT_EQ(run(err), 0);
+  EXPECT_EQ(err, "");
+  EXPECT_STREQ(zarnerr, "");
+  EXPECT_STREQ(trcerr, "");
+  EXPECT_NE(fpout, nullptr);
+}
 
 // --- every failure message of a line after the first ---
 

@@ -1,5 +1,6 @@
 // search_test.cpp: the bisection for both parities: trial counts, stored energies, the last
 // trial's kk and alp, the trace of a search line by line, and the searches that must end.
+#include "levels.h"
 #include "solver_fixture.h"
 
 #include <cmath>
@@ -141,30 +142,36 @@ TEST_F(SolverTest, SearchTraceLineByLine) {
 }
 
 // A search that ends by a rule other than the tolerance, or after a trial with a special test.
+// kfound says how the level was found: 0 in the file's interval, 1 by the widened search after
+// the interval held none (the energy is then the independent level within tol), 2 not at all
+// (the energy is the file's search result).
 struct Edge {
   const char* name;
   int ie;
   double uu, ww, ss, el, eu, tol;
-  int ntrial;
-  double e;             // stored energy; NaN expects NaN
-  const char* lastmove; // expected last bound-move line, or null
+  int ntrial;           // trials of the search in the file's interval
+  double e;             // stored energy for kfound 0 and 2; NaN expects NaN
+  const char* lastmove; // expected last bound-move line of that search, or null
+  int kfound;
 };
 
 const Edge edges[] = {
-    {"narrow even bracket", 0, 10.0, 1.0, 0.2, 1.8187839, 1.8187841, 1.0e-6, 0, 1.818784, nullptr},
-    {"narrow odd bracket", 1, 10.0, 1.0, 0.2, 2.1527, 2.1528, 1.0e-3, 0, 2.15275, nullptr},
-    {"reversed odd bracket", 1, 10.0, 1.0, 0.2, 2.5, 2.0, 1.0e-6, 0, 2.25, nullptr},
-    {"NaN tolerance", 0, 10.0, 1.0, 0.2, 1.5, 2.0, qnan, 0, 1.75, nullptr},
-    {"NaN bound", 0, 10.0, 1.0, 0.2, qnan, 2.0, 1.0e-6, 0, qnan, nullptr},
-    // ww = 0 and a trial above uu: alp = 0 and sin(0) = 0 make the even test exactly 0.
+    {"narrow even bracket", 0, 10.0, 1.0, 0.2, 1.8187829, 1.8187831, 1.0e-6, 0, 1.818783, nullptr,
+     0},
+    {"narrow odd bracket", 1, 10.0, 1.0, 0.2, 2.1527, 2.1528, 1.0e-3, 0, 2.15275, nullptr, 0},
+    {"reversed odd bracket", 1, 10.0, 1.0, 0.2, 2.5, 2.0, 1.0e-6, 0, 0, nullptr, 1},
+    {"NaN tolerance", 0, 10.0, 1.0, 0.2, 1.5, 2.0, qnan, 0, 1.75, nullptr, 0},
+    {"NaN bound", 0, 10.0, 1.0, 0.2, qnan, 2.0, 1.0e-6, 0, 0, nullptr, 1},
+    // ww = 0 and a trial above uu: alp = 0 and sin(0) = 0 make the even test exactly 0. With no
+    // well there is no level at all.
     {"zero test moves upper bound", 0, 1.0, 0.0, 0.2, 2.0, 4.0, 0.6, 1, 2.5,
-     "RNEPS: tst,elb,eub= 0.000000 2.000000 3.000000"},
+     "RNEPS: tst,elb,eub= 0.000000 2.000000 3.000000", 2},
     // A trial below 0 has kk = 0, sin(0)/0 is NaN and counts as positive.
-    {"NaN test below zero energy", 0, 10.0, 1.0, 0.2, -4.0, -2.0, 0.8, 1, -2.5, nullptr},
+    {"NaN test below zero energy", 0, 10.0, 1.0, 0.2, -4.0, -2.0, 0.8, 1, 0, nullptr, 1},
     // A trial above uu has alp = 0; the odd test is NaN and raises the lower bound.
-    {"odd trial above uu", 1, 1.0, 1.0, 0.2, 2.0, 4.0, 0.6, 1, 3.5, nullptr},
+    {"odd trial above uu", 1, 1.0, 1.0, 0.2, 2.0, 4.0, 0.6, 1, 0, nullptr, 1},
     // The midpoint of an infinite bound is that bound: the search ends at once.
-    {"infinite upper bound", 0, 10.0, 1.0, 0.2, 0.0, inf, 1.0e-6, 0, inf, nullptr},
+    {"infinite upper bound", 0, 10.0, 1.0, 0.2, 0.0, inf, 1.0e-6, 0, 0, nullptr, 1},
 };
 
 TEST_F(SolverTest, SearchEdges) {
@@ -176,14 +183,29 @@ TEST_F(SolverTest, SearchEdges) {
     wellpar.pi = 3.14159265;
     trace_on();
     double kk = -1.0, alp = -1.0;
-    EXPECT_EQ(search(x.ie, x.uu, x.ww, x.ss, &kk, &alp), x.ntrial);
-    if (std::isnan(x.e))
-      EXPECT_TRUE(std::isnan(stored(x.ie)));
-    else
-      EXPECT_DOUBLE_EQ(stored(x.ie), x.e);
-    EXPECT_EQ(stored(1 - x.ie), 0.0);
+    search(x.ie, x.uu, x.ww, x.ss, &kk, &alp);
+    EXPECT_EQ(eigfind.kfound[x.ie], x.kfound);
     std::vector<std::string> t = trace();
-    if (x.ntrial == 0) {
+    // The search in the file's interval: everything up to the line that widens it.
+    size_t nfile = t.size();
+    for (size_t i = 0; i < t.size(); ++i)
+      if (t[i].find(":no level in ") != std::string::npos) nfile = i;
+    EXPECT_EQ(nfile < t.size(), x.kfound == 1);
+    t.resize(nfile);
+    int nfiletrials = 0;
+    for (const std::string& l : t) nfiletrials += l.rfind("RNEPS uu,etr,kk,alp=", 0) == 0;
+    EXPECT_EQ(nfiletrials, x.ntrial);
+    if (x.kfound == 1) {
+      ld want = level(x.ie, 0, x.uu, x.ww, x.ss, wellpar.pi);
+      ASSERT_LT(want, x.uu);
+      EXPECT_LE(fabsl(stored(x.ie) - want), x.tol);
+    } else if (std::isnan(x.e)) {
+      EXPECT_TRUE(std::isnan(stored(x.ie)));
+    } else {
+      EXPECT_DOUBLE_EQ(stored(x.ie), x.e);
+    }
+    EXPECT_EQ(stored(1 - x.ie), 0.0);
+    if (x.ntrial == 0 && x.kfound != 1) {
       // No trial: kk and alp come from the stored energy (NaN stays NaN, negatives give 0).
       double e = stored(x.ie);
       double wk = (e < 0 ? 0 : std::sqrt(e)) * wellpar.pi * 0.5;
@@ -200,9 +222,10 @@ TEST_F(SolverTest, SearchEdges) {
       EXPECT_EQ(t[1], fmt("ZARNEPS ie=%d:converge etr,alp,kk= %f %f %f", x.ie, e, wa, wk));
     }
     if (x.lastmove) {
-      std::vector<std::string> m = lines_with("RNEPS: tst,elb,eub=");
-      ASSERT_FALSE(m.empty());
-      EXPECT_EQ(m.back(), x.lastmove);
+      std::string last;
+      for (const std::string& l : t)
+        if (l.rfind("RNEPS: tst,elb,eub=", 0) == 0) last = l;
+      EXPECT_EQ(last, x.lastmove);
     }
     trcclose();
   }
@@ -214,7 +237,6 @@ TEST_F(SolverTest, NegativeEnergyTrialHasZeroWaveNumber) {
   trace_on();
   double kk, alp;
   zarnsrch(0, 10.0, 1.0, 0.2, &kk, &alp);
-  EXPECT_EQ(kk, 0.0);
   EXPECT_EQ(lines_with("RNEPS uu,etr,kk,alp=").at(0),
             fmt("RNEPS uu,etr,kk,alp= 10.000000 -3.000000 0.000000 %f",
                 std::sqrt(13.0) * 3.14159265 * 0.5));
@@ -257,7 +279,8 @@ TEST_F(SolverTest, TolerancesThatUsedToHang) {
   }
 }
 
-// A reversed bracket with a negative tolerance still halves toward an end.
+// A reversed bracket with a negative tolerance still halves toward an end, and the widened
+// search after it ends too, at the odd level.
 TEST_F(SolverTest, ReversedBracketNegativeTolEnds) {
   sample_records();
   wellpar.el[1] = 2.5, wellpar.eu[1] = 2.0, wellpar.tol = -1.0;
@@ -265,19 +288,19 @@ TEST_F(SolverTest, ReversedBracketNegativeTolEnds) {
   trace_on();
   int n = search(1, 10.0, 1.0, 0.2, &kk, &alp);
   EXPECT_GT(n, 0);
-  EXPECT_LE(n, 60);
-  EXPECT_GE(eigsol.E2, 2.0);
-  EXPECT_LE(eigsol.E2, 2.5);
+  EXPECT_LE(n, 120);
+  EXPECT_EQ(eigfind.kfound[1], 1);
+  EXPECT_NEAR(eigsol.E2, (double)level(1, 0, 10.0, 1.0, 0.2, wellpar.pi), 1e-12);
 }
 
 // With a narrow odd bracket the odd samples use the odd energy, not the even search's values.
 TEST_F(SolverTest, NarrowOddBracketSamplesAtStoredEnergy) {
   sample_records();
-  wellpar.el[1] = 2.15276, wellpar.eu[1] = 2.1527601;
+  wellpar.el[1] = 2.1527628, wellpar.eu[1] = 2.1527629;
   int32_t sq1[NXMAX], sq2[NXMAX], sq[NXMAX];
   zarnsolve(10.0, 1.0, 0.2, sq1, sq2);
   eigsol_t got = eigsol;
-  double e2 = (2.15276 + 2.1527601) * 0.5;
+  double e2 = (2.1527628 + 2.1527629) * 0.5;
   EXPECT_EQ(got.E2, e2);
   zarnwvfn(1, std::sqrt(e2) * wellpar.pi * 0.5, std::sqrt(10.0 - e2) * wellpar.pi * 0.5, 1.0, 0.2,
            sq);

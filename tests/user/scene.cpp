@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "winapi.h"
+#include "zarnmenu.h"
 
 namespace {
 
@@ -108,10 +109,10 @@ LRESULT proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     shutdown();
     return 0;
   case WM_COMMAND:
-    if (LOWORD(wp) == 11) draw_scene();
-    if (LOWORD(wp) == 12) run();
-    if (LOWORD(wp) == 15) PatBlt(dc, 0, 0, 800, 600, BLACKNESS);
-    if (LOWORD(wp) == 16) shutdown();
+    if (LOWORD(wp) == IDM_GET) draw_scene();
+    if (LOWORD(wp) == IDM_RUN) run();
+    if (LOWORD(wp) == IDM_RESET) PatBlt(dc, 0, 0, 800, 600, BLACKNESS);
+    if (LOWORD(wp) == IDM_QUIT) shutdown();
     return 0;
   case WM_LBUTTONDOWN:
     SelectObject(dc, pens[2]);

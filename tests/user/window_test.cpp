@@ -2,6 +2,7 @@
 // default handling, the mouse and key input, the button state, the menu bar and PtInRect.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -469,6 +470,102 @@ TEST(PtInRect, HalfOpen) {
                {&r, {2, 7}, false}, {&r, {1, 3}, false},    {&r, {2, 2}, false},
                {&r, {4, 7}, false}, {&zero, {0, 0}, false}, {nullptr, {0, 0}, false}};
   for (const auto& c : cases) EXPECT_EQ(PtInRect(c.rc, c.pt) != 0, c.in) << c.pt.x << "," << c.pt.y;
+}
+
+} // namespace
+
+namespace {
+
+// Alt with a mnemonic chooses its command as a click does; without Alt the letter is a key.
+TEST_F(User, AltMnemonicsChooseTheirCommands) {
+  make();
+  headless_push_call([] {
+    user_key('R', ZMOD_ALT);
+    user_key('e', ZMOD_ALT);
+    user_key('R', 0);
+    user_key('X', ZMOD_ALT); // no item has it
+  });
+  EXPECT_EQ(loop(), 0);
+  std::vector<std::pair<UINT, WPARAM>> msgs;
+  for (const seen& s : got)
+    if (s.msg == WM_COMMAND || s.msg == WM_KEYDOWN) msgs.push_back({s.msg, s.wp});
+  std::vector<std::pair<UINT, WPARAM>> want = {
+      {WM_COMMAND, 12}, {WM_COMMAND, 15}, {WM_KEYDOWN, 'R'}, {WM_KEYDOWN, 'X'}};
+  EXPECT_EQ(msgs, want);
+}
+
+// While Alt is held each item's mnemonic is underlined, below its first place in the text.
+TEST_F(User, AltUnderlinesTheMnemonics) {
+  make();
+  RECT run{}, reset{};
+  ASSERT_TRUE(menubar_item_rect(12, &run));
+  ASSERT_TRUE(menubar_item_rect(15, &reset));
+  auto inked = [](const RECT& r) {
+    std::vector<int> cols;
+    for (int x = r.left; x < r.right; ++x)
+      if (px(x, MENU_H - 5) != px(r.left, 1)) cols.push_back(x); // the underline's row
+    return cols;
+  };
+  std::vector<int> run0 = inked(run), reset0 = inked(reset);
+  user_mods(ZMOD_ALT);
+  std::vector<int> run1 = inked(run), reset1 = inked(reset);
+  EXPECT_GE(run1.size(), run0.size() + 6) << "R of Run is underlined";
+  EXPECT_TRUE(reset0.empty()) << "no descender in Reset";
+  EXPECT_GE(reset1.size(), 6u) << "e of Reset is underlined";
+  // The underline of Reset starts right of its first letter, under the e.
+  int first = 0;
+  for (int x : reset1)
+    if (std::find(reset0.begin(), reset0.end(), x) == reset0.end()) {
+      first = x;
+      break;
+    }
+  EXPECT_GT(first, reset.left + 8 + 6);
+  user_mods(0);
+  EXPECT_EQ(inked(run), run0);
+  EXPECT_EQ(inked(reset), reset0);
+}
+
+// A key message carries the modifiers it was pressed with; GetKeyState answers them while it is
+// handled.
+TEST_F(User, KeyStateOfTheMessageTaken) {
+  WNDCLASSA wc{};
+  static std::vector<int> shifts;
+  shifts.clear();
+  wc.lpfnWndProc = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+    if (m == WM_KEYDOWN) shifts.push_back(GetKeyState(VK_SHIFT) < 0);
+    if (m == WM_DESTROY) PostQuitMessage(0);
+    return DefWindowProcA(h, m, w, l);
+  };
+  wc.lpszClassName = "ZARN";
+  wc.lpszMenuName = "ZARN";
+  RegisterClassA(&wc);
+  CreateWindowExA(0, "ZARN", "", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+  headless_push_call([] {
+    user_key(VK_LEFT, ZMOD_SHIFT);
+    user_key(VK_LEFT, 0);
+    user_key(VK_UP, ZMOD_SHIFT | ZMOD_CTRL);
+  });
+  EXPECT_EQ(loop(), 0);
+  EXPECT_EQ(shifts, (std::vector<int>{1, 0, 1}));
+}
+
+// PeekMessage takes the first message of its range without waiting, or only looks at it.
+TEST_F(User, PeekTakesTheFirstOfItsRange) {
+  HWND h = make();
+  PostMessageA(h, WM_MOUSEMOVE, 0, 1);
+  PostMessageA(h, WM_KEYDOWN, 'A', 0);
+  PostMessageA(h, WM_KEYDOWN, 'B', 0);
+  MSG m{};
+  EXPECT_FALSE(PeekMessageA(&m, h, WM_CLOSE, WM_CLOSE, PM_REMOVE));
+  ASSERT_TRUE(PeekMessageA(&m, h, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE));
+  EXPECT_EQ(m.wParam, (WPARAM)'A');
+  ASSERT_TRUE(PeekMessageA(&m, h, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE));
+  EXPECT_EQ(m.wParam, (WPARAM)'A');
+  ASSERT_TRUE(PeekMessageA(&m, h, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE));
+  EXPECT_EQ(m.wParam, (WPARAM)'B');
+  EXPECT_FALSE(PeekMessageA(&m, h, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE));
+  ASSERT_TRUE(PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(m.message, (UINT)WM_MOUSEMOVE);
 }
 
 } // namespace

@@ -27,6 +27,13 @@ void on_error(png_structp png, png_const_charp msg) {
 // libpng's warning handler: warnings are not errors and are dropped.
 void on_warning(png_structp, png_const_charp) {}
 
+// libpng's write function: a short write fails with the system's reason, not libpng's own
+// "Write Error".
+void on_write(png_structp png, png_bytep data, size_t len) {
+  FILE* fp = static_cast<FILE*>(png_get_io_ptr(png));
+  if (std::fwrite(data, 1, len, fp) != len) png_error(png, std::strerror(errno));
+}
+
 // Writes the rows of the surface to the open file; 0, or -1 with libpng's message in e.
 int write_rows(const zsurface* s, FILE* fp, pngerr* e) {
   std::vector<png_byte> row((size_t)(s->w > 0 ? s->w : 0) * 3);
@@ -41,7 +48,9 @@ int write_rows(const zsurface* s, FILE* fp, pngerr* e) {
     png_destroy_write_struct(&png, &info);
     return -1;
   }
-  png_init_io(png, fp);
+  // NOTE: the flush stays libpng's own: one that fails leaves its bytes in the stream, and the
+  // fclose in gdi_write_png fails on them again.
+  png_set_write_fn(png, fp, on_write, nullptr);
   png_set_IHDR(png, info, (png_uint_32)s->w, (png_uint_32)s->h, 8, PNG_COLOR_TYPE_RGB,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);

@@ -1,0 +1,172 @@
+// charts.cpp: the two charts right of the plots: the splitting of the levels against the barrier
+// half-width (above), and the share of the density in the left well against the step (below).
+#include "zarnwin.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+// The tunnelling chart's plotting box (share 1 at the top, 0 at the bottom).
+static const int CX0 = 850, CX1 = 996, CY1 = 436, CY0 = 580;
+
+// The splitting chart's plotting box and its number of points.
+static const int SX0 = 850, SX1 = 996, SY0 = 62, SY1 = 346;
+enum { NSPLIT = 16 };
+
+// Writes text in the small font and colour k with its left end at x, or its right end at x when
+// right is set; the top of the cell at y.
+static void zarntext(int32_t x, int32_t y, int k, const char* text, bool right) {
+  HDC hdc = drawobj.hdc;
+  int len = (int)strlen(text);
+  SIZE sz = {0, 0};
+  SelectObject(hdc, drawobj.small);
+  SetTextColor(hdc, clrref[k]);
+  if (right) GetTextExtentPoint32A(hdc, text, len, &sz);
+  TextOutA(hdc, x - sz.cx, y, text, len);
+}
+
+// x pixel of step k in the tunnelling chart.
+static int32_t zarnchx(double k) {
+  int32_t n = plotpar.nstp;
+  return n > 1 ? itrunc(CX0 + (k - 1) * (CX1 - CX0) / (n - 1)) : CX0;
+}
+
+// Erases the tunnelling chart and draws its axes with their labels, its title, a dashed mark at
+// every predicted period and a dotted one at every half period (the particle is then in the left
+// well); the marks' labels stand above the box, clear of the curve.
+static void zarnchaxes(void) {
+  HDC hdc = drawobj.hdc;
+  char s[32];
+  PatBlt(hdc, 810, 400, 190, 200, BLACKNESS);
+  SelectObject(hdc, drawobj.pen[5]);
+  MoveToEx(hdc, CX0, CY1, nullptr);
+  LineTo(hdc, CX0, CY0);
+  LineTo(hdc, CX1 + 1, CY0);
+  for (int32_t y = CY1; y < CY0; y += (CY0 - CY1) / 2) {
+    MoveToEx(hdc, CX0 - 4, y, nullptr);
+    LineTo(hdc, CX0, y);
+  }
+  zarntext(CX0 - 5, CY1 - 8, 5, "100%", true);
+  zarntext(CX0 - 5, CY0 - 8, 5, "0", true);
+  zarntext(CX0, CY0 + 2, 5, "0", false);
+  snprintf(s, sizeof s, "%d", plotpar.nstp);
+  zarntext(CX1, CY0 + 2, 5, s, true);
+  double t = zarnperiod();
+  int32_t lastx = CX0 - 3; // right end of the last mark's label
+  for (int m = 1; t > 0 && m * t / 2 <= plotpar.nstp && m <= 100; ++m) {
+    int32_t x = zarnchx(m * t / 2);
+    SelectObject(hdc, drawobj.pen[5]);
+    for (int32_t y = CY1; y < CY0; y += 6) {
+      MoveToEx(hdc, x, y, nullptr);
+      LineTo(hdc, x, y + (m % 2 ? 1 : 3));
+    }
+    const char* label = m == 1 ? "T/2" : m == 2 ? "T" : "";
+    SIZE sz = {0, 0};
+    GetTextExtentPoint32A(hdc, label, (int)strlen(label), &sz);
+    if (label[0] && x - sz.cx / 2 > lastx + 2 && x + sz.cx / 2 <= 1000) {
+      zarntext(x - sz.cx / 2, CY1 - 18, 5, label, false);
+      lastx = x + sz.cx / 2;
+    }
+  }
+  zarntext(812, 400, 5, "share in left well", false);
+}
+
+void zarnchartnew(void) {
+  readout.kchart = 0;
+  zarnchaxes();
+}
+
+void zarnchart(void) {
+  double left = zarnleft(readout.idrawn);
+  bool fresh = !readout.kchart;
+  if (fresh) zarnchaxes();
+  if (left < 0) return;
+  int32_t x = zarnchx(readout.idrawn), y = itrunc(CY0 - left * (CY0 - CY1));
+  SelectObject(drawobj.hdc, drawobj.pen[0]);
+  if (fresh)
+    MoveToEx(drawobj.hdc, x, y, nullptr);
+  else
+    MoveToEx(drawobj.hdc, readout.ixchart, readout.iychart, nullptr);
+  LineTo(drawobj.hdc, x + (fresh ? 1 : 0), y);
+  readout.kchart = 1;
+  readout.ixchart = x;
+  readout.iychart = y;
+}
+
+// x pixel of the half-width s in the splitting chart, for the range [s0, s1].
+static int32_t zarnspx(double s, double s0, double s1) {
+  return s1 > s0 ? itrunc(SX0 + (s - s0) * (SX1 - SX0) / (s1 - s0)) : SX0;
+}
+
+// y pixel of log10 of a splitting, for the decades [d0, d1].
+static int32_t zarnspy(double lg, int d0, int d1) {
+  return itrunc(SY1 - (lg - d0) * (SY1 - SY0) / (d1 - d0));
+}
+
+void zarnsplitchart(double uu, double ww, double ss) {
+  HDC hdc = drawobj.hdc;
+  double s0, s1, sv[NSPLIT], de[NSPLIT];
+  char s[32];
+  zarnwrange(&s0, &s1);
+  for (int i = 0; i < NSPLIT; ++i) sv[i] = s0 + (s1 - s0) * i / (NSPLIT - 1);
+  zarnsplit(uu, ww, sv, NSPLIT, de);
+  double lo = INFINITY, hi = -INFINITY;
+  for (double d : de)
+    if (d > 0 && std::isfinite(d)) lo = fmin(lo, log10(d)), hi = fmax(hi, log10(d));
+  PatBlt(hdc, 810, 40, 190, 340, BLACKNESS);
+  zarntext(812, 40, 5, "splitting E2 - E1", false);
+  SelectObject(hdc, drawobj.pen[5]);
+  MoveToEx(hdc, SX0, SY0, nullptr);
+  LineTo(hdc, SX0, SY1);
+  LineTo(hdc, SX1 + 1, SY1);
+  snprintf(s, sizeof s, "%.2f", s0);
+  zarntext(SX0, SY1 + 2, 5, s, false);
+  snprintf(s, sizeof s, "%.2f", s1);
+  zarntext(SX1, SY1 + 2, 5, s, true);
+  zarntext((SX0 + SX1) / 2 - 4, SY1 + 2, 5, "s", false);
+  if (!(lo <= hi)) {
+    zarntext(SX0 + 4, (SY0 + SY1) / 2, 5, "no levels", false);
+    return;
+  }
+  // Whole decades around the points, at least one, labelled every decade (every second or
+  // third when there are many).
+  int d0 = (int)floor(lo), d1 = (int)ceil(hi);
+  if (d1 <= d0) d1 = d0 + 1;
+  int every = d1 - d0 > 12 ? 3 : d1 - d0 > 6 ? 2 : 1;
+  for (int d = d0; d <= d1; ++d) {
+    int32_t y = zarnspy(d, d0, d1);
+    SelectObject(hdc, drawobj.pen[5]);
+    MoveToEx(hdc, SX0 - 4, y, nullptr);
+    LineTo(hdc, SX0, y);
+    if ((d - d0) % every) continue;
+    snprintf(s, sizeof s, d == 0 ? "1" : d == 1 ? "10" : "1e%d", d);
+    zarntext(SX0 - 5, y - 8, 5, s, true);
+  }
+  SelectObject(hdc, drawobj.pen[0]);
+  bool on = false;
+  for (int i = 0; i < NSPLIT; ++i) {
+    if (!(de[i] > 0 && std::isfinite(de[i]))) {
+      on = false;
+      continue;
+    }
+    int32_t x = zarnspx(sv[i], s0, s1), y = zarnspy(log10(de[i]), d0, d1);
+    if (on)
+      LineTo(hdc, x, y);
+    else
+      MoveToEx(hdc, x, y, nullptr);
+    on = true;
+  }
+  // The current shape: a dotted line at its s and a box at its splitting.
+  double d = eigsol.E2 - eigsol.E1;
+  int32_t x = zarnspx(ss, s0, s1);
+  if (x < SX0 || x > SX1) return;
+  SelectObject(hdc, drawobj.pen[1]);
+  for (int32_t y = SY0; y < SY1; y += 4) {
+    MoveToEx(hdc, x, y, nullptr);
+    LineTo(hdc, x, y + 1);
+  }
+  if (d > 0 && std::isfinite(d)) {
+    int32_t y = zarnspy(log10(d), d0, d1);
+    if (y >= SY0 - 3 && y <= SY1 + 3) Rectangle(hdc, x - 3, y - 3, x + 4, y + 4);
+  }
+}

@@ -1,0 +1,193 @@
+// The picture and the samples exported onto a file system that is full, and the header of the
+// samples: the scale of the wave functions and their integrals of psi^2.
+#include <sched.h>
+#include <sys/mount.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "child.h"
+#include "pngread.h"
+#include "runprog.h"
+#include "scratch.h"
+
+namespace {
+
+// A parameter file: the program's default with some lines replaced (numbered from 1).
+std::string params(const std::vector<std::pair<int, std::string>>& edits) {
+  auto lines = Scratch::read_lines(std::string(ZARN_SOURCE_DIR) + "/datfil/zarn.beg");
+  for (const auto& e : edits) lines[e.first - 1] = e.second;
+  std::string s;
+  for (const auto& l : lines) s += l + "\n";
+  return s;
+}
+
+// Writes text into the file path; true when it was written whole.
+bool put(const char* path, const std::string& text) {
+  FILE* f = fopen(path, "w");
+  if (!f) return false;
+  bool ok = fwrite(text.data(), 1, text.size(), f) == text.size();
+  return fclose(f) == 0 && ok;
+}
+
+// The names in the current directory that begin with "zarn-", one a line.
+std::string exports() {
+  std::string s;
+  for (const auto& e : std::filesystem::directory_iterator("."))
+    if (e.path().filename().string().rfind("zarn-", 0) == 0)
+      s += e.path().filename().string() + "\n";
+  return s;
+}
+
+// Enters a user and mount name space of its own and mounts a tmpfs of 4 KiB on dir; 0, or 77
+// when the system allows no such name space.
+int fulltmpfs(const char* dir) {
+  uid_t uid = getuid();
+  gid_t gid = getgid();
+  if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return 77;
+  char map[64];
+  snprintf(map, sizeof map, "%u %u 1\n", (unsigned)uid, (unsigned)uid);
+  if (!put("/proc/self/uid_map", map) || !put("/proc/self/setgroups", "deny")) return 77;
+  snprintf(map, sizeof map, "%u %u 1\n", (unsigned)gid, (unsigned)gid);
+  if (!put("/proc/self/gid_map", map)) return 77;
+  mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr);
+  return mount("tmpfs", dir, "tmpfs", 0, "size=4k") == 0 ? 0 : 77;
+}
+
+struct Full {
+  const char* name;
+  const char* key; // S or D
+  const char* ext; // png or csv
+  bool tmpfs;      // a tmpfs of 4 KiB; otherwise files limited to 1 KiB
+  int err;         // the reason named
+};
+
+const Full fulls[] = {
+    {"picture_beyond_a_file_size_limit", "S", "png", false, EFBIG},
+    {"samples_beyond_a_file_size_limit", "D", "csv", false, EFBIG},
+    {"picture_on_a_full_tmpfs", "S", "png", true, ENOSPC},
+    {"samples_on_a_full_tmpfs", "D", "csv", true, ENOSPC},
+};
+
+void PrintTo(const Full& f, std::ostream* os) {
+  *os << f.name;
+}
+
+class ExportFull : public Scratch, public testing::WithParamInterface<Full> {};
+
+TEST_P(ExportFull, LeavesNoFileAndNamesTheReason) {
+  const Full& f = GetParam();
+  write_params(params({}));
+  std::filesystem::create_directory("full");
+  // In the child, from the directory that is full: the export, then the note and the names
+  // written there, into files of the scratch directory.
+  int rc = inchild(
+      [&] {
+        if (f.tmpfs) {
+          int r = fulltmpfs("full");
+          if (r != 0) return r;
+        }
+        if (chdir("full") != 0 || symlink("../datfil", "datfil") != 0) return 2;
+        runprog(std::string("get key ") + f.key);
+        std::string names = exports();
+        return put("../note.txt", std::string(readout.note) + "\n") && put("../names.txt", names)
+                   ? 0
+                   : 3;
+      },
+      "err.txt", f.tmpfs ? 0 : 1024);
+  if (rc == 77) GTEST_SKIP() << "no user and mount name space for a tmpfs here";
+  ASSERT_EQ(rc, 0);
+  std::string name = std::string("zarn-001.") + f.ext;
+  EXPECT_EQ(read_lines("note.txt"),
+            std::vector<std::string>{"cannot write " + name + ": " + std::strerror(f.err)});
+  EXPECT_EQ(read_lines("names.txt"), std::vector<std::string>{}) << "no partial file";
+
+  // The number is free for the next export, which is whole.
+  ASSERT_EQ(chdir("full"), 0);
+  if (f.tmpfs) std::filesystem::create_symlink("../datfil", "datfil");
+  ASSERT_EQ(runprog(std::string("get key ") + f.key), 0);
+  EXPECT_EQ(std::string(readout.note), "wrote " + name);
+  if (f.key[0] == 'S') {
+    int w = 0, h = 0;
+    EXPECT_FALSE(readpng(name, &w, &h).empty());
+  } else {
+    EXPECT_EQ(read_lines(name).back().rfind("2.38666666667,", 0), 0u) << read_lines(name).back();
+  }
+  ASSERT_EQ(chdir(".."), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ExportFull, testing::ValuesIn(fulls),
+                         [](const testing::TestParamInfo<Full>& p) { return p.param.name; });
+
+// The first number in text after the words key.
+double after(const std::string& text, const std::string& key) {
+  size_t at = text.find(key);
+  EXPECT_NE(at, std::string::npos) << key << " in " << text;
+  return at == std::string::npos ? NAN : std::strtod(text.c_str() + at + key.size(), nullptr);
+}
+
+struct Shape {
+  const char* name;
+  const char* line2; // line 2 of the parameter file: shape and search intervals
+};
+
+const Shape shapes[] = {
+    {"default", "10.0 1.0 0.2 1.5 2.0 2.0 2.5"},
+    {"no_barrier", "10.0 1.0 0.0 0.5 1.0 2.5 3.0"},
+    {"hair_thin_barrier", "10.0 1.0 1e-170 0.5 1.0 2.5 3.0"},
+    {"thick_barrier", "10.0 1.0 0.5 1.9 1.995 1.995 2.1"},
+    {"deep_wells", "40.0 1.0 0.3 2.5 2.761 2.761 3.0"},
+};
+
+void PrintTo(const Shape& s, std::ostream* os) {
+  *os << s.name;
+}
+
+class ExportHeader : public Scratch, public testing::WithParamInterface<Shape> {};
+
+TEST_P(ExportHeader, ScaleAndIntegralsAgreeWithTheRows) {
+  write_params(params({{2, GetParam().line2}}));
+  ASSERT_EQ(runprog("get key D"), 0);
+  ASSERT_STREQ(readout.note, "wrote zarn-001.csv");
+  auto lines = read_lines("zarn-001.csv");
+  std::string head;
+  size_t k = 0;
+  for (; k < lines.size() && lines[k][0] == '#'; ++k) head += lines[k] + "\n";
+  ASSERT_LT(k, lines.size());
+  EXPECT_EQ(lines[k++], "x,psi1,psi2,psi1^2,psi2^2");
+  std::vector<double> x, p1, p2, q1, q2;
+  for (; k < lines.size(); ++k) {
+    double v[5];
+    ASSERT_EQ(sscanf(lines[k].c_str(), "%lf,%lf,%lf,%lf,%lf", &v[0], &v[1], &v[2], &v[3], &v[4]),
+              5);
+    x.push_back(v[0]), p1.push_back(v[1]), p2.push_back(v[2]), q1.push_back(v[3]),
+        q2.push_back(v[4]);
+  }
+  ASSERT_EQ(x.size(), 359u);
+  ASSERT_EQ(x[179], 0.0);
+  EXPECT_NE(head.find("psi1(0) = 1, psi1'(0) = 0"), std::string::npos) << head;
+  EXPECT_NE(head.find("psi2(0) = 0, psi2'(0) = 1"), std::string::npos) << head;
+  EXPECT_NE(head.find("amplitude 1"), std::string::npos) << head;
+  EXPECT_NE(head.find("over the whole axis"), std::string::npos) << head;
+
+  // The scale: the even state's value at 0 against its row there, the odd one's slope at 0
+  // against the rows at the next two points (an odd function: psi2(x) / x = slope + c x^2 + ...).
+  double f1 = p2[180] / x[180], f2 = p2[181] / x[181];
+  EXPECT_NEAR(after(head, "which makes psi1(0) = ") / p1[179], 1.0, 1e-6);
+  EXPECT_NEAR(after(head, " and psi2'(0) = ") / ((4 * f1 - f2) / 3), 1.0, 1e-4);
+  // The integrals, against the trapezoid rule over the rows (the grid reaches far into both walls).
+  double s1 = 0, s2 = 0;
+  for (size_t j = 0; j + 1 < x.size(); ++j) {
+    s1 += (x[j + 1] - x[j]) * (q1[j] + q1[j + 1]) * 0.5;
+    s2 += (x[j + 1] - x[j]) * (q2[j] + q2[j + 1]) * 0.5;
+  }
+  EXPECT_NEAR(after(head, "int psi1^2 dx = ") / s1, 1.0, 1e-4) << head;
+  EXPECT_NEAR(after(head, "int psi2^2 dx = ") / s2, 1.0, 1e-4) << head;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ExportHeader, testing::ValuesIn(shapes),
+                         [](const testing::TestParamInfo<Shape>& p) { return p.param.name; });
+
+} // namespace
