@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# program_scale_e2e.sh PROGRAM MENUXY PARAMS: the window enlarged. On a desktop that scales by 2
-# (Xft.dpi 192) the window opens twice as large, shows every frame pixel as a 2 x 2 block, and a
+# program_scale_e2e.sh PROGRAM MENUXY PARAMS ZARNSHOT: the window enlarged. At scale 1 the window
+# shows the very pixels that zarnshot draws headless. On a desktop that scales by 2 (Xft.dpi 192)
+# the window opens twice as large and shows every one of those pixels as a 2 x 2 block, and a
 # drag at twice the pointer coordinates gives the same trace as at scale 1; so does a drag after
 # the window has been resized, where the frame is centred on black.
 set -u
-usage="usage: program_scale_e2e.sh PROGRAM MENUXY PARAMS"
+usage="usage: program_scale_e2e.sh PROGRAM MENUXY PARAMS ZARNSHOT"
 prog=$(realpath "${1:?$usage}")
 menuxy=$(realpath "${2:?$usage}")
 params=$(realpath "${3:?$usage}")
+zarnshot=$(realpath "${4:?$usage}")
 title="Schroedinger solutions for double well"
 fw=1007 fh=710 menuh=20 # the frame: the menu bar over the client area
 
@@ -17,12 +19,13 @@ fail() {
   exit 1
 }
 
-if [ "${4:-}" != --inside ]; then
-  for tool in xvfb-run xdotool xauth xrdb convert import; do
+if [ "${5:-}" != --inside ]; then
+  for tool in xvfb-run xdotool xauth xrdb convert import compare; do
     command -v "$tool" >/dev/null || fail "$tool is missing (the set-up installs it)"
   done
   # The server keeps the desktop's resources between clients only when it is never reset.
-  exec xvfb-run -a -s "-noreset -screen 0 2560x1600x24" "$0" "$prog" "$menuxy" "$params" --inside
+  exec xvfb-run -a -s "-noreset -screen 0 2560x1600x24" "$0" "$prog" "$menuxy" "$params" \
+    "$zarnshot" --inside
 fi
 
 work=$(mktemp -d)
@@ -30,6 +33,9 @@ trap 'rm -rf "$work"' EXIT
 cd "$work" || fail "no scratch directory"
 mkdir datfil
 sed -e '1s/^[0-9]*/7/' -e '$s/^[0-9]*/7/' "$params" >datfil/zarn.beg
+# The client area after "Get E and PSI", drawn headless (in a folder of its own: it traces too).
+mkdir headless && cp -r datfil headless/
+(cd headless && "$zarnshot" get png ../get.png) || fail "zarnshot could not draw the picture"
 
 # Moves the pointer to frame pixel ($1, $2) of a window showing it $k times from ($ox, $oy).
 to() {
@@ -80,6 +86,12 @@ session() {
   click_item 11
   sleep 0.5
   import -window root "$out.get.png" || fail "no screenshot"
+  # The client area on the screen against zarnshot's picture with each pixel made k x k.
+  convert "$out.get.png" -crop "$((k * fw))x$((k * (fh - menuh)))+0+$((k * menuh))" +repage \
+    "$out.client.png" || fail "no client area"
+  convert get.png -sample "$((k * 100))%" "$out.want.png" || fail "could not enlarge get.png"
+  got=$(compare -metric AE "$out.want.png" "$out.client.png" null: 2>&1)
+  [ "$got" = 0 ] || fail "at scale $k the window shows $got pixels other than zarnshot draws"
   for dx in 0 $((k - 1)); do
     for dy in 0 $((k - 1)); do
       got=$(pixel "$out.get.png" $((k * 580 + dx)) $((k * (menuh + 80) + dy)))
