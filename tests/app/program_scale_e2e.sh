@@ -3,7 +3,8 @@
 # shows the very pixels that zarnshot draws headless. On a desktop that scales by 2 (Xft.dpi 192)
 # the window opens twice as large and shows every one of those pixels as a 2 x 2 block, and a
 # drag at twice the pointer coordinates gives the same trace as at scale 1; so does a drag after
-# the window has been resized, where the frame is centred on black.
+# the window has been resized, where the frame is centred on black. On a 16-bit display, where
+# SDL converts the pixels, the enlarged window shows the frame too.
 set -u
 usage="usage: program_scale_e2e.sh PROGRAM MENUXY PARAMS ZARNSHOT"
 prog=$(realpath "${1:?$usage}")
@@ -19,13 +20,15 @@ fail() {
   exit 1
 }
 
-if [ "${5:-}" != --inside ]; then
+if [ "${5:-}" != --inside ] && [ "${5:-}" != --inside16 ]; then
   for tool in xvfb-run xdotool xauth xrdb convert import compare; do
     command -v "$tool" >/dev/null || fail "$tool is missing (the set-up installs it)"
   done
   # The server keeps the desktop's resources between clients only when it is never reset.
-  exec xvfb-run -a -s "-noreset -screen 0 2560x1600x24" "$0" "$prog" "$menuxy" "$params" \
-    "$zarnshot" --inside
+  xvfb-run -a -s "-noreset -screen 0 2560x1600x24" "$0" "$prog" "$menuxy" "$params" \
+    "$zarnshot" --inside || exit 1
+  exec xvfb-run -a -s "-screen 0 2200x1600x16" "$0" "$prog" "$menuxy" "$params" "$zarnshot" \
+    --inside16
 fi
 
 work=$(mktemp -d)
@@ -116,6 +119,31 @@ session() {
   [ -s stderr.txt ] && fail "at scale $k the program wrote to stderr: $(cat stderr.txt)"
   mv zarn.out "$out"
 }
+
+# On 16 bits a pixel: the window resized to twice the frame and a little more, then Get.
+if [ "$5" = --inside16 ]; then
+  "$prog" 2>stderr.txt &
+  pid=$!
+  wid=$(timeout 20 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1)
+  [ -n "$wid" ] || fail "on 16 bits: no visible window titled '$title'"
+  xdotool windowsize "$wid" 2100 1500
+  sleep 0.5
+  k=2 ox=43 oy=40
+  click_item 11
+  sleep 0.5
+  import -window root 16.png || fail "no screenshot"
+  for d in 0+0 1+0 0+1 1+1; do
+    got=$(pixel 16.png $((ox + 2 * 580 + ${d%+*})) $((oy + 2 * (menuh + 80) + ${d#*+})))
+    [ "$got" = "#FFFFFF" ] || fail "on 16 bits the width handle's pixel +$d is $got, not white"
+  done
+  [ "$(pixel 16.png $((ox - 1)) $((oy + 5)))" = "#000000" ] || fail "on 16 bits: no black border"
+  [ "$(pixel 16.png "$ox" $((oy + 5)))" != "#000000" ] || fail "on 16 bits: no menu bar"
+  click_item 16
+  wait "$pid" || fail "on 16 bits the exit status is not 0"
+  pid=
+  echo "program_scale_e2e: on 16 bits a pixel the enlarged window shows the frame"
+  exit 0
+fi
 
 session 1 1100 800 scale1.out
 echo "Xft.dpi: 192" | xrdb -nocpp -merge || fail "xrdb could not set the desktop's DPI"

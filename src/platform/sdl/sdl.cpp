@@ -194,7 +194,7 @@ void present_renderer(const zsurface* frame) {
 void open_renderer(int w, int h) {
   ren = SDL_CreateRenderer(win, -1, 0);
   if (!ren) fail("draw into the window");
-  tex = SDL_CreateTexture(ren, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+  tex = SDL_CreateTexture(ren, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
   if (!tex) fail("make the window's picture");
   SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
 }
@@ -259,7 +259,7 @@ void be_open(const char* title, int w, int h) {
   if (!win) fail("open the window");
   SDL_SetWindowMinimumSize(win, w, h);
   view = SDL_CreateRGBSurfaceWithFormatFrom(user_frame()->px, w, h, 32, user_frame()->stride * 4,
-                                            SDL_PIXELFORMAT_ARGB8888);
+                                            SDL_PIXELFORMAT_RGB888);
   if (!view) fail("make the window's picture");
   if (want_ren || !SDL_GetWindowSurface(win)) open_renderer(w, h);
   gone_watch(win);
