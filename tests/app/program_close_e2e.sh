@@ -58,6 +58,8 @@ session() {
   [ "$1" = run ] && click_item 12
   sleep 0.5
   kill -0 "$pid" 2>/dev/null || fail "$2: the program ended before it was asked to"
+  local t0 ms
+  t0=$(date +%s%N)
   case $2 in
   quit*) click_item 16 ;;
   box*) wmctrl -c "$title" ;;
@@ -66,18 +68,19 @@ session() {
   destroyed) "$xwin" destroy "$wid" ;;
   cut) xdotool windowkill "$wid" ;;
   esac
-  for _ in $(seq 100); do
-    kill -0 "$pid" 2>/dev/null || break
+  while kill -0 "$pid" 2>/dev/null; do
+    ms=$((($(date +%s%N) - t0) / 1000000))
+    [ "$ms" -lt 1000 ] || fail "$2: still running a second after it was asked to close"
     sleep 0.01
   done
-  kill -0 "$pid" 2>/dev/null && fail "$2: still running a second after it was asked to close"
+  ms=$((($(date +%s%N) - t0) / 1000000))
   wait "$pid"
   local rc=$?
   pid=
   [ "$rc" -eq 0 ] || fail "$2: exit status $rc, not 0"
   [ -s stderr.txt ] && fail "$2: the program wrote to stderr: $(cat stderr.txt)"
   mv zarn.out "$2.out"
-  echo "program_close_e2e: $2 ($1): ended within a second, status 0"
+  echo "program_close_e2e: $2 ($1): ended after $ms ms, status 0"
 }
 
 # The traces of "QUIT" chosen during a run and while waiting.
