@@ -20,7 +20,6 @@ SDL_Window* win;
 SDL_Renderer* ren;
 SDL_Texture* tex;
 bool want_ren;       // the next window presents through the renderer
-SDL_Surface* view;   // the frame's pixels as an SDL surface, for surfaces of another format
 zfit shown{1, 0, 0}; // the layout of the last present
 bool told;           // the layer has been told that the window has gone
 Uint64 last;         // performance counter at the previous present
@@ -157,22 +156,24 @@ void fill_borders(SDL_Surface* s, const zfit& f, int fw, int fh) {
     if (rc.w > 0 && rc.h > 0) SDL_FillRect(s, &rc, 0);
 }
 
-// Shows the frame through the window surface: enlarged in place where the surface holds 32-bit
-// pixels in the frame's order, else through SDL's scaled blit (nearest neighbour).
+// Shows the frame through the window surface: enlarged in place where the surface holds the
+// frame's own pixel format (XRGB, as X11 gives at 24 bits), else through SDL's scaled blit
+// (nearest neighbour), which converts, and makes the pixels opaque on a surface with alpha.
 void present_surface(const zsurface* frame) {
   SDL_Surface* s = SDL_GetWindowSurface(win);
   if (!s) return;
   shown = fit_frame(s->w, s->h, frame->w, frame->h);
   fill_borders(s, shown, frame->w, frame->h);
-  Uint32 fmt = s->format->format;
-  if (fmt == SDL_PIXELFORMAT_RGB888 || fmt == SDL_PIXELFORMAT_ARGB8888) {
+  if (s->format->format == SDL_PIXELFORMAT_RGB888) {
     if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;
     fit_blit(shown, frame->px, frame->w, frame->h, frame->stride, (uint32_t*)s->pixels, s->w, s->h,
              s->pitch / 4);
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
-  } else {
+  } else if (SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(
+                 frame->px, frame->w, frame->h, 32, frame->stride * 4, SDL_PIXELFORMAT_RGB888)) {
     SDL_Rect dst{shown.x, shown.y, shown.k * frame->w, shown.k * frame->h};
     SDL_BlitScaled(view, nullptr, s, &dst);
+    SDL_FreeSurface(view);
   }
   SDL_UpdateWindowSurface(win);
 }
@@ -258,9 +259,6 @@ void be_open(const char* title, int w, int h) {
   win = SDL_CreateWindow(title, 0, 0, w * k, h * k, SDL_WINDOW_RESIZABLE);
   if (!win) fail("open the window");
   SDL_SetWindowMinimumSize(win, w, h);
-  view = SDL_CreateRGBSurfaceWithFormatFrom(user_frame()->px, w, h, 32, user_frame()->stride * 4,
-                                            SDL_PIXELFORMAT_RGB888);
-  if (!view) fail("make the window's picture");
   if (want_ren || !SDL_GetWindowSurface(win)) open_renderer(w, h);
   gone_watch(win);
   told = false;
@@ -319,11 +317,9 @@ void be_close(void) {
   if (gone()) return;
   if (tex) SDL_DestroyTexture(tex);
   if (ren) SDL_DestroyRenderer(ren);
-  if (view) SDL_FreeSurface(view);
   if (win) SDL_DestroyWindow(win);
   tex = nullptr;
   ren = nullptr;
-  view = nullptr;
   win = nullptr;
   shown = zfit{1, 0, 0};
   SDL_VideoQuit();
