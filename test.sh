@@ -2,7 +2,8 @@
 # Installs what is missing, builds, and runs every test through CTest.
 set -euo pipefail
 cd "$(dirname "$0")"
-tools/setup.sh xvfb xauth xdotool imagemagick emscripten chromium
+tools/setup.sh xvfb xauth xdotool imagemagick openbox wmctrl x11-xserver-utils desktop-file-utils \
+  emscripten chromium
 # The browser tests' driver comes from npm (tests/web/package.json).
 command -v npm >/dev/null || tools/setup.sh nodejs npm
 cd build

@@ -1,5 +1,6 @@
-// Costs of the program's interactive work, headless: one drag step (solve and full redraw) and
-// one animation frame without the delay, for the default parameter file, tracing off.
+// Costs of the program's interactive work, headless: one drag step of each handle (solve, full
+// redraw and the splitting chart) and one animation frame without the delay, for the default
+// parameter file, tracing off.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -36,6 +37,18 @@ static void BM_DragStep(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DragStep);
+
+// A step of the height handle: the splitting chart is recomputed for the new height.
+static void BM_HeightStep(benchmark::State& state) {
+  zarnstart();
+  dragstate.kdrag = 2;
+  int y = 50;
+  for (auto _ : state) {
+    y = y == 50 ? 51 : 50;
+    zarnmove(MK_LBUTTON, MAKELPARAM(740, (WORD)y));
+  }
+}
+BENCHMARK(BM_HeightStep);
 
 static void BM_Frame(benchmark::State& state) {
   zarnstart();

@@ -1,20 +1,29 @@
 // bench_present.cpp: the cost of one present of the whole 1007 x 710 frame in the real window,
-// not paced (run it under xvfb-run where there is no desktop).
+// not paced, through the window surface and through SDL's renderer, in one run (run it under
+// xvfb-run where there is no desktop).
 #include <benchmark/benchmark.h>
-#include <SDL.h>
 
 #include "src/platform/backend.h"
+#include "src/platform/sdl/sdlwin.h"
 
 namespace {
+
+int open_path = -1; // the way the open window presents: 0 surface, 1 renderer, -1 none
 
 // The window's procedure: the default handling only.
 LRESULT proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   return DefWindowProcA(hwnd, msg, wp, lp);
 }
 
-// Opens the window with a frame of coloured bands; false when there is no display.
-bool open_window() {
+// Opens the window presenting the given way, with a frame of coloured bands, closing one that
+// presents the other way; false when there is no display.
+bool open_window(int renderer) {
+  if (open_path == renderer) return true;
+  if (open_path >= 0) be_close();
+  user_reset();
+  open_path = -1;
   if (!be_init()) return false;
+  sdl_use_renderer(renderer);
   WNDCLASSA wc{};
   wc.lpfnWndProc = proc;
   wc.lpszClassName = "ZARN";
@@ -26,22 +35,26 @@ bool open_window() {
   for (int y = 0; y < CLIENT_H; y += 10) gdi_fill(dc, 0, y, CLIENT_W, y + 5, RGB(y / 3, 80, 200));
   ShowWindow(h, SW_SHOWDEFAULT);
   be_pump(0);
+  open_path = renderer;
   return true;
 }
 
-// One unpaced present of the frame.
+// One unpaced present of the frame, the way the argument says (0 surface, 1 renderer).
 void present(benchmark::State& st) {
-  static bool ready = open_window();
-  if (!ready) {
+  if (!open_window((int)st.range(0))) {
     st.SkipWithError("no display: run it under xvfb-run");
     return;
   }
   for (auto _ : st) be_present(user_frame(), false);
-  SDL_RendererInfo info;
-  SDL_Renderer* ren = SDL_GetRenderer(SDL_GetWindowFromID(1));
-  if (ren && SDL_GetRendererInfo(ren, &info) == 0) st.SetLabel(info.name);
+  st.SetLabel(sdl_present_path());
 }
 
 } // namespace
 
-BENCHMARK(present)->Repetitions(10)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(present)
+    ->ArgName("renderer")
+    ->Arg(0)
+    ->Arg(1)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);

@@ -26,7 +26,10 @@ static void zarnseg(int32_t* x, int32_t y, int k, const char* text) {
 // Prints v with prec decimals, or with 4 significant digits once it is too large for that to
 // fit the line.
 static const char* zarnnum(char* buf, size_t len, double v, int prec) {
-  snprintf(buf, len, fabs(v) < 1e6 || v != v ? "%.*f" : "%.4g", prec, v);
+  if (fabs(v) < 1e6 || v != v)
+    snprintf(buf, len, "%.*f", prec, v);
+  else
+    snprintf(buf, len, "%.4g", v);
   return buf;
 }
 

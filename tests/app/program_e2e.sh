@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# program_e2e.sh PROGRAM MENUXY PARAMS: the whole program in a real window under Xvfb, driven
-# with xdotool as a user would: "Get E and PSI", a drag of the width handle, a run of the
-# animation, a run paced by the display, and SIGTERM. Checks the trace file and screenshots.
+# program_e2e.sh PROGRAM MENUXY PARAMS XWIN: the whole program in a real window under Xvfb,
+# driven with xdotool as a user would: "Get E and PSI", a drag of the width handle, a run of the
+# animation, a run paced by the display, and SIGTERM. Checks the trace file and screenshots;
+# reports the time from start to a visible menu bar, the resident memory and the CPU used during
+# a run.
 set -u
-usage="usage: program_e2e.sh PROGRAM MENUXY PARAMS"
+usage="usage: program_e2e.sh PROGRAM MENUXY PARAMS XWIN"
 prog=$(realpath "${1:?$usage}")
 menuxy=$(realpath "${2:?$usage}")
 params=$(realpath "${3:?$usage}")
+xwin=$(realpath "${4:?$usage}")
 title="Schroedinger solutions for double well"
 menuh=20 # the menu bar over the client area
 
@@ -37,11 +40,11 @@ expect_pixel() {
   [ "$got" = "$4" ] || fail "$5: pixel ($2, $3) is $got, not $4"
 }
 
-if [ "${4:-}" != --inside ]; then
+if [ "${5:-}" != --inside ]; then
   for tool in xvfb-run xdotool xauth convert import; do
     command -v "$tool" >/dev/null || fail "$tool is missing (the set-up installs them)"
   done
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$prog" "$menuxy" "$params" --inside
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$prog" "$menuxy" "$params" "$xwin" --inside
 fi
 
 work=$(mktemp -d)
@@ -51,8 +54,12 @@ mkdir datfil
 # Tracing on: the first and the last line of the parameter file set the trace level.
 sed -e '1s/^[0-9]*/7/' -e '$s/^[0-9]*/7/' "$params" >datfil/zarn.beg
 
+t0=$(date +%s%N)
 "$prog" 2>stderr.txt &
 pid=$!
+shown=$("$xwin" shown "$t0" "$title" 1000 10 F0F0F0) || fail "no menu bar shown"
+echo "program_e2e: menu bar visible $shown ms after start, $(awk '$1 == "VmRSS:" {print $2}' \
+  "/proc/$pid/status") kB resident"
 wid=$(timeout 20 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1)
 [ -n "$wid" ] || fail "no visible window titled '$title'"
 eval "$(xdotool getwindowgeometry --shell "$wid" | sed 's/^/w/')"
@@ -83,8 +90,11 @@ solves=$(grep -c '^ZARNEPS start kprlv= 7$' zarn.out)
 [ "$solves" -ge 2 ] || fail "the trace shows $solves solves, not the Get and the drag steps"
 
 # A complete run: the density and the chart are drawn.
+ticks0=$(awk '{print $14 + $15}' "/proc/$pid/stat")
 click_item 12
 sleep 5
+ticks=$(($(awk '{print $14 + $15}' "/proc/$pid/stat") - ticks0))
+echo "program_e2e: CPU during a run: $((100 * ticks / $(getconf CLK_TCK) / 5)) % of one core"
 import -window root run.png || fail "no screenshot"
 inked=$(convert run.png -crop "178x170+$((wx + 817))+$((wy + menuh + 421))" -format '%[fx:maxima]' info:)
 [ "$inked" != 0 ] || fail "no tunnelling chart after a run"

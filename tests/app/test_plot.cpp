@@ -515,7 +515,9 @@ TEST_F(Plot, ReadoutNamesTheIntervalsUsed) {
     rlog.clear();
     zarneps(c.uu, 1.0, c.ss);
     EXPECT_TRUE(readline(648).starts_with(c.line2)) << readline(648);
-    if (!c.line2[0]) EXPECT_EQ(readline(648), "");
+    if (!c.line2[0]) {
+      EXPECT_EQ(readline(648), "");
+    }
     EXPECT_TRUE(readline(628).ends_with(c.tail)) << readline(628);
     EXPECT_EQ(readcolor(628, "E1 = "), (long long)c.e1);
     EXPECT_EQ(readcolor(628, "E2 = "), (long long)c.e2);
@@ -571,6 +573,56 @@ TEST_F(Plot, PanelStaysInsideTheBandItErases) {
       EXPECT_LE(c.a[1], 375);
     }
   EXPECT_GT(points, 500);
+}
+
+} // namespace
+
+namespace {
+
+class Start : public Scratch {};
+
+// The readout band when the window is made, before any command: a hint for a good file, the
+// first failure line for a bad one, and the trace's failure beside the hint.
+TEST_F(Start, ReadoutBandShowsWhatReadingGave) {
+  auto lines = Scratch::read_lines(std::string(ZARN_SOURCE_DIR) + "/datfil/zarn.beg");
+  std::string good;
+  for (const auto& l : lines) good += l + "\n";
+  std::string badline3 = good, traced = good;
+  badline3.replace(badline3.find("150.0 6.0 60.0 45.0"), 19, "150.0 6.0");
+  traced[0] = '7';
+  const struct {
+    const char* name;
+    const std::string* file; // null: no file
+    bool tracedir;           // zarn.out is a directory
+    const char *line1, *line2;
+  } cases[] = {
+      {"good file", &good, false,
+       "datfil/zarn.beg is read: choose Get E and PSI (Alt+G) to solve its well", ""},
+      {"missing file", nullptr, false, "cannot open datfil/zarn.beg: No such file or directory",
+       "the values after the failure are 0; mend the file and start the program again"},
+      {"bad line 3", &badline3, false, "datfil/zarn.beg:3: expected 4 numbers, found 2",
+       "the values after the failure are 0; mend the file and start the program again"},
+      {"uncreatable trace", &traced, true,
+       "datfil/zarn.beg is read: choose Get E and PSI (Alt+G) to solve its well",
+       "cannot create zarn.out: Is a directory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all("datfil");
+    std::filesystem::remove_all("zarn.out");
+    if (c.file) write_params(*c.file);
+    if (c.tracedir) std::filesystem::create_directory("zarn.out");
+    zarnzero();
+    testing::internal::CaptureStderr();
+    zarnbeg();
+    testing::internal::GetCapturedStderr();
+    rreset();
+    zarnmn((HWND)this, WM_CREATE, 0, 0);
+    EXPECT_EQ(readline(628), c.line1);
+    EXPECT_EQ(readline(648), c.line2);
+    EXPECT_EQ(rcount("Line") + rcount("Rect"), 0) << "the plots stay black";
+    trcclose();
+  }
 }
 
 } // namespace

@@ -575,3 +575,36 @@ TEST_F(Levels, RightWhereverTheHandlesGo) {
 }
 
 } // namespace
+
+namespace {
+
+// zarnshot's words: the key names and the events of at, and what it refuses with status 2.
+TEST(Script, KeyNamesAndEventsParse) {
+  const struct {
+    const char* actions;
+    int rc;
+  } cases[] = {
+      {"key p", 0},         {"key ALT+g", 0},    {"key ctrl+shift+LEFT", 0},
+      {"key Esc", 0},       {"at 3 close", 0},   {"at 1 release", 0},
+      {"at 2 move 5 6", 0}, {"key", 2},          {"key F1", 2},
+      {"key SHIFT+", 2},    {"key pp", 2},       {"at 5", 2},
+      {"at 0 key S", 2},    {"at 5 png x", 2},   {"at 5 get", 2},
+      {"abort-at x", 2},    {"at 4 press 1", 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.actions);
+    headless_reset();
+    std::vector<std::string> words = {"zarnshot"};
+    std::istringstream in(c.actions);
+    for (std::string w; in >> w;) words.push_back(w);
+    std::vector<char*> argv;
+    for (auto& w : words) argv.push_back(w.data());
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(zarnscript((int)argv.size(), argv.data()), c.rc);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.empty(), c.rc == 0) << err;
+  }
+  headless_reset();
+}
+
+} // namespace

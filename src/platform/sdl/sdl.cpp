@@ -1,22 +1,30 @@
-// sdl.cpp: the real window through SDL2: a renderer with one streaming texture that shows the
-// layer's frame, the system's events turned into the layer's input, and presents paced to the
-// display's refresh during the animation's button polls.
+// sdl.cpp: the real window through SDL2: the layer's frame shown through the window surface (X11
+// shared memory, no GL), enlarged by a whole factor when the window is larger, the system's
+// events turned into the layer's input, and presents paced to the display's refresh during the
+// animation's button polls.
 #include <SDL.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "backend.h"
+#include "sdl/fit.h"
+#include "sdl/sdlwin.h"
 
 namespace {
 
 SDL_Window* win;
+// Only where the window has no surface: SDL's renderer with one streaming texture.
 SDL_Renderer* ren;
 SDL_Texture* tex;
-Uint64 last;       // performance counter at the previous present
-Uint64 period = 1; // performance counter ticks per display refresh
-bool ldown;        // the left button is down, as the events have told
+bool want_ren;       // the next window presents through the renderer
+zfit shown{1, 0, 0}; // the layout of the last present
+bool told;           // the layer has been told that the window has gone
+Uint64 last;         // performance counter at the previous present
+Uint64 period = 1;   // performance counter ticks per display refresh
+bool ldown;          // the left button is down, as the events have told
 
 // Tells why the window cannot be had, and ends the program.
 [[noreturn]] void fail(const char* what) {
@@ -60,39 +68,63 @@ int vk_of(SDL_Keycode k) {
   }
 }
 
+// The frame pixel under a window position, by the layout last shown.
+SDL_Point at(int x, int y) {
+  SDL_Point p;
+  fit_point(shown, x, y, &p.x, &p.y);
+  return p;
+}
+
+// Hands a mouse event to the layer, at frame pixels.
+void mouse(const SDL_Event& e) {
+  if (e.type == SDL_MOUSEMOTION) {
+    SDL_Point p = at(e.motion.x, e.motion.y);
+    // A release lost to the system (a grab taken away) shows in the state of the next move.
+    if (ldown && !(e.motion.state & SDL_BUTTON_LMASK)) {
+      user_release(p.x, p.y);
+      ldown = false;
+    }
+    user_move(p.x, p.y);
+    return;
+  }
+  if (e.button.button != SDL_BUTTON_LEFT) return;
+  SDL_Point p = at(e.button.x, e.button.y);
+  ldown = e.type == SDL_MOUSEBUTTONDOWN;
+  if (ldown)
+    user_press(p.x, p.y);
+  else
+    user_release(p.x, p.y);
+}
+
+// Hands a key event to the layer.
+void key(const SDL_Event& e) {
+  int mods = mods_of(e.key.keysym.mod);
+  if (e.key.keysym.sym == SDLK_LALT || e.key.keysym.sym == SDLK_RALT)
+    mods = e.type == SDL_KEYDOWN ? mods | ZMOD_ALT : mods & ~ZMOD_ALT;
+  user_mods(mods);
+  // The arrows repeat while held, as a desktop's keys do; letters act once per press.
+  int vk = vk_of(e.key.keysym.sym);
+  bool arrow = vk >= (int)VK_LEFT && vk <= (int)VK_DOWN;
+  if (e.type == SDL_KEYDOWN && vk && (arrow || !e.key.repeat)) user_key(vk, mods);
+}
+
 // Hands one system event to the layer.
 void handle(const SDL_Event& e) {
   switch (e.type) {
   case SDL_MOUSEBUTTONDOWN:
-    if (e.button.button == SDL_BUTTON_LEFT) user_press(e.button.x, e.button.y);
-    ldown = ldown || e.button.button == SDL_BUTTON_LEFT;
-    break;
   case SDL_MOUSEBUTTONUP:
-    if (e.button.button == SDL_BUTTON_LEFT) user_release(e.button.x, e.button.y);
-    ldown = ldown && e.button.button != SDL_BUTTON_LEFT;
-    break;
   case SDL_MOUSEMOTION:
-    // A release lost to the system (a grab taken away) shows in the state of the next move.
-    if (ldown && !(e.motion.state & SDL_BUTTON_LMASK)) {
-      user_release(e.motion.x, e.motion.y);
-      ldown = false;
-    }
-    user_move(e.motion.x, e.motion.y);
+    mouse(e);
     break;
   case SDL_KEYDOWN:
-  case SDL_KEYUP: {
-    int mods = mods_of(e.key.keysym.mod);
-    if (e.key.keysym.sym == SDLK_LALT || e.key.keysym.sym == SDLK_RALT)
-      mods = e.type == SDL_KEYDOWN ? mods | ZMOD_ALT : mods & ~ZMOD_ALT;
-    user_mods(mods);
-    // The arrows repeat while held, as a desktop's keys do; letters act once per press.
-    int vk = vk_of(e.key.keysym.sym);
-    bool arrow = vk >= (int)VK_LEFT && vk <= (int)VK_DOWN;
-    if (e.type == SDL_KEYDOWN && vk && (arrow || !e.key.repeat)) user_key(vk, mods);
+  case SDL_KEYUP:
+    key(e);
     break;
-  }
   case SDL_QUIT:
     user_close();
+    break;
+  case SDL_SYSWMEVENT:
+    gone_event(e);
     break;
   case SDL_WINDOWEVENT:
     switch (e.window.event) {
@@ -113,17 +145,101 @@ void handle(const SDL_Event& e) {
   }
 }
 
+// Black over the parts of the s->w x s->h surface that the frame at f does not cover.
+void fill_borders(SDL_Surface* s, const zfit& f, int fw, int fh) {
+  int r = f.x + f.k * fw, b = f.y + f.k * fh;
+  SDL_Rect rs[] = {{0, 0, s->w, f.y},
+                   {0, b, s->w, s->h - b},
+                   {0, f.y, f.x, b - f.y},
+                   {r, f.y, s->w - r, b - f.y}};
+  for (const SDL_Rect& rc : rs)
+    if (rc.w > 0 && rc.h > 0) SDL_FillRect(s, &rc, 0);
+}
+
+// Shows the frame through the window surface: enlarged in place where the surface holds the
+// frame's own pixel format (XRGB, as X11 gives at 24 bits), else through SDL's scaled blit
+// (nearest neighbour), which converts, and makes the pixels opaque on a surface with alpha.
+void present_surface(const zsurface* frame) {
+  SDL_Surface* s = SDL_GetWindowSurface(win);
+  if (!s) return;
+  shown = fit_frame(s->w, s->h, frame->w, frame->h);
+  fill_borders(s, shown, frame->w, frame->h);
+  if (s->format->format == SDL_PIXELFORMAT_RGB888) {
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;
+    fit_blit(shown, frame->px, frame->w, frame->h, frame->stride, (uint32_t*)s->pixels, s->w, s->h,
+             s->pitch / 4);
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+  } else if (SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(
+                 frame->px, frame->w, frame->h, 32, frame->stride * 4, SDL_PIXELFORMAT_RGB888)) {
+    SDL_Rect dst{shown.x, shown.y, shown.k * frame->w, shown.k * frame->h};
+    SDL_BlitScaled(view, nullptr, s, &dst);
+    SDL_FreeSurface(view);
+  }
+  SDL_UpdateWindowSurface(win);
+}
+
+// Shows the frame through the renderer: the texture copied enlarged, black around it.
+void present_renderer(const zsurface* frame) {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(ren, &w, &h);
+  shown = fit_frame(w, h, frame->w, frame->h);
+  SDL_Rect dst{shown.x, shown.y, shown.k * frame->w, shown.k * frame->h};
+  SDL_UpdateTexture(tex, nullptr, frame->px, frame->stride * 4);
+  SDL_SetRenderDrawColor(ren, 0, 0, 0, 255);
+  SDL_RenderClear(ren);
+  SDL_RenderCopy(ren, tex, nullptr, &dst);
+  SDL_RenderPresent(ren);
+}
+
+// The renderer and its texture of w x h pixels, copied without smoothing.
+void open_renderer(int w, int h) {
+  ren = SDL_CreateRenderer(win, -1, 0);
+  if (!ren) fail("draw into the window");
+  tex = SDL_CreateTexture(ren, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
+  if (!tex) fail("make the window's picture");
+  SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
+}
+
+// The scale to open at: the desktop's, as far as the screen holds it. Only on X11: a Wayland
+// compositor enlarges the window of a program like this one itself.
+int open_scale(int w, int h) {
+  if (strcmp(SDL_GetCurrentVideoDriver(), "x11") != 0) return 1;
+  float dpi = x11_dpi();
+  SDL_Rect usable{0, 0, 0, 0};
+  SDL_GetDisplayUsableBounds(0, &usable);
+  return fit_open_scale(fit_desktop_scale(getenv("GDK_SCALE"), dpi), usable.w, usable.h, w, h);
+}
+
 } // namespace
 
-// Connects to an X11 or Wayland display, never to SDL's invisible offscreen one.
+// Makes the next window present through the renderer.
+void sdl_use_renderer(bool on) {
+  want_ren = on;
+}
+
+// "surface", or the renderer's name.
+const char* sdl_present_path(void) {
+  SDL_RendererInfo info;
+  if (!ren) return "surface";
+  return SDL_GetRendererInfo(ren, &info) == 0 ? info.name : "renderer";
+}
+
+// Connects to an X11 or Wayland display, never to SDL's invisible offscreen one; signals become
+// close requests.
 // NOTE: Wayland is tried only where a session could have one (WAYLAND_DISPLAY or XDG_RUNTIME_DIR
 // set): without either, its library prints a line of its own on stderr.
 bool be_init(void) {
   std::string why;
   bool wayland = getenv("WAYLAND_DISPLAY") || getenv("XDG_RUNTIME_DIR");
+  // The window surface in plain memory, never through a GL texture; our own signal handlers.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   for (const char* driver : {"x11", "wayland"}) {
     if (driver[0] == 'w' && !wayland) continue;
-    if (SDL_VideoInit(driver) == 0) return true;
+    if (SDL_VideoInit(driver) == 0) {
+      sig_start();
+      return true;
+    }
     why += std::string(why.empty() ? "" : "; ") + SDL_GetError();
   }
   fprintf(stderr,
@@ -133,15 +249,19 @@ bool be_init(void) {
   return false;
 }
 
-// Opens the window at the top-left of the screen, w x h, not resizable, with its renderer and
-// the streaming texture of the frame; reads the display's refresh rate (60 when unknown).
+// Opens the resizable window at the top-left of the screen, w x h times the desktop's scale,
+// never smaller than w x h; reads the display's refresh rate (60 when unknown).
+// NOTE: the renderer is only the fallback where SDL has no window surface for the video driver
+// (SDL2's Wayland driver has none without GL): on a machine without a GPU a GL renderer loads a
+// software GL that costs ten times the memory and start-up time of the surface.
 void be_open(const char* title, int w, int h) {
-  win = SDL_CreateWindow(title, 0, 0, w, h, 0);
+  int k = open_scale(w, h);
+  win = SDL_CreateWindow(title, 0, 0, w * k, h * k, SDL_WINDOW_RESIZABLE);
   if (!win) fail("open the window");
-  ren = SDL_CreateRenderer(win, -1, 0);
-  if (!ren) fail("draw into the window");
-  tex = SDL_CreateTexture(ren, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
-  if (!tex) fail("make the window's picture");
+  SDL_SetWindowMinimumSize(win, w, h);
+  if (want_ren || !SDL_GetWindowSurface(win)) open_renderer(w, h);
+  gone_watch(win);
+  told = false;
   SDL_DisplayMode mode;
   int rate = 60;
   if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(win), &mode) == 0 &&
@@ -150,16 +270,15 @@ void be_open(const char* title, int w, int h) {
   period = SDL_GetPerformanceFrequency() / rate;
 }
 
-// Copies the frame into the texture and shows it at the window's top-left, black around it.
+// Shows the frame, scaled and centred, black around it; nothing once the window has gone.
 void be_present(const zsurface* frame, bool paced) {
-  if (!tex) return;
+  if (!win || gone()) return;
   if (paced) wait_refresh();
   last = SDL_GetPerformanceCounter();
-  SDL_Rect dst{0, 0, frame->w, frame->h};
-  SDL_UpdateTexture(tex, nullptr, frame->px, frame->stride * 4);
-  SDL_RenderClear(ren);
-  SDL_RenderCopy(ren, tex, nullptr, &dst);
-  SDL_RenderPresent(ren);
+  if (ren)
+    present_renderer(frame);
+  else
+    present_surface(frame);
 }
 
 // Milliseconds until a refresh has passed since the previous present, rounded up.
@@ -170,12 +289,17 @@ int be_wait_ms(void) {
 }
 
 // Takes the pending events in, first sleeping until one comes (at most timeout_ms when that is
-// not -1).
+// not -1); a window that has gone asks the layer once to close.
 void be_pump(int timeout_ms) {
   SDL_Event e;
-  if (timeout_ms < 0 ? SDL_WaitEvent(&e) : timeout_ms > 0 && SDL_WaitEventTimeout(&e, timeout_ms))
+  if (!gone() &&
+      (timeout_ms < 0 ? SDL_WaitEvent(&e) : timeout_ms > 0 && SDL_WaitEventTimeout(&e, timeout_ms)))
     handle(e);
-  while (SDL_PollEvent(&e)) handle(e);
+  while (!gone() && SDL_PollEvent(&e)) handle(e);
+  if (gone() && !told) {
+    told = true;
+    user_close();
+  }
 }
 
 // A button poll of the animation: a paced present, then the pending events, then the state.
@@ -186,13 +310,18 @@ SHORT be_button_state(void) {
 }
 
 // Closes the window and the display.
+// NOTE: once the window has gone there is nothing left to close: SDL's teardown would talk to a
+// window, or a display, that is no longer there.
 void be_close(void) {
+  sig_stop();
+  if (gone()) return;
   if (tex) SDL_DestroyTexture(tex);
   if (ren) SDL_DestroyRenderer(ren);
   if (win) SDL_DestroyWindow(win);
   tex = nullptr;
   ren = nullptr;
   win = nullptr;
+  shown = zfit{1, 0, 0};
   SDL_VideoQuit();
   SDL_Quit();
 }

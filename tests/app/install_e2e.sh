@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# install_e2e.sh SOURCE BUILD MENUXY: an install into a scratch prefix, as a user's would be. The
+# desktop entry validates and names the icon installed; its command, started in a fresh home
+# folder under Xvfb, copies the default parameter file into the user's folder for the program
+# and opens the window, which solves the default well; a later start keeps the user's own file,
+# even a broken one, and still opens the window. Uninstalling leaves no file of the install.
+set -u
+usage="usage: install_e2e.sh SOURCE BUILD MENUXY"
+src=$(realpath "${1:?$usage}")
+build=$(realpath "${2:?$usage}")
+menuxy=$(realpath "${3:?$usage}")
+title="Schroedinger solutions for double well"
+menuh=20
+
+fail() {
+  echo "install_e2e: $*" >&2
+  [ -n "${pid:-}" ] && kill -9 "$pid" 2>/dev/null
+  exit 1
+}
+
+if [ "${4:-}" != --inside ]; then
+  for tool in xvfb-run xdotool xauth desktop-file-validate convert import; do
+    command -v "$tool" >/dev/null || fail "$tool is missing (the set-up installs it)"
+  done
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$src" "$build" "$menuxy" --inside
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+prefix=$work/prefix
+export HOME=$work/home
+unset XDG_DATA_HOME
+mkdir -p "$HOME"
+"$src/tools/install.sh" "$build" --install "$prefix" >"$work/install.txt" 2>&1 ||
+  fail "the install failed: $(cat "$work/install.txt")"
+
+entry=$prefix/share/applications/zarn.desktop
+[ -f "$entry" ] || fail "no desktop entry $entry"
+desktop-file-validate "$entry" || fail "the desktop entry does not validate"
+icon=$(sed -n 's/^Icon=//p' "$entry")
+[ -f "$prefix/share/icons/hicolor/scalable/apps/$icon.svg" ] || fail "no icon '$icon' installed"
+# The command of the entry: one quoted path.
+cmd=$(sed -n 's/^Exec="\(.*\)"$/\1/p' "$entry")
+[ -x "$cmd" ] || fail "the entry's command '$cmd' is not an installed program"
+
+# Starts the entry's command from / as a desktop menu would, waits for the window, chooses the
+# item $1 if given, screenshots to $2, and QUIT; the exit status must be 0.
+start() {
+  (cd / && exec "$cmd") 2>"$work/stderr.txt" &
+  pid=$!
+  wid=$(timeout 20 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1)
+  [ -n "$wid" ] || fail "the entry's command opened no window titled '$title'"
+  if [ -n "$1" ]; then
+    # shellcheck disable=SC2046
+    xdotool mousemove --window "$wid" $("$menuxy" "$1") click 1
+    sleep 0.5
+  fi
+  import -window root "$work/$2" || fail "no screenshot"
+  # shellcheck disable=SC2046
+  xdotool mousemove --window "$wid" $("$menuxy" 16) click 1
+  wait "$pid"
+  local rc=$?
+  pid=
+  [ "$rc" -eq 0 ] || fail "exit status $rc after QUIT, not 0"
+}
+
+# The colour "#RRGGBB" of the screenshot $1 at client pixel ($2, $3) (the window at the top-left).
+pixel() {
+  convert "$1" -crop "1x1+$2+$((menuh + $3))" -depth 8 txt:- | tail -n 1 |
+    grep -o '#[0-9A-F]\{6\}' | head -n 1
+}
+
+home=$HOME/.local/share/zarn
+start 11 first.png
+cmp -s "$home/datfil/zarn.beg" "$src/datfil/zarn.beg" ||
+  fail "the first start did not copy the default parameter file into $home"
+[ "$(pixel "$work/first.png" 580 80)" = "#FFFFFF" ] ||
+  fail "the window started from the entry shows no width handle after Get E and PSI"
+[ -s "$work/stderr.txt" ] && fail "the program wrote to stderr: $(cat "$work/stderr.txt")"
+
+# A broken file of the user's: kept as it is, and the window still opens.
+printf '0\n10.0 1.0\n' >"$home/datfil/zarn.beg"
+cp "$home/datfil/zarn.beg" "$work/broken.beg"
+start "" broken.png
+cmp -s "$home/datfil/zarn.beg" "$work/broken.beg" || fail "a later start replaced the user's file"
+grep -q 'zarn.beg:2' "$work/stderr.txt" || fail "the broken line went unreported: $(cat "$work/stderr.txt")"
+
+"$src/tools/install.sh" "$build" --uninstall "$prefix" >/dev/null || fail "the uninstall failed"
+left=$(find "$prefix" -type f)
+[ -z "$left" ] || fail "the uninstall left $left"
+[ -f "$home/datfil/zarn.beg" ] || fail "the uninstall removed the user's parameter file"
+echo "install_e2e: installed, the entry validates and starts the window, uninstalled"
