@@ -9,11 +9,11 @@ import path from 'node:path';
 import zlib from 'node:zlib';
 import puppeteer from 'puppeteer-core';
 
-export const PAGE = process.env.ZARN_PAGE;
-export const ZARNSHOT = process.env.ZARNSHOT;
-export const SRC = process.env.ZARN_SOURCE_DIR;
+export const PAGE = path.resolve(process.env.ZARN_PAGE || 'build/web');
+export const ZARNSHOT = path.resolve(process.env.ZARNSHOT || 'build/zarnshot');
+export const SRC = path.resolve(process.env.ZARN_SOURCE_DIR || '.');
 export const W = 1007, H = 710, MENU_H = 20, CLIENT_H = 690;
-export const DEFAULT_PARAMS = fs.readFileSync(path.join(SRC || '.', 'datfil/zarn.beg'), 'latin1');
+export const DEFAULT_PARAMS = fs.readFileSync(path.join(SRC, 'datfil/zarn.beg'), 'latin1');
 const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm'};
 
 // Serves the files of a folder on 127.0.0.1 at a free port; the server is closed by close().

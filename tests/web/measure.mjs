@@ -2,7 +2,8 @@
 // gzipped size of what a browser fetches, the cost of one drag step in the page against the
 // native one (bench_app's BM_DragStep) in the same run, frames per second during a run, and the
 // page's CPU while it waits. Not a test: it prints the numbers.
-// Usage: ZARN_PAGE=build/web ZARNSHOT=build/zarnshot ZARN_SOURCE_DIR=. node measure.mjs BENCH_APP
+// Usage, from the repository root after ./test.sh: node tests/web/measure.mjs build/bench/bench_app
+// (ZARN_PAGE, ZARNSHOT and ZARN_SOURCE_DIR may name another page, zarnshot and source folder).
 import {spawnSync} from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
