@@ -41,7 +41,7 @@ void zarnwrange(double* s0, double* s1) {
   int64_t x0 = itrunc((ww * p.xsc + p.ix0p) + 2.0), right = (int64_t)ngrid() * p.dxp - 40;
   if (x0 - p.ix0p > right) x0 = iclip(right + p.ix0p);
   *s0 = (x0 - p.ix0p) / p.xsc - ww;
-  *s1 = (iclip(right + p.ix0p) - p.ix0p) / p.xsc - ww;
+  *s1 = ((int64_t)iclip(right + p.ix0p) - p.ix0p) / p.xsc - ww;
   if (*s1 < *s0) *s1 = *s0;
 }
 

@@ -626,3 +626,22 @@ TEST_F(Start, ReadoutBandShowsWhatReadingGave) {
 }
 
 } // namespace
+
+namespace {
+
+// The width handle's range stays a pair of numbers with the layout at the ends of the int range
+// (the sums are made in 64 bits).
+TEST_F(Plot, WidthRangeAtTheIntLimits) {
+  const struct {
+    int32_t ix0p, dxp, nxp;
+  } cases[] = {{INT32_MIN, 2, 180}, {INT32_MAX, INT32_MAX, 500}, {-5, INT32_MIN, 500}};
+  for (const auto& c : cases) {
+    plotpar.ix0p = c.ix0p, plotpar.dxp = c.dxp, plotpar.nxp = c.nxp;
+    double s0 = NAN, s1 = NAN;
+    zarnwrange(&s0, &s1);
+    EXPECT_TRUE(std::isfinite(s0) && std::isfinite(s1)) << c.ix0p << " " << c.dxp;
+    EXPECT_LE(s0, s1);
+  }
+}
+
+} // namespace
