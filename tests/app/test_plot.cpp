@@ -634,7 +634,10 @@ namespace {
 TEST_F(Plot, WidthRangeAtTheIntLimits) {
   const struct {
     int32_t ix0p, dxp, nxp;
-  } cases[] = {{INT32_MIN, 2, 180}, {INT32_MAX, INT32_MAX, 500}, {-5, INT32_MIN, 500}};
+  } cases[] = {{INT32_MIN, 2, 180},
+               {INT32_MAX, INT32_MAX, 500},
+               {-100, INT32_MAX, 500},
+               {-5, INT32_MIN, 500}};
   for (const auto& c : cases) {
     plotpar.ix0p = c.ix0p, plotpar.dxp = c.dxp, plotpar.nxp = c.nxp;
     double s0 = NAN, s1 = NAN;
