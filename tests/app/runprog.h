@@ -8,6 +8,7 @@
 
 #include "headless/headless.h"
 #include "records.h"
+#include "scratch.h"
 #include "zarnscript.h"
 #include "zarnwin.h"
 
@@ -23,4 +24,13 @@ inline int runprog(const std::string& actions) {
   for (auto& w : words) argv.push_back(w.data());
   EXPECT_EQ(zarnscript((int)argv.size(), argv.data()), 0);
   return WinMain(nullptr, nullptr, nullptr, SW_SHOWDEFAULT);
+}
+
+// A parameter file: the program's default with some lines replaced (numbered from 1).
+inline std::string params(const std::vector<std::pair<int, std::string>>& edits) {
+  auto lines = Scratch::read_lines(std::string(ZARN_SOURCE_DIR) + "/datfil/zarn.beg");
+  for (const auto& e : edits) lines[e.first - 1] = e.second;
+  std::string s;
+  for (const auto& l : lines) s += l + "\n";
+  return s;
 }

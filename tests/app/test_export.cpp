@@ -15,15 +15,6 @@
 
 namespace {
 
-// A parameter file: the program's default with some lines replaced (numbered from 1).
-std::string params(const std::vector<std::pair<int, std::string>>& edits) {
-  auto lines = Scratch::read_lines(std::string(ZARN_SOURCE_DIR) + "/datfil/zarn.beg");
-  for (const auto& e : edits) lines[e.first - 1] = e.second;
-  std::string s;
-  for (const auto& l : lines) s += l + "\n";
-  return s;
-}
-
 // Writes text into the file path; true when it was written whole.
 bool put(const char* path, const std::string& text) {
   FILE* f = fopen(path, "w");

@@ -1,0 +1,59 @@
+// plotfix.h: the recording window system made ready with the program's default parameter file
+// and its drawing objects, for the tests of what the plots, the readout and the charts draw.
+#pragma once
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "records.h"
+#include "recorder.h"
+#include "scratch.h"
+
+namespace {
+
+const COLORREF white = 0xFFFFFF, red = 0x0000FF, cyan = 0xFFFF00, grey = 0x808080;
+
+// Reads the program's default parameter file and makes the drawing objects.
+class Plot : public Scratch {
+protected:
+  void SetUp() override {
+    Scratch::SetUp();
+    zarnzero();
+    std::filesystem::create_directories("datfil");
+    std::filesystem::copy_file(std::string(ZARN_SOURCE_DIR) + "/datfil/zarn.beg",
+                               "datfil/zarn.beg");
+    ASSERT_EQ(zarnbeg(), 0);
+    rreset();
+    zarnmn((HWND)this, WM_CREATE, 0, 0);
+    rlog.clear();
+  }
+  // Number of calls named op of the stationary plot: those before the splitting chart's erase.
+  static int plotcount(const std::string& op) {
+    int n = 0;
+    for (const rcall& c : rlog) {
+      if (c.op == "PatBlt" && c.a[0] == 810 && c.a[1] == 40) break;
+      n += c.op == op;
+    }
+    return n;
+  }
+  // Checks that call k is op with the numbers a, and moves past it.
+  void expect(size_t& k, const std::string& op, std::vector<long long> a) {
+    ASSERT_LT(k, rlog.size()) << op;
+    EXPECT_EQ(rlog[k].op, op) << "call " << k;
+    EXPECT_EQ(rlog[k].a, a) << "call " << k << " " << op;
+    ++k;
+  }
+  // Checks a mirrored curve of 2n - 1 points starting at call k: the first point, the centre
+  // sample and the last point, and returns the points.
+  std::vector<std::pair<long long, long long>> curve(size_t& k, int n) {
+    std::vector<std::pair<long long, long long>> pts;
+    EXPECT_EQ(rlog[k].op, "Move");
+    for (int j = 0; j < 2 * n - 1; ++j, ++k) {
+      EXPECT_EQ(rlog[k].op, j == 0 ? "Move" : "Line") << "call " << k;
+      pts.push_back({rlog[k].a[0], rlog[k].a[1]});
+    }
+    return pts;
+  }
+};
+
+} // namespace
