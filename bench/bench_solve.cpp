@@ -26,14 +26,14 @@ static void BM_Solve(benchmark::State& state) {
 }
 BENCHMARK(BM_Solve);
 
-// Times the splitting of 24 half-widths over the width handle's range of the sample file, the
+// Times the splitting of 16 half-widths over the width handle's range of the sample file, the
 // work the splitting chart adds to every solve.
 static void BM_Split(benchmark::State& state) {
   sample_records();
-  double ss[24], de[24];
-  for (int i = 0; i < 24; i++) ss[i] = 2.0 / 150 + (320.0 / 150 - 1 - 2.0 / 150) * i / 23;
+  double ss[16], de[16];
+  for (int i = 0; i < 16; i++) ss[i] = 2.0 / 150 + (320.0 / 150 - 1 - 2.0 / 150) * i / 15;
   for (auto _ : state) {
-    zarnsplit(10.0, 1.0, ss, 24, de);
+    zarnsplit(10.0, 1.0, ss, 16, de);
     benchmark::DoNotOptimize(de[0]);
     benchmark::ClobberMemory();
   }
