@@ -82,6 +82,9 @@ double zarnperiod(void);
 double zarnleft(int32_t n);
 // Adds the frame on the window to the tunnelling chart; the first frame after a solve starts anew.
 void zarnchart(void);
+// Writes text in the small font and the colour c with its left end at x, or its right end when
+// right is set, the top of its cell at y; returns the x just right of the text.
+int32_t zarntext(int32_t x, int32_t y, COLORREF c, const char* text, bool right);
 // Clears the tunnelling chart to its axes and makes the next frame start it anew (every solve
 // calls it).
 void zarnchartnew(void);

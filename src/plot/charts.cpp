@@ -13,18 +13,6 @@ static const int CX0 = 850, CX1 = 996, CY1 = 436, CY0 = 580;
 static const int SX0 = 850, SX1 = 996, SY0 = 62, SY1 = 346;
 enum { NSPLIT = 16 };
 
-// Writes text in the small font and colour k with its left end at x, or its right end at x when
-// right is set; the top of the cell at y.
-static void zarntext(int32_t x, int32_t y, int k, const char* text, bool right) {
-  HDC hdc = drawobj.hdc;
-  int len = (int)strlen(text);
-  SIZE sz = {0, 0};
-  SelectObject(hdc, drawobj.small);
-  SetTextColor(hdc, clrref[k]);
-  if (right) GetTextExtentPoint32A(hdc, text, len, &sz);
-  TextOutA(hdc, x - sz.cx, y, text, len);
-}
-
 // x pixel of step k in the tunnelling chart.
 static int32_t zarnchx(double k) {
   int32_t n = plotpar.nstp;
@@ -46,11 +34,11 @@ static void zarnchaxes(void) {
     MoveToEx(hdc, CX0 - 4, y, nullptr);
     LineTo(hdc, CX0, y);
   }
-  zarntext(CX0 - 5, CY1 - 8, 5, "100%", true);
-  zarntext(CX0 - 5, CY0 - 8, 5, "0", true);
-  zarntext(CX0, CY0 + 2, 5, "0", false);
+  zarntext(CX0 - 5, CY1 - 8, clrref[5], "100%", true);
+  zarntext(CX0 - 5, CY0 - 8, clrref[5], "0", true);
+  zarntext(CX0, CY0 + 2, clrref[5], "0", false);
   snprintf(s, sizeof s, "%d", plotpar.nstp);
-  zarntext(CX1, CY0 + 2, 5, s, true);
+  zarntext(CX1, CY0 + 2, clrref[5], s, true);
   double t = zarnperiod();
   int32_t lastx = CX0 - 3; // right end of the last mark's label
   for (int m = 1; t > 0 && m * t / 2 <= plotpar.nstp && m <= 100; ++m) {
@@ -64,11 +52,11 @@ static void zarnchaxes(void) {
     SIZE sz = {0, 0};
     GetTextExtentPoint32A(hdc, label, (int)strlen(label), &sz);
     if (label[0] && x - sz.cx / 2 > lastx + 2 && x + sz.cx / 2 <= 1000) {
-      zarntext(x - sz.cx / 2, CY1 - 18, 5, label, false);
+      zarntext(x - sz.cx / 2, CY1 - 18, clrref[5], label, false);
       lastx = x + sz.cx / 2;
     }
   }
-  zarntext(812, 400, 5, "share in left well", false);
+  zarntext(812, 400, clrref[5], "share in left well", false);
 }
 
 void zarnchartnew(void) {
@@ -114,18 +102,18 @@ void zarnsplitchart(double uu, double ww, double ss) {
   for (double d : de)
     if (d > 0 && std::isfinite(d)) lo = fmin(lo, log10(d)), hi = fmax(hi, log10(d));
   PatBlt(hdc, 810, 40, 190, 340, BLACKNESS);
-  zarntext(812, 40, 5, "splitting E2 - E1", false);
+  zarntext(812, 40, clrref[5], "splitting E2 - E1", false);
   SelectObject(hdc, drawobj.pen[5]);
   MoveToEx(hdc, SX0, SY0, nullptr);
   LineTo(hdc, SX0, SY1);
   LineTo(hdc, SX1 + 1, SY1);
   snprintf(s, sizeof s, "%.2f", s0);
-  zarntext(SX0, SY1 + 2, 5, s, false);
+  zarntext(SX0, SY1 + 2, clrref[5], s, false);
   snprintf(s, sizeof s, "%.2f", s1);
-  zarntext(SX1, SY1 + 2, 5, s, true);
-  zarntext((SX0 + SX1) / 2 - 4, SY1 + 2, 5, "s", false);
+  zarntext(SX1, SY1 + 2, clrref[5], s, true);
+  zarntext((SX0 + SX1) / 2 - 4, SY1 + 2, clrref[5], "s", false);
   if (!(lo <= hi)) {
-    zarntext(SX0 + 4, (SY0 + SY1) / 2, 5, "no levels", false);
+    zarntext(SX0 + 4, (SY0 + SY1) / 2, clrref[5], "no levels", false);
     return;
   }
   // Whole decades around the points, at least one, labelled every decade (every second or
@@ -140,7 +128,7 @@ void zarnsplitchart(double uu, double ww, double ss) {
     LineTo(hdc, SX0, y);
     if ((d - d0) % every) continue;
     snprintf(s, sizeof s, d == 0 ? "1" : d == 1 ? "10" : "1e%d", d);
-    zarntext(SX0 - 5, y - 8, 5, s, true);
+    zarntext(SX0 - 5, y - 8, clrref[5], s, true);
   }
   SelectObject(hdc, drawobj.pen[0]);
   bool on = false;

@@ -12,15 +12,16 @@ double zarnperiod(void) {
   return rate == 0 || rate != rate ? 0 : 2 * wellpar.pi / fabs(rate);
 }
 
-// Writes text at (*x, y) in colour k and moves *x past it.
-static void zarnseg(int32_t* x, int32_t y, int k, const char* text) {
+int32_t zarntext(int32_t x, int32_t y, COLORREF c, const char* text, bool right) {
   HDC hdc = drawobj.hdc;
   int len = (int)strlen(text);
   SIZE sz = {0, 0};
-  SetTextColor(hdc, clrref[k]);
-  TextOutA(hdc, *x, y, text, len);
+  SelectObject(hdc, drawobj.small);
+  SetTextColor(hdc, c);
   GetTextExtentPoint32A(hdc, text, len, &sz);
-  *x += sz.cx;
+  if (right) x -= sz.cx;
+  TextOutA(hdc, x, y, text, len);
+  return x + sz.cx;
 }
 
 // Prints v with prec decimals, or with 4 significant digits once it is too large for that to
@@ -55,8 +56,7 @@ static const COLORREF msgcolor = 0xFFFFFF;
 
 // Writes a message line in the message colour.
 static void zarnmsg(int32_t y, const char* text) {
-  SetTextColor(drawobj.hdc, msgcolor);
-  TextOutA(drawobj.hdc, 8, y, text, (int)strlen(text));
+  zarntext(8, y, msgcolor, text, false);
 }
 
 // The reader's failure and the trace's, joined, into s; empty when there is neither.
@@ -83,19 +83,18 @@ void zarnread(void) {
   char s[420], a[40], b[40], c[40];
   int32_t x = 8;
   PatBlt(hdc, 0, 620, 1007, 70, BLACKNESS);
-  SelectObject(hdc, drawobj.small);
   if (!readout.ksolved) {
     zarnstart();
     return;
   }
   snprintf(s, sizeof s, "U = %s  w = %s  s = %s   ", zarnnum(a, sizeof a, readout.uu, 3),
            zarnnum(b, sizeof b, readout.ww, 3), zarnnum(c, sizeof c, readout.ss, 3));
-  zarnseg(&x, 628, 0, s);
+  x = zarntext(x, 628, clrref[0], s, false);
   // An energy that is no level is shown in the axis colour.
   snprintf(s, sizeof s, "E1 = %s  ", zarnnum(a, sizeof a, eigsol.E1, 6));
-  zarnseg(&x, 628, eigfind.kfound[0] == 2 ? 5 : 1, s);
+  x = zarntext(x, 628, clrref[eigfind.kfound[0] == 2 ? 5 : 1], s, false);
   snprintf(s, sizeof s, "E2 = %s  ", zarnnum(a, sizeof a, eigsol.E2, 6));
-  zarnseg(&x, 628, eigfind.kfound[1] == 2 ? 5 : 2, s);
+  x = zarntext(x, 628, clrref[eigfind.kfound[1] == 2 ? 5 : 2], s, false);
   double t = zarnperiod();
   zarnnum(a, sizeof a, eigsol.E2 - eigsol.E1, 6);
   int none = (eigfind.kfound[0] == 2) | (eigfind.kfound[1] == 2) << 1;
@@ -109,14 +108,14 @@ void zarnread(void) {
              a, t);
   else
     snprintf(s, sizeof s, "dE = %s   T = -   ", a);
-  zarnseg(&x, 628, 5, s);
+  x = zarntext(x, 628, clrref[5], s, false);
   if (readout.idrawn > 0) {
     double left = zarnleft(readout.idrawn);
     if (left >= 0)
       snprintf(s, sizeof s, "step %d/%d   left %.0f%%", readout.idrawn, plotpar.nstp, 100 * left);
     else
       snprintf(s, sizeof s, "step %d/%d   left -", readout.idrawn, plotpar.nstp);
-    zarnseg(&x, 628, 0, s);
+    x = zarntext(x, 628, clrref[0], s, false);
   }
   // Below: where the levels were searched when not in the file's intervals, the export note,
   // and the reader's and the trace's failures in the first of these lines left free.
@@ -127,12 +126,12 @@ void zarnread(void) {
   zarnerrs(e, sizeof e);
   x = 8;
   if (s[0])
-    zarnseg(&x, 648, 0, s);
+    x = zarntext(x, 648, clrref[0], s, false);
   else if (e[0])
     zarnmsg(648, e);
   x = 8;
   if (readout.note[0])
-    zarnseg(&x, 668, 5, readout.note);
+    x = zarntext(x, 668, clrref[5], readout.note, false);
   else if (s[0] && e[0])
     zarnmsg(668, e);
 }
