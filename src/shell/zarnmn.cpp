@@ -48,11 +48,11 @@ static void zarnfont(LOGFONTA* lf, const char* face) {
 static void zarncreate(HWND hwnd) {
   static const int order[6] = {1, 2, 3, 4, 0, 5};
   for (int k : order) drawobj.pen[k] = CreatePen(PS_SOLID, 1, clrref[k]);
-  zarnfont(&drawobj.lfarial, "Arial");
-  drawobj.arial = CreateFontIndirectA(&drawobj.lfarial);
-  zarnfont(&drawobj.lfsymbol, "Symbol");
-  drawobj.symbol = CreateFontIndirectA(&drawobj.lfsymbol);
   LOGFONTA lf;
+  zarnfont(&lf, "Arial");
+  drawobj.arial = CreateFontIndirectA(&lf);
+  zarnfont(&lf, "Symbol");
+  drawobj.symbol = CreateFontIndirectA(&lf);
   zarnfont(&lf, "Arial");
   lf.lfHeight = 16;
   lf.lfWidth = 0;
