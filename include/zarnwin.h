@@ -3,6 +3,7 @@
 #include "winapi.h"
 #include "zarnmenu.h"
 #include "zarn.h"
+#include "zarnmap.h"
 
 // Pens 0 to 5 in the colours clrref[0..5], the two fonts of the plots, the smaller font of the
 // readout, and the one device context of the main window; made at window creation, released at
@@ -15,6 +16,12 @@ struct drawobj_t {
 
 extern drawobj_t drawobj;
 extern HWND hwndmain; // the main window
+
+// Erases one of the picture's fixed areas (zarnarea) to black.
+inline void zarnerase(int a) {
+  const RECT& r = zarnarea[a];
+  PatBlt(drawobj.hdc, r.left, r.top, r.right - r.left, r.bottom - r.top, BLACKNESS);
+}
 
 // --- plot (src/plot) ---
 
@@ -90,8 +97,6 @@ void zarnchartnew(void);
 // Draws the chart of the splitting E2 - E1 against the barrier half-width over the width
 // handle's range, for the height and well width of the shape, with a mark at its s.
 void zarnsplitchart(double uu, double ww, double ss);
-// The barrier half-widths from the width handle's left clamp to its right one.
-void zarnwrange(double* s0, double* s1);
 // Writes the client area as zarn-NNN.png and notes it in the readout.
 void zarnsave(void);
 // Writes the samples of both states as zarn-NNN.csv and notes it in the readout.

@@ -6,11 +6,13 @@
 #include <cstdio>
 #include <cstring>
 
-// The tunnelling chart's plotting box (share 1 at the top, 0 at the bottom).
-static const int CX0 = 850, CX1 = 996, CY1 = 436, CY0 = 580;
+// The tunnelling chart's plotting box (share 1 at CY1, 0 at CY0).
+static const int CX0 = zarnarea[BTUNNEL].left, CX1 = zarnarea[BTUNNEL].right;
+static const int CY1 = zarnarea[BTUNNEL].top, CY0 = zarnarea[BTUNNEL].bottom;
 
 // The splitting chart's plotting box and its number of points.
-static const int SX0 = 850, SX1 = 996, SY0 = 62, SY1 = 346;
+static const int SX0 = zarnarea[BSPLIT].left, SX1 = zarnarea[BSPLIT].right;
+static const int SY0 = zarnarea[BSPLIT].top, SY1 = zarnarea[BSPLIT].bottom;
 enum { NSPLIT = 16 };
 
 // x pixel of step k in the tunnelling chart.
@@ -25,7 +27,7 @@ static int32_t zarnchx(double k) {
 static void zarnchaxes(void) {
   HDC hdc = drawobj.hdc;
   char s[32];
-  PatBlt(hdc, 810, 400, 190, 200, BLACKNESS);
+  zarnerase(ATUNNEL);
   SelectObject(hdc, drawobj.pen[5]);
   MoveToEx(hdc, CX0, CY1, nullptr);
   LineTo(hdc, CX0, CY0);
@@ -95,13 +97,13 @@ void zarnsplitchart(double uu, double ww, double ss) {
   HDC hdc = drawobj.hdc;
   double s0, s1, sv[NSPLIT], de[NSPLIT];
   char s[32];
-  zarnwrange(&s0, &s1);
+  zarnwrange(ww, &s0, &s1);
   for (int i = 0; i < NSPLIT; ++i) sv[i] = s0 + (s1 - s0) * i / (NSPLIT - 1);
   zarnsplit(uu, ww, sv, NSPLIT, de);
   double lo = INFINITY, hi = -INFINITY;
   for (double d : de)
     if (d > 0 && std::isfinite(d)) lo = fmin(lo, log10(d)), hi = fmax(hi, log10(d));
-  PatBlt(hdc, 810, 40, 190, 340, BLACKNESS);
+  zarnerase(ASPLIT);
   zarntext(812, 40, clrref[5], "splitting E2 - E1", false);
   SelectObject(hdc, drawobj.pen[5]);
   MoveToEx(hdc, SX0, SY0, nullptr);

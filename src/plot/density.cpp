@@ -3,11 +3,6 @@
 
 #include <cmath>
 
-// x pixel of grid point i on the right half (side +1) or the left half (side -1).
-static int32_t zarngx(int32_t i, int side) {
-  return iclip(plotpar.ix0p + side * (int64_t)i * plotpar.dxp);
-}
-
 // Density of the superposition at sample i on the given side (+1 right, -1 left) for
 // cos(phi) = c: |psi1 +/- psi2 e^(i phi)|^2, not normalised.
 static double zarndens(int32_t i, int side, double c) {
@@ -17,7 +12,7 @@ static double zarndens(int32_t i, int side, double c) {
 
 // The density at sample i as a y pixel about the density axis.
 static int32_t zarnrho(int32_t i, int side, double c) {
-  return itrunc(plotpar.iy0psq - zarndens(i, side, c) * plotpar.yscp2);
+  return itrunc(plotpar.iy0psq - zarndpix(zarndens(i, side, c)));
 }
 
 // cos of the relative phase of the two states at step n.
@@ -41,7 +36,7 @@ double zarnleft(int32_t step) {
 int zarnpsq(void) {
   const plotpar_t& p = plotpar;
   HDC hdc = drawobj.hdc;
-  PatBlt(hdc, 0, 400, 800, 215, BLACKNESS);
+  zarnerase(AFRAME);
 
   SelectObject(hdc, drawobj.pen[0]);
   SetTextColor(hdc, clrref[0]);
@@ -64,23 +59,25 @@ int zarnpsq(void) {
   SelectObject(hdc, drawobj.pen[0]);
   if (n <= 0) return 0;
   double c = zarncphi(tdstate.istp);
-  MoveToEx(hdc, zarngx(n - 1, -1), zarnrho(n - 1, -1, c), nullptr);
-  for (int32_t i = n - 2; i >= 1; --i) LineTo(hdc, zarngx(i, -1), zarnrho(i, -1, c));
-  for (int32_t i = 0; i < n; ++i) LineTo(hdc, zarngx(i, 1), zarnrho(i, 1, c));
+  MoveToEx(hdc, zarngpix(-(n - 1)), zarnrho(n - 1, -1, c), nullptr);
+  for (int32_t i = n - 2; i >= 1; --i) LineTo(hdc, zarngpix(-i), zarnrho(i, -1, c));
+  for (int32_t i = 0; i < n; ++i) LineTo(hdc, zarngpix(i), zarnrho(i, 1, c));
   return 0;
 }
 
-// Draws one array of y values over the whole axis, point j at xL + j * dxp.
+// Draws one array of y values over the whole axis, point j at the column of grid index
+// j - (n - 1).
 static void zarnpoly(const int32_t* y, int32_t npt) {
-  int64_t xl = plotpar.ix0p - (int64_t)(ngrid() - 1) * plotpar.dxp;
-  MoveToEx(drawobj.hdc, iclip(xl), y[0], nullptr);
-  for (int32_t j = 1; j < npt; ++j) LineTo(drawobj.hdc, iclip(xl + (int64_t)j * plotpar.dxp), y[j]);
+  int64_t h = ngrid() - 1;
+  MoveToEx(drawobj.hdc, zarngpix(-h), y[0], nullptr);
+  for (int32_t j = 1; j < npt; ++j) LineTo(drawobj.hdc, zarngpix(j - h), y[j]);
 }
 
-// Keeps a y pixel of the panel inside the band it erases, 136 to 375, so that no frame leaves
-// trails above or below it.
+// Keeps a y pixel of the panel inside the band it erases, so that no frame leaves trails above
+// or below it.
 static int32_t zarnband(int32_t y) {
-  return y < 136 ? 136 : y > 375 ? 375 : y;
+  const RECT& b = zarnarea[APANEL];
+  return y < b.top ? b.top : y > b.bottom - 1 ? b.bottom - 1 : y;
 }
 
 int zarnpri(void) {
@@ -95,13 +92,13 @@ int zarnpri(void) {
     int side = j < n - 1 ? -1 : 1;
     int32_t k = side < 0 ? n - 1 - j : j - (n - 1);
     double a = eigsol.psi1[k], b = eigsol.psi2[k];
-    ire[j] = zarnband(itrunc(p.iy0pri - (a * c1 + side * b * c2) * p.ysce));
-    iim[j] = zarnband(itrunc(p.iy0pri + (a * s1 + side * b * s2) * p.ysce));
+    ire[j] = zarnband(itrunc(p.iy0pri - zarnapix(a * c1 + side * b * c2)));
+    iim[j] = zarnband(itrunc(p.iy0pri + zarnapix(a * s1 + side * b * s2)));
   }
 
   int32_t xl, xr;
   zarnends(&xl, &xr);
-  PatBlt(hdc, 0, 136, 800, 240, BLACKNESS);
+  zarnerase(APANEL);
   SelectObject(hdc, drawobj.pen[5]);
   MoveToEx(hdc, xl, p.iy0pri, nullptr);
   LineTo(hdc, xr, p.iy0pri);

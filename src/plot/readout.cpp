@@ -79,10 +79,9 @@ static void zarnstart(void) {
 }
 
 void zarnread(void) {
-  HDC hdc = drawobj.hdc;
   char s[420], a[40], b[40], c[40];
   int32_t x = 8;
-  PatBlt(hdc, 0, 620, 1007, 70, BLACKNESS);
+  zarnerase(AREAD);
   if (!readout.ksolved) {
     zarnstart();
     return;

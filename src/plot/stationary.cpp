@@ -5,22 +5,21 @@
 
 void zarnends(int32_t* xl, int32_t* xr) {
   int32_t n = ngrid();
-  int64_t half = n > 0 ? (int64_t)(n - 1) * plotpar.dxp : 0;
-  *xl = iclip(plotpar.ix0p - half);
-  *xr = iclip(plotpar.ix0p + half);
+  int64_t h = n > 0 ? n - 1 : 0;
+  *xl = zarngpix(-h);
+  *xr = zarngpix(h);
 }
 
 void zarnbox(double uu, double ww, double ss) {
   const plotpar_t& p = plotpar;
-  double xw = (ss + ww) * p.xsc + p.ix0p;
-  double yw = p.iy0e - (p.yscp * 0.5) * uu;
+  double xw = zarnwhx(ww, ss), yw = zarnwhy(uu);
   dragstate.box1.left = itrunc(xw - p.boxsiz);
   dragstate.box1.right = itrunc(xw + p.boxsiz);
   dragstate.box1.top = itrunc(yw - p.boxsiz);
   dragstate.box1.bottom = itrunc(yw + p.boxsiz);
 
-  int64_t xh = (int64_t)ngrid() * p.dxp + p.ix0p - 20;
-  double yh = p.iy0e - p.yscp * uu;
+  int64_t xh = zarnhhx();
+  double yh = zarnhhy(uu);
   dragstate.box2.left = iclip(xh - p.boxsiz);
   dragstate.box2.right = iclip(xh + p.boxsiz);
   dragstate.box2.top = itrunc(yh - p.boxsiz);
@@ -36,10 +35,8 @@ static void zarnmirror(const int32_t* p, int32_t y0, int s) {
   zarnends(&xl, &xr);
   MoveToEx(hdc, xl, iclip((int64_t)y0 - (int64_t)s * p[n - 1]), nullptr);
   for (int32_t i = n - 2; i >= 1; --i)
-    LineTo(hdc, iclip(plotpar.ix0p - (int64_t)i * plotpar.dxp),
-           iclip((int64_t)y0 - (int64_t)s * p[i]));
-  for (int32_t i = 0; i < n; ++i)
-    LineTo(hdc, iclip(plotpar.ix0p + (int64_t)i * plotpar.dxp), iclip((int64_t)y0 - p[i]));
+    LineTo(hdc, zarngpix(-i), iclip((int64_t)y0 - (int64_t)s * p[i]));
+  for (int32_t i = 0; i < n; ++i) LineTo(hdc, zarngpix(i), iclip((int64_t)y0 - p[i]));
 }
 
 // Draws a horizontal line over the whole axis at y.
@@ -61,9 +58,9 @@ static void zarnoutline(double uu, double ww, double ss) {
   HDC hdc = drawobj.hdc;
   int32_t xl, xr;
   zarnends(&xl, &xr);
-  int32_t yu = itrunc(p.iy0e - uu * p.yscp);
-  int32_t xlo = itrunc(p.ix0p - (ss + ww) * p.xsc), xli = itrunc(p.ix0p - ss * p.xsc);
-  int32_t xri = itrunc(p.ix0p + ss * p.xsc), xro = itrunc(p.ix0p + (ss + ww) * p.xsc);
+  int32_t yu = itrunc(zarnepix(uu));
+  int32_t xlo = itrunc(zarnxpix(-(ss + ww))), xli = itrunc(zarnxpix(-ss));
+  int32_t xri = itrunc(zarnxpix(ss)), xro = itrunc(zarnxpix(ss + ww));
   MoveToEx(hdc, xl, yu, nullptr);
   const int32_t pts[9][2] = {{xlo, yu},     {xlo, p.iy0e}, {xli, p.iy0e}, {xli, yu}, {xri, yu},
                              {xri, p.iy0e}, {xro, p.iy0e}, {xro, yu},     {xr, yu}};
@@ -104,7 +101,7 @@ static void zarnlabels(void) {
 void zarnplot(double uu, double ww, double ss, const int32_t* psi1sqpix, const int32_t* psi2sqpix) {
   const plotpar_t& p = plotpar;
   HDC hdc = drawobj.hdc;
-  PatBlt(hdc, 0, 0, 800, 600, BLACKNESS);
+  zarnerase(APLOT);
 
   SelectObject(hdc, drawobj.pen[0]);
   const RECT& b1 = dragstate.box1;
@@ -121,12 +118,12 @@ void zarnplot(double uu, double ww, double ss, const int32_t* psi1sqpix, const i
   zarnoutline(uu, ww, ss);
 
   SelectObject(hdc, drawobj.pen[1]);
-  zarnhline(itrunc(p.iy0e - eigsol.E1 * p.yscp));
+  zarnhline(itrunc(zarnepix(eigsol.E1)));
   zarnmirror(eigsol.psi1pix, p.iy0psi, 1);
   zarnmirror(psi1sqpix, p.iy0psq, 1);
 
   SelectObject(hdc, drawobj.pen[2]);
-  zarnhline(itrunc(p.iy0e - eigsol.E2 * p.yscp));
+  zarnhline(itrunc(zarnepix(eigsol.E2)));
   zarnlabels();
   zarnmirror(eigsol.psi2pix, p.iy0psi, -1);
   zarnmirror(psi2sqpix, p.iy0psq, 1);

@@ -24,36 +24,22 @@ static int zarnwdrag(int32_t x) {
   const plotpar_t& p = plotpar;
   wellpar_t& w = wellpar;
   if (p.xsc == 0.0) return 0; // no mapping from pixels to lengths
-  int64_t dx = (int64_t)x - p.ix0p;
-  if ((double)dx < w.ww * p.xsc + 2.0) x = itrunc((w.ww * p.xsc + p.ix0p) + 2.0);
-  int64_t right = (int64_t)ngrid() * p.dxp - 40;
-  if ((int64_t)x - p.ix0p > right) x = iclip(right + p.ix0p);
+  x = zarnwclamp(x, w.ww);
   dragstate.ixlast = x;
-  w.ss = ((int64_t)x - p.ix0p) / p.xsc - w.ww;
+  w.ss = zarnpixx(x) - w.ww;
   if (zarneps(w.uu, w.ww, w.ss) < 0) return -1;
   tdstate.istp = 0;
   return 0;
 }
 
-void zarnwrange(double* s0, double* s1) {
-  const plotpar_t& p = plotpar;
-  double ww = wellpar.ww;
-  int64_t x0 = itrunc((ww * p.xsc + p.ix0p) + 2.0), right = (int64_t)ngrid() * p.dxp - 40;
-  if (x0 - p.ix0p > right) x0 = iclip(right + p.ix0p);
-  *s0 = (x0 - p.ix0p) / p.xsc - ww;
-  *s1 = ((int64_t)iclip(right + p.ix0p) - p.ix0p) / p.xsc - ww;
-  if (*s1 < *s0) *s1 = *s0;
-}
-
-// Height drag to pointer y: clamps y to 20..80 pixels above the axis, sets uu and solves.
+// Height drag to pointer y: clamps y to its range above the axis, sets uu and solves.
 static int zarnhdrag(int32_t y) {
   const plotpar_t& p = plotpar;
   wellpar_t& w = wellpar;
   if (p.yscp == 0.0) return 0; // no mapping from pixels to energies
-  if ((int64_t)p.iy0e - y < 20) y = iclip((int64_t)p.iy0e - 20);
-  if ((int64_t)p.iy0e - y > 80) y = iclip((int64_t)p.iy0e - 80);
+  y = zarnhclamp(y);
   dragstate.iylast = y;
-  w.uu = ((int64_t)p.iy0e - y) / p.yscp;
+  w.uu = zarnpixe(y);
   if (zarneps(w.uu, w.ww, w.ss) < 0) return -1;
   tdstate.istp = 0;
   return 0;
@@ -82,11 +68,11 @@ bool zarnarrow(WPARAM vk, bool shift) {
   // The pointer place of each handle, back from the shape: the drag mappings rounded back.
   if (vk == VK_LEFT || vk == VK_RIGHT) {
     if (p.xsc == 0.0) return true;
-    int32_t x = itrunc(std::round((w.ss + w.ww) * p.xsc + p.ix0p));
+    int32_t x = itrunc(std::round(zarnwhx(w.ww, w.ss)));
     st = zarnwdrag(iclip((int64_t)x + (vk == VK_LEFT ? -d : d)));
   } else {
     if (p.yscp == 0.0) return true;
-    int32_t y = itrunc(std::round(p.iy0e - w.uu * p.yscp));
+    int32_t y = itrunc(std::round(zarnhhy(w.uu)));
     st = zarnhdrag(iclip((int64_t)y + (vk == VK_UP ? -d : d)));
   }
   if (st < 0) zarnquit();

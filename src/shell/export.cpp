@@ -101,7 +101,7 @@ static int zarnrows(FILE* f) {
   for (int32_t j = 0; j < 2 * n - 1; ++j) {
     int side = j < n - 1 ? -1 : 1;
     int32_t i = side < 0 ? n - 1 - j : j - (n - 1);
-    double x = side * ((double)((int64_t)i * p.dxp) / p.xsc);
+    double x = side * zarngridx(i);
     double a = eigsol.psi1[i], b = eigsol.psi2[i];
     if (fprintf(f, "%.12g,%.12g,%.12g,%.12g,%.12g\n", x, a, side * b, a * a, b * b) < 0)
       return errno;

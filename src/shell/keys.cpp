@@ -23,8 +23,8 @@ static void zarnhide(void) {
   if (!readout.ksolved) return;
   int32_t sq1[NXMAX], sq2[NXMAX];
   for (int32_t i = 0; i < ngrid(); ++i) {
-    sq1[i] = itrunc(eigsol.psi1[i] * eigsol.psi1[i] * plotpar.ysce);
-    sq2[i] = itrunc(eigsol.psi2[i] * eigsol.psi2[i] * plotpar.ysce);
+    sq1[i] = itrunc(zarnapix(eigsol.psi1[i] * eigsol.psi1[i]));
+    sq2[i] = itrunc(zarnapix(eigsol.psi2[i] * eigsol.psi2[i]));
   }
   zarnplot(readout.uu, readout.ww, readout.ss, sq1, sq2);
   if (readout.idrawn > 0) zarnredo(zarnpsq);

@@ -100,7 +100,7 @@ static void zarnget(void) {
   }
   tdstate.istp = 0;
   trcline("ZARNMN after call zarneps\n");
-  dragstate.ixlast = itrunc((w.ss + w.ww) * plotpar.xsc + plotpar.ix0p);
+  dragstate.ixlast = itrunc(zarnwhx(w.ww, w.ss));
 }
 
 // "Reset": solves the working shape again and rewinds the animation.

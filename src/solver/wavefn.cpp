@@ -1,6 +1,6 @@
 // wavefn.cpp: samples of the even or the odd state on the half axis, scaled to amplitude 1 in the
 // well, and their pixel images.
-#include "zarn.h"
+#include "zarnmap.h"
 
 // Samples state ie from kk and alp into its arrays and its squared image sqpix.
 int zarnwvfn(int ie, double kk, double alp, double ww, double ss, int32_t* sqpix) {
@@ -22,7 +22,7 @@ int zarnwvfn(int ie, double kk, double alp, double ww, double ss, int32_t* sqpix
   double chs = std::cosh(alp * ss), shs = std::sinh(alp * ss);
   int32_t n = ngrid();
   for (int32_t i = 0; i < n; i++) {
-    double xx = (double)((int64_t)i * plotpar.dxp) / plotpar.xsc;
+    double xx = zarngridx(i);
     double v;
     if (xx <= ss) {
       // NOTE: with ss = 0 the odd barrier formula is 0/0 at x = 0, where the odd state is 0.
@@ -39,8 +39,8 @@ int zarnwvfn(int ie, double kk, double alp, double ww, double ss, int32_t* sqpix
       v = dd * std::exp(-alp * ((xx - ss) - ww));
     }
     psi[i] = v;
-    pix[i] = itrunc(v * plotpar.ysce);
-    sqpix[i] = itrunc(v * v * plotpar.ysce);
+    pix[i] = itrunc(zarnapix(v));
+    sqpix[i] = itrunc(zarnapix(v * v));
     trcline(ie == 0 ? "ZARNEPS ie,i,xx,psi1= %d %d %f %f\n" : "ZARNEPS ie,i,xx,psi2= %d %d %f %f\n",
             ie, i, xx, v);
   }

@@ -325,7 +325,7 @@ TEST_F(Plot, WidthRangeAtTheIntLimits) {
   for (const auto& c : cases) {
     plotpar.ix0p = c.ix0p, plotpar.dxp = c.dxp, plotpar.nxp = c.nxp;
     double s0 = NAN, s1 = NAN;
-    zarnwrange(&s0, &s1);
+    zarnwrange(wellpar.ww, &s0, &s1);
     EXPECT_TRUE(std::isfinite(s0) && std::isfinite(s1)) << c.ix0p << " " << c.dxp;
     EXPECT_LE(s0, s1);
   }
