@@ -19,8 +19,8 @@ static void zarnstart(void) {
   wc.lpszClassName = "ZARN";
   wc.lpszMenuName = "ZARN";
   RegisterClassA(&wc);
-  hwndmain = CreateWindowExA(0, "ZARN", "bench", 0, 0, 0, 1023, 768, nullptr, nullptr, nullptr,
-                             nullptr);
+  hwndmain =
+      CreateWindowExA(0, "ZARN", "bench", 0, 0, 0, 1023, 768, nullptr, nullptr, nullptr, nullptr);
   wellpar.uu = wellpar.uu0;
   wellpar.ww = wellpar.ww0;
   wellpar.ss = wellpar.ss0;
@@ -54,7 +54,7 @@ static void BM_Frame(benchmark::State& state) {
   zarnstart();
   for (auto _ : state) {
     tdstate.istp = tdstate.istp % 200 + 1;
-    zarnpsq();
+    zarnpsq(tdstate.istp);
   }
 }
 BENCHMARK(BM_Frame);

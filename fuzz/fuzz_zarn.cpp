@@ -57,8 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   zarneps(wellpar.uu0, wellpar.ww0, wellpar.ss0);
   tdstate.istp = plotpar.nstp > 0 ? plotpar.nstp : 1;
-  zarnpri();
-  zarnpsq();
+  zarnpri(tdstate.istp);
+  zarnpsq(tdstate.istp);
   readout.idrawn = tdstate.istp;
   zarnread();
   zarnchart();

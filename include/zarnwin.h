@@ -28,14 +28,17 @@ inline void zarnerase(int a) {
 // Left and right ends of every axis and curve: ix0p -/+ (n - 1) * dxp, the column ix0p when the
 // grid is empty.
 void zarnends(int32_t* xl, int32_t* xr);
-// Fills the handle boxes of dragstate from the shape being solved.
-void zarnbox(double uu, double ww, double ss);
-// Erases the plot area and draws the potential, levels, wave functions, squares, labels, boxes.
-void zarnplot(double uu, double ww, double ss, const int32_t* psi1sqpix, const int32_t* psi2sqpix);
-// Draws the density frame of step tdstate.istp. Returns 0.
-int zarnpsq(void);
-// Draws the Re/Im panel of step tdstate.istp. Returns 0.
-int zarnpri(void);
+// Computes the handle boxes of the shape being solved: box1 of the width handle, box2 of the
+// height handle.
+void zarnbox(double uu, double ww, double ss, RECT* box1, RECT* box2);
+// Erases the plot area and draws the potential, levels, wave functions, squares, labels and the
+// handle boxes box1 and box2.
+void zarnplot(double uu, double ww, double ss, const int32_t* psi1sqpix, const int32_t* psi2sqpix,
+              const RECT* box1, const RECT* box2);
+// Draws the density frame of the animation step step. Returns 0.
+int zarnpsq(int32_t step);
+// Draws the Re/Im panel of the animation step step. Returns 0.
+int zarnpri(int32_t step);
 
 // --- shell (src/shell) ---
 

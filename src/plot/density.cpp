@@ -33,7 +33,7 @@ double zarnleft(int32_t step) {
   return all > 0 && left == left ? left / all : -1;
 }
 
-int zarnpsq(void) {
+int zarnpsq(int32_t step) {
   const plotpar_t& p = plotpar;
   HDC hdc = drawobj.hdc;
   zarnerase(AFRAME);
@@ -58,7 +58,7 @@ int zarnpsq(void) {
 
   SelectObject(hdc, drawobj.pen[0]);
   if (n <= 0) return 0;
-  double c = zarncphi(tdstate.istp);
+  double c = zarncphi(step);
   MoveToEx(hdc, zarngpix(-(n - 1)), zarnrho(n - 1, -1, c), nullptr);
   for (int32_t i = n - 2; i >= 1; --i) LineTo(hdc, zarngpix(-i), zarnrho(i, -1, c));
   for (int32_t i = 0; i < n; ++i) LineTo(hdc, zarngpix(i), zarnrho(i, 1, c));
@@ -80,13 +80,13 @@ static int32_t zarnband(int32_t y) {
   return y < b.top ? b.top : y > b.bottom - 1 ? b.bottom - 1 : y;
 }
 
-int zarnpri(void) {
+int zarnpri(int32_t step) {
   const plotpar_t& p = plotpar;
   HDC hdc = drawobj.hdc;
   int32_t n = ngrid();
   static int32_t ire[2 * NXMAX - 1], iim[2 * NXMAX - 1];
-  double phi1 = (tdstate.istp * eigsol.E1) * wellpar.dph;
-  double phi2 = (tdstate.istp * eigsol.E2) * wellpar.dph;
+  double phi1 = (step * eigsol.E1) * wellpar.dph;
+  double phi2 = (step * eigsol.E2) * wellpar.dph;
   double c1 = cos(phi1), c2 = cos(phi2), s1 = sin(phi1), s2 = sin(phi2);
   for (int32_t j = 0; j < 2 * n - 1; ++j) {
     int side = j < n - 1 ? -1 : 1;

@@ -10,20 +10,20 @@ void zarnends(int32_t* xl, int32_t* xr) {
   *xr = zarngpix(h);
 }
 
-void zarnbox(double uu, double ww, double ss) {
+void zarnbox(double uu, double ww, double ss, RECT* box1, RECT* box2) {
   const plotpar_t& p = plotpar;
   double xw = zarnwhx(ww, ss), yw = zarnwhy(uu);
-  dragstate.box1.left = itrunc(xw - p.boxsiz);
-  dragstate.box1.right = itrunc(xw + p.boxsiz);
-  dragstate.box1.top = itrunc(yw - p.boxsiz);
-  dragstate.box1.bottom = itrunc(yw + p.boxsiz);
+  box1->left = itrunc(xw - p.boxsiz);
+  box1->right = itrunc(xw + p.boxsiz);
+  box1->top = itrunc(yw - p.boxsiz);
+  box1->bottom = itrunc(yw + p.boxsiz);
 
   int64_t xh = zarnhhx();
   double yh = zarnhhy(uu);
-  dragstate.box2.left = iclip(xh - p.boxsiz);
-  dragstate.box2.right = iclip(xh + p.boxsiz);
-  dragstate.box2.top = itrunc(yh - p.boxsiz);
-  dragstate.box2.bottom = itrunc(yh + p.boxsiz);
+  box2->left = iclip(xh - p.boxsiz);
+  box2->right = iclip(xh + p.boxsiz);
+  box2->top = itrunc(yh - p.boxsiz);
+  box2->bottom = itrunc(yh + p.boxsiz);
 }
 
 // Draws a half-axis pixel array p about the axis y0 over the whole axis as one polyline of
@@ -98,16 +98,15 @@ static void zarnlabels(void) {
   zarnlabel(16, (int64_t)p.iy0psq - 32, "Y");
 }
 
-void zarnplot(double uu, double ww, double ss, const int32_t* psi1sqpix, const int32_t* psi2sqpix) {
+void zarnplot(double uu, double ww, double ss, const int32_t* psi1sqpix, const int32_t* psi2sqpix,
+              const RECT* box1, const RECT* box2) {
   const plotpar_t& p = plotpar;
   HDC hdc = drawobj.hdc;
   zarnerase(APLOT);
 
   SelectObject(hdc, drawobj.pen[0]);
-  const RECT& b1 = dragstate.box1;
-  const RECT& b2 = dragstate.box2;
-  Rectangle(hdc, b1.left, b1.top, b1.right, b1.bottom);
-  Rectangle(hdc, b2.left, b2.top, b2.right, b2.bottom);
+  Rectangle(hdc, box1->left, box1->top, box1->right, box1->bottom);
+  Rectangle(hdc, box2->left, box2->top, box2->right, box2->bottom);
 
   SelectObject(hdc, drawobj.pen[5]);
   zarnhline(p.iy0psi);

@@ -2,18 +2,10 @@
 // the samples, and the arrows move the handles.
 #include "zarnwin.h"
 
-// Draws a frame routine for the step whose frame is on the window, as the animation drew it.
-static void zarnredo(int (*frame)(void)) {
-  int32_t n = tdstate.istp;
-  tdstate.istp = readout.idrawn;
-  frame();
-  tdstate.istp = n;
-}
-
 // Shows the panel at once for the frame on the window; later frames draw it first.
 static void zarnshow(void) {
   tdstate.kpanel = 1;
-  if (readout.idrawn > 0) zarnredo(zarnpri);
+  if (readout.idrawn > 0) zarnpri(readout.idrawn);
 }
 
 // Hides the panel: the stationary plot of the last solve is drawn again over it, from the
@@ -26,8 +18,8 @@ static void zarnhide(void) {
     sq1[i] = itrunc(zarnapix(eigsol.psi1[i] * eigsol.psi1[i]));
     sq2[i] = itrunc(zarnapix(eigsol.psi2[i] * eigsol.psi2[i]));
   }
-  zarnplot(readout.uu, readout.ww, readout.ss, sq1, sq2);
-  if (readout.idrawn > 0) zarnredo(zarnpsq);
+  zarnplot(readout.uu, readout.ww, readout.ss, sq1, sq2, &dragstate.box1, &dragstate.box2);
+  if (readout.idrawn > 0) zarnpsq(readout.idrawn);
   zarnread();
 }
 

@@ -14,9 +14,9 @@ volatile double delsink;
 int zarneps(double uu, double ww, double ss) {
   int32_t psi1sqpix[NXMAX], psi2sqpix[NXMAX];
   trcline("ZARNEPS start kprlv= %d\n", kprlv);
-  zarnbox(uu, ww, ss);
+  zarnbox(uu, ww, ss, &dragstate.box1, &dragstate.box2);
   zarnsolve(uu, ww, ss, psi1sqpix, psi2sqpix);
-  zarnplot(uu, ww, ss, psi1sqpix, psi2sqpix);
+  zarnplot(uu, ww, ss, psi1sqpix, psi2sqpix, &dragstate.box1, &dragstate.box2);
   zarnsplitchart(uu, ww, ss);
   readout.uu = uu;
   readout.ww = ww;
@@ -160,7 +160,7 @@ static void zarnrun(void) {
   while (tdstate.irun > 0 && tdstate.istp < plotpar.nstp) {
     tdstate.istp = tdstate.istp + 1;
     if (zarnpoll()) return;
-    if ((tdstate.kpanel == 1 && zarnpri() < 0) || zarnpsq() < 0) {
+    if ((tdstate.kpanel == 1 && zarnpri(tdstate.istp) < 0) || zarnpsq(tdstate.istp) < 0) {
       zarnquit();
       return;
     }

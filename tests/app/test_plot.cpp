@@ -138,7 +138,7 @@ TEST_F(Plot, EmptyOrOversizedGridStaysInsideTheArrays) {
 // The right-half and left-half y pixels of the density frame drawn for the current istp.
 static void frame(std::vector<long long>* left, std::vector<long long>* right, int n) {
   rlog.clear();
-  ASSERT_EQ(zarnpsq(), 0);
+  ASSERT_EQ(zarnpsq(tdstate.istp), 0);
   size_t k = 0;
   while (k < rlog.size() && !(rlog[k].op == "Pen" && rlog[k].a[0] == (long long)white && k > 0 &&
                               rlog[k - 1].op == "Line"))
@@ -177,7 +177,7 @@ TEST_F(Plot, DensityFrameHalvesExchangeAtPhasePi) {
 
   size_t k = 0;
   rlog.clear();
-  zarnpsq();
+  zarnpsq(tdstate.istp);
   expect(k, "PatBlt", {0, 400, 800, 215, 0x42});
   expect(k, "Pen", {white});
   expect(k, "Color", {white});
@@ -191,7 +191,7 @@ TEST_F(Plot, DensityFrameOfOneGridPoint) {
   zarneps(wellpar.uu0, wellpar.ww0, wellpar.ss0);
   plotpar.nxp = 1;
   rlog.clear();
-  zarnpsq();
+  zarnpsq(tdstate.istp);
   ASSERT_GE(rlog.size(), 2u);
   const rcall& m = rlog[rlog.size() - 2];
   const rcall& l = rlog.back();
@@ -207,7 +207,7 @@ TEST_F(Plot, PanelFirstValues) {
   zarneps(wellpar.uu0, wellpar.ww0, wellpar.ss0);
   tdstate.istp = 7;
   rlog.clear();
-  ASSERT_EQ(zarnpri(), 0);
+  ASSERT_EQ(zarnpri(tdstate.istp), 0);
   size_t k = 0;
   expect(k, "PatBlt", {0, 136, 800, 240, 0x42});
   expect(k, "Pen", {grey});
@@ -259,7 +259,7 @@ TEST_F(Plot, PanelStaysInsideTheBandItErases) {
   zarneps(wellpar.uu0, wellpar.ww0, wellpar.ss0);
   tdstate.istp = 3;
   rlog.clear();
-  zarnpri();
+  zarnpri(tdstate.istp);
   int points = 0;
   for (const auto& c : rlog)
     if ((c.op == "Move" || c.op == "Line") && c.a[1] != 250) {
