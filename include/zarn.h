@@ -39,10 +39,12 @@ struct eigsol_t {
 
 // How the level of each state (0 even, 1 odd) of the last search was found: kfound 0 in the
 // file's interval, 1 in the first sign change below uu [elw, euw] after the file's interval held
-// none, 2 nowhere (no level of that parity lies below uu; the energy is the file's search result).
+// no level or not the lowest one below uu (efile: what it gave then, NaN when it held none), 2
+// nowhere (no level of that parity lies below uu; the energy is the file's search result).
 struct eigfind_t {
   int32_t kfound[2];
   double elw[2], euw[2]; // the interval the energy comes from
+  double efile[2];
 };
 
 // Animation step counter, running flag and Re/Im panel switch.
@@ -116,7 +118,8 @@ void trcclose(void);
 // --- solver: eigenvalues and samples (src/solver) ---
 
 // The energy of state ie (0 even, 1 odd) of the shape: bisection in the file's interval, and
-// when that held no level, in the first sign change of the test value below uu; fills eigfind
+// when that held no level, or one at or above uu, or one above the lowest of its parity, in the
+// first sign change of the test value below uu; fills eigfind
 // and leaves in kk and alp the wave number and decay constant of the last trial (or of the
 // energy when no trial was made). Traced like the search.
 double zarnlevel(int ie, double uu, double ww, double ss, double* kk, double* alp);
