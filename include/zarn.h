@@ -92,13 +92,19 @@ inline int32_t ngrid(void) {
 
 // --- input: parameter file and trace (src/input) ---
 
-// Reads datfil/zarn.beg into the records; 0 when every line was read, -1 at the first failure.
-// A file that is not a regular file is refused at once; a trace that cannot be created is left
-// out and the file read on.
+// Reads datfil/zarn.beg into the records; 0 when every line was read and every value accepted,
+// -1 otherwise. A file that is not a regular file is refused at once; a trace that cannot be
+// created is left out and the file read on.
 int zarnbeg(void);
 // The reader's first failure, as its stderr line says it without the leading "zarn: "; empty when
-// the file was read whole.
+// the file was read whole and every value accepted. A value that makes no well (a number that is
+// not finite, w <= 0, a scale <= 0, nxp above 500, an integer beyond 32 bits, ...) is refused
+// with a stderr line that names its line, its value and its range, and the reading goes on.
 extern char zarnerr[200];
+// 1 when a failure ended the reading (the values after it are 0), 0 when the file was read whole.
+extern int32_t kreadend;
+// What the file leaves black: the colours it does not give, named; empty when it gives all six.
+extern char zarnwarn[200];
 // Why the trace stopped (it could not be created, or a write failed), as on stderr without the
 // leading "zarn: "; empty while it runs or was never asked for.
 extern char trcerr[200];

@@ -73,7 +73,8 @@ void zarnrestart(void) {
   dragstate = {};
   readout = {};
   kprlv = 0;
-  zarnerr[0] = trcerr[0] = 0;
+  zarnerr[0] = trcerr[0] = zarnwarn[0] = 0;
+  kreadend = 0;
 }
 
 LRESULT zarnquit(void) {
