@@ -14,6 +14,7 @@ volatile double delsink;
 int zarneps(double uu, double ww, double ss) {
   int32_t psi1sqpix[NXMAX], psi2sqpix[NXMAX];
   trcline("ZARNEPS start kprlv= %d\n", kprlv);
+  readout.note[0] = 0; // a note belongs to the picture it was written on
   zarnbox(uu, ww, ss);
   zarnsolve(uu, ww, ss, psi1sqpix, psi2sqpix);
   zarnplot(uu, ww, ss, psi1sqpix, psi2sqpix);
@@ -151,6 +152,12 @@ static bool zarnpoll(void) {
 // "Run Time Dependence": draws the frames after istp up to nstp, ending early at the poll of a
 // step (see zarnpoll); the interrupted step is not drawn, and the next run resumes after it.
 static void zarnrun(void) {
+  if (!readout.ksolved) {
+    snprintf(readout.note, sizeof readout.note,
+             "nothing to run yet: choose Get E and PSI (Alt+G) first");
+    zarnread();
+    return;
+  }
   if (plotpar.nstp > 0 && tdstate.istp >= plotpar.nstp) {
     zarnrunend();
     return;
@@ -171,8 +178,12 @@ static void zarnrun(void) {
   if (plotpar.nstp > 0 && tdstate.istp >= plotpar.nstp) zarnrunend();
 }
 
-// Carries out a menu command.
+// Carries out a menu command; the note of the last one goes first.
 static void zarncommand(WORD id) {
+  if (readout.note[0]) {
+    readout.note[0] = 0;
+    zarnread();
+  }
   switch (id) {
   case IDM_GET:
     zarnget();

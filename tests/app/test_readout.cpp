@@ -197,8 +197,8 @@ long long readcolor(long long y, const std::string& start) {
 }
 
 // Where the file's intervals hold the levels nothing is said; where one holds none the readout
-// names the interval searched; where a parity has no level at all it says so instead of a period
-// and shows that energy in the axis colour.
+// names the interval searched, in the note colour, without blaming the file; where a parity has
+// no level at all it says so instead of a period and shows that energy in the axis colour.
 TEST_F(Plot, ReadoutNamesTheIntervalsUsed) {
   const struct {
     const char* name;
@@ -208,11 +208,8 @@ TEST_F(Plot, ReadoutNamesTheIntervalsUsed) {
     COLORREF e1, e2;   // colours of the energies
   } cases[] = {
       {"the file's shape", 10.0, 0.2, "", "T = 216 steps", red, cyan},
-      {"a thin barrier", 10.0, 0.0667,
-       "line 2 of datfil/zarn.beg: even 1.5..2 holds no level, searched ", "steps", red, cyan},
-      {"a shallow well", 0.5, 0.2,
-       "line 2 of datfil/zarn.beg: even 1.5..2 holds no level, searched 0.", "no odd level below U",
-       red, grey},
+      {"a thin barrier", 10.0, 0.0667, "E1 found in 1.", "steps", red, cyan},
+      {"a shallow well", 0.5, 0.2, "E1 found in 0.", "no odd level below U", red, grey},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -221,6 +218,9 @@ TEST_F(Plot, ReadoutNamesTheIntervalsUsed) {
     EXPECT_TRUE(readline(648).starts_with(c.line2)) << readline(648);
     if (!c.line2[0]) {
       EXPECT_EQ(readline(648), "");
+    } else {
+      EXPECT_NE(readline(648).find(" (1.5..2 holds no even level)"), std::string::npos);
+      EXPECT_EQ(readcolor(648, "E1 found"), (long long)grey) << "information, not an error";
     }
     EXPECT_TRUE(readline(628).ends_with(c.tail)) << readline(628);
     EXPECT_EQ(readcolor(628, "E1 = "), (long long)c.e1);
