@@ -84,10 +84,13 @@ double zarnderr(void);
 // The readout's "dE = ... T = ..." with the digits the search supports: with their uncertainty
 // once T is not known to the step, and T = - when dE is not above its uncertainty.
 void zarndetext(char* s, size_t len);
-// The notes after a solve, joined: where a level was found when not in the file's interval, a
-// tolerance too coarse for the splitting, a shape that is still all zero, a well wider than the
-// picture; empty when there is nothing to say.
+// The notes on the levels after a solve, joined: where a level was found when not in the file's
+// interval, a tolerance too coarse for the splitting, a shape that is still all zero; empty when
+// there is nothing to say.
 void zarnnotes(char* s, size_t len);
+// The note on a well wider than the picture (its outer walls beyond the axes' ends, or no room
+// for the width handle to move), naming the scale to lower; empty when it fits.
+void zarnwide(char* s, size_t len);
 // The colour of notes: the axes' colour, grey when the file does not give it.
 COLORREF zarnnotecolor(void);
 // Share (0 to 1) of the density of step n, as its frame draws it, that lies left of the centre

@@ -1,6 +1,6 @@
 // notes.cpp: what the readout says of the search's results: dE and T to the digits the search
 // supports, and the notes on where each level was found, a tolerance too coarse for the
-// splitting, a shape not yet given and a well wider than the picture.
+// splitting, a shape not yet given, and a well wider than the picture.
 #include "zarnwin.h"
 
 #include <cfloat>
@@ -24,9 +24,11 @@ static void zarnfix(char* buf, size_t len, double v, double u) {
     snprintf(buf, len, "%.4g", v);
 }
 
-// Prints "v +/- dv" with dv to two significant digits and v rounded to the same place.
+// Prints a number of steps "v +/- dv" with dv to two significant digits (at least to the step)
+// and v rounded to the same place.
 static void zarnpm(char* buf, size_t len, double v, double dv) {
   int p = (int)floor(log10(dv)) - 1;
+  p = p < 0 ? 0 : p;
   double q = pow(10.0, p);
   int dec = p < 0 ? -p : 0;
   snprintf(buf, len, "%.*f +/- %.*f", dec, round(v / q) * q, dec, round(dv / q) * q);
@@ -72,20 +74,18 @@ static void zarnwhere(char* s, size_t len, int ie) {
     if (ef != ef)
       snprintf(why, sizeof why, "%.4g..%.4g holds no %s level", el, eu, name);
     else if (ef > 0 && ef < readout.uu)
-      snprintf(why, sizeof why, "%.4g..%.4g gives %.4g, an excited %s level", el, eu, ef, name);
+      snprintf(why, sizeof why, "%.4g..%.4g gives %.4g, an excited level", el, eu, ef);
     else
       snprintf(why, sizeof why, "%.4g..%.4g gives %.4g, not below U", el, eu, ef);
-    snprintf(t, sizeof t, "E%d found in %.4g..%.4g (%s)", ie + 1, eigfind.elw[ie], eigfind.euw[ie],
-             why);
+    snprintf(t, sizeof t, "E%d in %.4g..%.4g (%s)", ie + 1, eigfind.elw[ie], eigfind.euw[ie], why);
   } else {
     return;
   }
   zarnjoin(s, len, t);
 }
 
-// The well wider than the picture: its outer walls beyond the axes' ends, or no room for the
-// width handle to move; names the scale to lower.
-static void zarnwide(char* s, size_t len) {
+void zarnwide(char* s, size_t len) {
+  s[0] = 0;
   const plotpar_t& p = plotpar;
   double ww = readout.ww, ss = readout.ss;
   double room = (double)ngrid() * p.dxp - 42; // the width handle's right clamp less its left one
@@ -95,10 +95,9 @@ static void zarnwide(char* s, size_t len) {
   char t[160];
   double most = floor(fmin(room / ww, half / (ss + ww)));
   if (most >= 1)
-    snprintf(t, sizeof t, "the well is wider than the picture: lower xsc on line 3 to %.0f or less",
-             most);
+    snprintf(t, sizeof t, "the well is wider than the picture: lower xsc (line 3) to %.0f", most);
   else
-    snprintf(t, sizeof t, "the well is wider than the picture: lower xsc on line 3");
+    snprintf(t, sizeof t, "the well is wider than the picture: lower xsc (line 3)");
   zarnjoin(s, len, t);
 }
 
@@ -118,7 +117,6 @@ void zarnnotes(char* s, size_t len) {
              wellpar.tol);
     zarnjoin(s, len, t);
   }
-  zarnwide(s, len);
 }
 
 COLORREF zarnnotecolor(void) {

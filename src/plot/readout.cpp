@@ -113,9 +113,13 @@ void zarnread(void) {
   // Below: where the levels were found and what limits the readout, in the note colour, the
   // export or run note, and the reader's and the trace's failures in the first of these lines
   // left free.
-  char e[420];
+  // The note on a well too wide takes the last line when nothing else does.
+  char e[420], w[200];
   zarnnotes(s, sizeof s);
   zarnwarns(e, sizeof e);
+  zarnwide(w, sizeof w);
+  bool wlast = w[0] && !readout.note[0] && !(s[0] && e[0]);
+  if (w[0] && !wlast) snprintf(s + strlen(s), sizeof s - strlen(s), "%s%s", s[0] ? "; " : "", w);
   if (s[0])
     zarntext(8, 648, zarnnotecolor(), s, false);
   else if (e[0])
@@ -124,4 +128,6 @@ void zarnread(void) {
     zarntext(8, 668, zarnnotecolor(), readout.note, false);
   else if (s[0] && e[0])
     zarnmsg(668, e);
+  else if (wlast)
+    zarntext(8, 668, zarnnotecolor(), w, false);
 }
