@@ -5,6 +5,7 @@
 #include "solver_fixture.h"
 
 #include <cmath>
+#include <random>
 
 namespace {
 
@@ -111,6 +112,68 @@ TEST_F(SolverTest, WideBarrierSamplesAgainstLongDouble) {
     }
     EXPECT_GE(near, 3) << "some points near the edge are not 0";
   }
+}
+
+// Files a teacher might write, at random: any height (some at or below 0), width and barrier
+// (some very wide), and intervals around the level, over the whole well, anywhere, above U,
+// reversed or the shipped ones. Every level lies within tol of the one found on its own, and
+// "no level" is said exactly where a parity has none below U.
+TEST_F(SolverTest, RandomFilesGiveTheLowestLevels) {
+  std::mt19937_64 rng(17);
+  std::uniform_real_distribution<double> u01(0, 1);
+  const double tols[] = {1e-6, 1e-4, 1e-8, 1e-3};
+  int nlevels = 0, nnone = 0;
+  for (int f = 0; f < 300; ++f) {
+    double uu = u01(rng) < 0.08 ? -2 + 2 * u01(rng) : std::pow(10, -0.5 + 3 * u01(rng));
+    double ww = std::pow(10, -1.3 + 2 * u01(rng));
+    double ss = u01(rng) < 0.15 ? 20 + 300 * u01(rng) : 2 * u01(rng) * u01(rng);
+    wellpar = {};
+    eigsol = {};
+    wellpar.pi = 3.14159265, wellpar.tol = tols[rng() % 4];
+    plotpar.xsc = 150.0, plotpar.ysce = 60.0, plotpar.dxp = 2, plotpar.nxp = 180;
+    ld root[2];
+    for (int ie = 0; ie < 2; ++ie) {
+      root[ie] = uu > 0 ? level(ie, 0, uu, ww, ss, wellpar.pi) : (ld)uu;
+      double r = (double)root[ie], a = 1.5, b = 2.0 + ie * 0.5;
+      switch (rng() % 6) {
+      case 0:
+        a = r * 0.9, b = r * 1.1;
+        break;
+      case 1:
+        a = 0, b = uu;
+        break;
+      case 2:
+        a = -5 + 2 * uu * u01(rng), b = a + std::fabs(uu) * u01(rng);
+        break;
+      case 3:
+        a = uu * (1 + u01(rng)), b = a + 10;
+        break;
+      case 4:
+        a = r * 1.1, b = r * 0.9;
+        break;
+      default:
+        break;
+      }
+      wellpar.el[ie] = a, wellpar.eu[ie] = b;
+    }
+    int32_t sq1[NXMAX], sq2[NXMAX];
+    zarnsolve(uu, ww, ss, sq1, sq2);
+    const double e[2] = {eigsol.E1, eigsol.E2};
+    for (int ie = 0; ie < 2; ++ie) {
+      SCOPED_TRACE(fmt("file %d: U %g w %g s %g ie %d [%g, %g] tol %g", f, uu, ww, ss, ie,
+                       wellpar.el[ie], wellpar.eu[ie], wellpar.tol));
+      bool exists = uu > 0 && root[ie] < uu;
+      nlevels += exists, nnone += !exists;
+      EXPECT_EQ(eigfind.kfound[ie] == 2, !exists);
+      if (exists) {
+        EXPECT_LE(fabsl(e[ie] - root[ie]), wellpar.tol) << (double)root[ie];
+        const double* p = ie == 0 ? eigsol.psi1 : eigsol.psi2;
+        for (int i = 0; i < 180; ++i) ASSERT_LE(std::fabs(p[i]), 1.0 + 1e-9) << i;
+      }
+    }
+  }
+  EXPECT_GT(nlevels, 400);
+  EXPECT_GT(nnone, 50);
 }
 
 } // namespace
