@@ -698,6 +698,10 @@ const Refusal refusals[] = {
     {6, "200 5 0 180 10", "6: dxp = 0 must be 1 or more"},
     {6, "200 5 2 100000 10", "6: nxp = 100000 must lie in 0..500 (the grid holds 500 points)"},
     {6, "200 5 2 -1 10", "6: nxp = -1 must lie in 0..500 (the grid holds 500 points)"},
+    {6, "200 5 2 501 10", "6: nxp = 501 must lie in 0..500 (the grid holds 500 points)"},
+    {5, "2147483648 0 0 0 0", "5: ix0p = 2147483648 must fit in 32 bits: -2147483648..2147483647"},
+    {5, "0 0 0 0 -2147483649",
+     "5: iy0psq = -2147483649 must fit in 32 bits: -2147483648..2147483647"},
     {6, "-5 5 2 180 10", "6: nstp = -5 must be 0 or more"},
     {6, "99999999999999 5 2 180 10",
      "6: nstp = 99999999999999 must fit in 32 bits: "
