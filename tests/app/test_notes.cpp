@@ -40,11 +40,12 @@ int count(const std::vector<rcall>& calls, const std::string& op, const std::str
 
 // At the widest barrier the width handle allows (s = 320/150 - 1 = 1.133) tol = 1e-6 is 2 % of
 // dE: both are shown with their uncertainty, which holds the levels found on their own, and the
-// uncertainty of T has two digits. With the file's barrier T is known to the step.
+// uncertainty of T has two digits; at s = 0.667 T is known to a few steps, shown in whole steps.
+// With the file's barrier T is known to the step.
 TEST_F(Plot, DEAndTCarryTheirUncertainty) {
   const double uu = 10.0, ww = 1.0;
   wellpar.ww = ww;
-  for (double ss : {320.0 / 150 - 1, 0.2}) {
+  for (double ss : {320.0 / 150 - 1, 250.0 / 150 - 1, 0.2}) {
     SCOPED_TRACE(ss);
     rlog.clear();
     zarneps(uu, ww, ss);
@@ -54,20 +55,22 @@ TEST_F(Plot, DEAndTCarryTheirUncertainty) {
     size_t k = line.find("dE = ");
     ASSERT_NE(k, std::string::npos) << line;
     double d, u, tt, dt;
-    if (ss > 1) {
-      char dts[32];
+    if (ss > 0.5) {
+      char ts[32], dts[32];
       ASSERT_EQ(
-          sscanf(line.c_str() + k, "dE = %lf +/- %lf   T = %lf +/- %31s steps", &d, &u, &tt, dts),
+          sscanf(line.c_str() + k, "dE = %lf +/- %lf   T = %31s +/- %31s steps", &d, &u, ts, dts),
           4)
           << line;
-      dt = atof(dts);
+      tt = atof(ts), dt = atof(dts);
       EXPECT_EQ(u, 2 * wellpar.tol);
       EXPECT_LE(fabsl(de - d), u) << "dE holds the splitting";
       EXPECT_LE(fabsl(t - tt), dt) << "T holds the period";
-      EXPECT_GT(dt, 1000) << "a period known to 2 %";
-      EXPECT_LE(strlen(dts), 6u);
-      EXPECT_LE(std::string(dts).find_last_not_of("0"), 1u) << "two digits: " << dts;
-      EXPECT_EQ(fmod(tt, 1000), 0) << "T rounded to the place of its uncertainty";
+      EXPECT_EQ((std::string(ts) + dts).find('.'), std::string::npos) << "whole steps";
+      if (ss > 1) {
+        EXPECT_GT(dt, 1000) << "a period known to 2 %";
+        EXPECT_LE(std::string(dts).find_last_not_of("0"), 1u) << "two digits: " << dts;
+        EXPECT_EQ(fmod(tt, 1000), 0) << "T rounded to the place of its uncertainty";
+      }
     } else {
       ASSERT_EQ(sscanf(line.c_str() + k, "dE = %lf   T = %lf steps", &d, &tt), 2) << line;
       EXPECT_LE(fabsl(de - d), 2 * wellpar.tol);
