@@ -16,8 +16,8 @@ double zarnderr(void) {
 // Prints v with the decimals that an uncertainty u leaves it (one digit at u's place), or with 4
 // significant digits once it is too large for that to fit the line.
 static void zarnfix(char* buf, size_t len, double v, double u) {
-  int dec = u > 0 ? (int)-floor(log10(u)) : 6;
-  dec = dec < 0 ? 0 : dec > 17 ? 17 : dec;
+  double dd = u > 0 ? -floor(log10(u)) : 6;
+  int dec = !(dd > 0) ? 0 : dd > 17 ? 17 : (int)dd;
   if (fabs(v) < 1e6 || v != v)
     snprintf(buf, len, "%.*f", dec, v);
   else
@@ -27,6 +27,10 @@ static void zarnfix(char* buf, size_t len, double v, double u) {
 // Prints a number of steps "v +/- dv" with dv to two significant digits (at least to the step)
 // and v rounded to the same place.
 static void zarnpm(char* buf, size_t len, double v, double dv) {
+  if (!(dv < 1e15 && v < 1e15)) {
+    snprintf(buf, len, "%.2g +/- %.2g", v, dv);
+    return;
+  }
   int p = (int)floor(log10(dv)) - 1;
   p = p < 0 ? 0 : p;
   double q = pow(10.0, p);

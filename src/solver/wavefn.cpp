@@ -3,11 +3,11 @@
 #include "zarn.h"
 
 // Barrier sample of a barrier so wide that cosh(alp ss) overflows: cosh(alp xx) / cosh(alp ss)
-// (sinh for the odd state) written with exponentials of values at most 0.
-static double zarnwide(int ie, double aa, double alp, double xx, double ss) {
-  double r = std::exp(alp * (xx - ss)), ex = std::exp(-2.0 * alp * xx),
-         es = std::exp(-2.0 * alp * ss);
-  return ie == 0 ? aa * r * (1.0 + ex) / (1.0 + es) : aa * r * (1.0 - ex) / (1.0 - es);
+// (sinh for the odd state) is then exp(alp (xx - ss)).
+// NOTE: the parts left out, exp(-2 alp xx) against 1 and exp(-2 alp ss), change the sample only
+// where it is below exp(-700), far below what any picture or export shows.
+static double zarnwide(double aa, double alp, double xx, double ss) {
+  return aa * std::exp(alp * (xx - ss));
 }
 
 // Samples state ie from kk and alp into its arrays and its squared image sqpix.
@@ -35,7 +35,7 @@ int zarnwvfn(int ie, double kk, double alp, double ww, double ss, int32_t* sqpix
     if (xx <= ss) {
       // NOTE: with ss = 0 the odd barrier formula is 0/0 at x = 0, where the odd state is 0.
       if (std::isinf(chs) && std::isfinite(alp * ss)) {
-        v = zarnwide(ie, aa, alp, xx, ss);
+        v = zarnwide(aa, alp, xx, ss);
       } else if (ie == 0) {
         v = aa * std::cosh(alp * xx) / chs;
       } else if (ss == 0.0 && xx == 0.0) {
