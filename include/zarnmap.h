@@ -29,9 +29,14 @@ inline constexpr RECT zarnarea[NAREA] = {
     {810, 400, 1000, 600}, {810, 40, 1000, 380}, {850, 436, 996, 580}, {850, 62, 996, 346},
 };
 
+// A length to pixels, unrounded.
+inline double zarnxlen(double x) {
+  return x * plotpar.xsc;
+}
+
 // x to the pixel column, unrounded.
 inline double zarnxpix(double x) {
-  return x * plotpar.xsc + plotpar.ix0p;
+  return zarnxlen(x) + plotpar.ix0p;
 }
 
 // Pixel column to x.
@@ -96,7 +101,7 @@ inline int64_t zarnwright(void) {
 inline int32_t zarnwclamp(int32_t x, double ww) {
   const plotpar_t& p = plotpar;
   int64_t dx = (int64_t)x - p.ix0p;
-  if ((double)dx < ww * p.xsc + HGAPW) x = itrunc(zarnxpix(ww) + HGAPW);
+  if ((double)dx < zarnxlen(ww) + HGAPW) x = itrunc(zarnxpix(ww) + HGAPW);
   int64_t right = zarnwright();
   if ((int64_t)x - p.ix0p > right) x = iclip(right + p.ix0p);
   return x;
