@@ -120,9 +120,20 @@ static void zarnrunend(void) {
   zarnread();
 }
 
-// The poll of a run step: a press of the left button since the last poll, Esc or a request to
-// close ends the run; S, D and P act at once. Other keys wait in the queue for the end of the
-// run, in their order. True when the run must end.
+// True when a menu command waits: Alt+S, Q, G or E, which end the run and are carried out after
+// it. Alt+R is taken out of the queue: during a run it does nothing.
+static bool zarnmenukey(void) {
+  MSG m;
+  while (PeekMessageA(&m, hwndmain, WM_COMMAND, WM_COMMAND, PM_NOREMOVE)) {
+    if (LOWORD(m.wParam) != IDM_RUN) return true;
+    PeekMessageA(&m, hwndmain, WM_COMMAND, WM_COMMAND, PM_REMOVE);
+  }
+  return false;
+}
+
+// The poll of a run step: a press of the left button since the last poll, Esc, a menu command
+// or a request to close ends the run; S, D and P act at once. Other keys wait in the queue for
+// the end of the run, in their order. True when the run must end.
 static bool zarnpoll(void) {
   bool end = GetAsyncKeyState(VK_LBUTTON) & 0x0001;
   if (end) {
@@ -144,7 +155,7 @@ static bool zarnpoll(void) {
   }
   for (int i = 0; i < nlater; ++i)
     PostMessageA(later[i].hwnd, later[i].message, later[i].wParam, later[i].lParam);
-  return end || PeekMessageA(&m, hwndmain, WM_CLOSE, WM_CLOSE, PM_NOREMOVE);
+  return end || zarnmenukey() || PeekMessageA(&m, hwndmain, WM_CLOSE, WM_CLOSE, PM_NOREMOVE);
 }
 
 // "Run Time Dependence": draws the frames after istp up to nstp, ending early at the poll of a
