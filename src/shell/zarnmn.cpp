@@ -2,6 +2,7 @@
 // with its delay, the solve-and-draw cycle, and the shutdown.
 #include "zarnwin.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -9,7 +10,6 @@
 drawobj_t drawobj;
 tdstate_t tdstate;
 dragstate_t dragstate;
-volatile double delsink;
 
 int zarneps(double uu, double ww, double ss) {
   int32_t psi1sqpix[NXMAX], psi2sqpix[NXMAX];
@@ -25,12 +25,6 @@ int zarneps(double uu, double ww, double ss) {
   readout.idrawn = 0;
   zarnread();
   zarnchartnew();
-  return 0;
-}
-
-int zarndel(int count) {
-  for (int i = 0; i < count; ++i)
-    for (int j = 0; j < 1000; ++j) delsink = delsink + sin(j * 0.005);
   return 0;
 }
 
@@ -158,6 +152,24 @@ static bool zarnpoll(void) {
   return end || zarnmenukey() || PeekMessageA(&m, hwndmain, WM_CLOSE, WM_CLOSE, PM_NOREMOVE);
 }
 
+int zarndel(int32_t ndel) {
+  if (ndel <= 1) return 0;
+  LARGE_INTEGER f, t0, t;
+  QueryPerformanceFrequency(&f);
+  QueryPerformanceCounter(&t0);
+  // NOTE: 10 microseconds a count: what the 1000 sine evaluations a count of the busy delay
+  // this replaces took, so that the shipped ndel of 10 looks as it did.
+  double due = 0.5 * ndel * (ndel - 1.0) * 1e-5 * (double)f.QuadPart;
+  for (;;) {
+    QueryPerformanceCounter(&t);
+    double left_ms = (due - (double)(t.QuadPart - t0.QuadPart)) * 1000.0 / (double)f.QuadPart;
+    if (left_ms <= 0) return 0;
+    DWORD ms = (DWORD)std::ceil(std::min(left_ms, 60000.0));
+    if (MsgWaitForMultipleObjects(0, nullptr, 0, ms, QS_ALLINPUT) == WAIT_OBJECT_0 && zarnpoll())
+      return 1;
+  }
+}
+
 // "Run Time Dependence": draws the frames after istp up to nstp, ending early at the poll of a
 // step (see zarnpoll); the interrupted step is not drawn, and the next run resumes after it.
 static void zarnrun(void) {
@@ -176,7 +188,11 @@ static void zarnrun(void) {
     readout.idrawn = tdstate.istp;
     zarnread();
     zarnchart();
-    for (int k = 0; k < plotpar.ndel; ++k) zarndel(k);
+    // What ends the run during the delay ends it as the next step's poll would have.
+    if (tdstate.istp < plotpar.nstp && zarndel(plotpar.ndel)) {
+      tdstate.istp = tdstate.istp + 1;
+      return;
+    }
   }
   if (plotpar.nstp > 0 && tdstate.istp >= plotpar.nstp) zarnrunend();
 }

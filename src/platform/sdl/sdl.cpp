@@ -288,6 +288,11 @@ int be_wait_ms(void) {
   return (int)((due - now) * 1000 / SDL_GetPerformanceFrequency()) + 1;
 }
 
+// The performance counter in milliseconds.
+double be_now_ms(void) {
+  return SDL_GetPerformanceCounter() * 1000.0 / SDL_GetPerformanceFrequency();
+}
+
 // Takes the pending events in, first sleeping until one comes (at most timeout_ms when that is
 // not -1); a window that has gone asks the layer once to close.
 void be_pump(int timeout_ms) {

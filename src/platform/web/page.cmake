@@ -25,15 +25,16 @@ target_compile_definitions(zarnpage PRIVATE ZARN_GLYPHS=baked_glyphs)
 # NOTE: the window layer takes addresses below 0x10000 for resource numbers, as Windows does, so
 # the program's data starts above them (GLOBAL_BASE).
 # NOTE: only the functions that can be on the stack when the program sleeps are made able to
-# sleep (ASYNCIFY_ONLY): the message wait (WinMain, GetMessageA, be_pump) and the button poll of
-# a run, reached through the window procedure (DispatchMessageA, zarnmn, zarncommand, zarnrun,
-# zarnpoll, GetAsyncKeyState, be_button_state, be_present). The solver and the drawing then run
+# sleep (ASYNCIFY_ONLY): the message wait (WinMain, GetMessageA, be_pump), and the button poll
+# and the delay of a run, reached through the window procedure (DispatchMessageA, zarnmn,
+# zarncommand, zarnrun, zarnpoll, GetAsyncKeyState, be_button_state, be_present, zarndel,
+# MsgWaitForMultipleObjects). The solver and the drawing then run
 # without the instrumentation, a third faster. A new way to sleep must be added here; a sleep
 # from anywhere else stops the page with "unreachable", which the browser tests of runs and
 # drags would show.
 set(zarn_sleepers "main,__main_argc_argv,__original_main,WinMain*,GetMessageA*,be_pump*"
   "DispatchMessageA*,zarnmn*,zarncommand*,zarnrun*,zarnpoll*,GetAsyncKeyState*,be_button_state*"
-  "be_present*")
+  "be_present*,zarndel*,MsgWaitForMultipleObjects*")
 string(REPLACE ";" "," zarn_sleepers "${zarn_sleepers}")
 string(REPLACE "," "','" zarn_sleepers "${zarn_sleepers}")
 set(zarn_web_link -O2 -msimd128 "-sASYNCIFY_ONLY=['${zarn_sleepers}']" -sGLOBAL_BASE=65536

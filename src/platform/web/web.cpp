@@ -86,6 +86,11 @@ void be_pump(int timeout_ms) {
   take_events();
 }
 
+// The page's clock.
+double be_now_ms(void) {
+  return zw_now();
+}
+
 // A button poll of the animation: a present at the next refresh, new files (S and D act during a
 // run), then the queued events.
 SHORT be_button_state(void) {
