@@ -234,10 +234,12 @@ bool be_init(void) {
   // The window surface in plain memory, never through a GL texture; our own signal handlers.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  gone_init();
   for (const char* driver : {"x11", "wayland"}) {
     if (driver[0] == 'w' && !wayland) continue;
     if (SDL_VideoInit(driver) == 0) {
-      sig_start();
+      // On X11 the back end waits on the connection and the signals itself (x11wait.cpp).
+      sig_start(driver[0] == 'w');
       return true;
     }
     why += std::string(why.empty() ? "" : "; ") + SDL_GetError();
@@ -261,6 +263,7 @@ void be_open(const char* title, int w, int h) {
   SDL_SetWindowMinimumSize(win, w, h);
   if (want_ren || !SDL_GetWindowSurface(win)) open_renderer(w, h);
   gone_watch(win);
+  wait_watch(win);
   told = false;
   SDL_DisplayMode mode;
   int rate = 60;
@@ -293,13 +296,27 @@ double be_now_ms(void) {
   return SDL_GetPerformanceCounter() * 1000.0 / SDL_GetPerformanceFrequency();
 }
 
-// Takes the pending events in, first sleeping until one comes (at most timeout_ms when that is
-// not -1); a window that has gone asks the layer once to close.
+namespace {
+
+// Sleeps until an event or a signal comes, at most timeout_ms when that is not -1: on X11 on the
+// connection itself, else through SDL.
+void wait_event(int timeout_ms) {
+  SDL_Event e;
+  SDL_PumpEvents();
+  if (SDL_PeepEvents(&e, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0 ||
+      x11_wait(timeout_ms, sig_fd()))
+    return;
+  if (timeout_ms < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeout_ms)) handle(e);
+}
+
+} // namespace
+
+// Takes the pending events and signals in, first sleeping until one comes (at most timeout_ms
+// when that is not -1; not at all for 0); a window that has gone asks the layer once to close.
 void be_pump(int timeout_ms) {
   SDL_Event e;
-  if (!gone() &&
-      (timeout_ms < 0 ? SDL_WaitEvent(&e) : timeout_ms > 0 && SDL_WaitEventTimeout(&e, timeout_ms)))
-    handle(e);
+  if (!gone() && timeout_ms != 0) wait_event(timeout_ms);
+  if (sig_taken()) user_close();
   while (!gone() && SDL_PollEvent(&e)) handle(e);
   if (gone() && !told) {
     told = true;
@@ -320,6 +337,7 @@ SHORT be_button_state(void) {
 void be_close(void) {
   sig_stop();
   if (gone()) return;
+  gone_closing();
   if (tex) SDL_DestroyTexture(tex);
   if (ren) SDL_DestroyRenderer(ren);
   if (win) SDL_DestroyWindow(win);
