@@ -229,7 +229,8 @@ typedef struct tagSIZE {
 BOOL GetTextExtentPoint32A(HDC hdc, LPCSTR text, int len, SIZE* size);
 
 // NOTE: not a call of the classic system, which has no one-call picture export: writes what the
-// context shows as a PNG file; on failure returns 0 with the reason in err.
+// context shows as a new PNG file; on failure returns 0 with the reason in err, and errno EEXIST
+// when a file of that name is there.
 BOOL SaveDCPngA(HDC hdc, LPCSTR path, char* err, int errlen);
 
 // The program's entry point, called by main.

@@ -452,15 +452,25 @@ TEST_F(ShellTrace, ExportNumbersTheFilesAndWritesTheRows) {
   }
 }
 
-TEST_F(ShellTrace, ExportThatCannotWriteSaysWhy) {
+// A name that looks free when the number is chosen but is taken at the open, as a file made
+// meanwhile would take it: a dangling link, which an exclusive open does not follow. The export
+// takes the next free number, and nothing is written where the link points.
+TEST_F(ShellTrace, ExportTakesTheNextNumberWhenItsFileHasAppeared) {
   write_params(params({}));
-  std::filesystem::create_symlink("/nonexistent-zarn-dir/x", "zarn-001.csv");
-  ASSERT_EQ(runprog("get key D"), 0);
-  EXPECT_STREQ(readout.note, "cannot write zarn-001.csv: File exists");
-  std::filesystem::remove("zarn-001.csv");
-  std::filesystem::create_symlink("/nonexistent-zarn-dir/x", "zarn-001.png");
-  ASSERT_EQ(runprog("get key S"), 0);
-  EXPECT_EQ(std::string(readout.note).rfind("cannot write zarn-001.png: ", 0), 0u) << readout.note;
+  std::filesystem::path target = dir_ / "elsewhere";
+  for (const char* ext : {"csv", "png"}) {
+    SCOPED_TRACE(ext);
+    std::string taken = std::string("zarn-001.") + ext;
+    std::filesystem::create_symlink(target / ext, taken);
+    std::filesystem::create_directory(target);
+    ASSERT_EQ(runprog(std::string("get key ") + (ext[0] == 'c' ? "D" : "S")), 0);
+    EXPECT_EQ(readout.note, "wrote zarn-002." + std::string(ext));
+    EXPECT_TRUE(std::filesystem::is_symlink(taken));
+    EXPECT_FALSE(std::filesystem::exists(target / ext)) << "written through the link";
+    EXPECT_GT(std::filesystem::file_size("zarn-002." + std::string(ext)), 0u);
+    std::filesystem::remove(taken);
+    std::filesystem::remove("zarn-002." + std::string(ext));
+  }
 }
 
 } // namespace
