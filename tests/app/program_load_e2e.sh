@@ -87,7 +87,7 @@ session() {
   [ -s stderr.txt ] && echo "program_load_e2e: $1: on stderr: $(head -c 400 stderr.txt)" >&2
   [ -f first.out ] || cp zarn.out first.out
   cmp -s zarn.out first.out || fail "$1: the trace is not whole: $(tail -c 200 zarn.out)"
-  [ -s stderr.txt ] && rc=stderr
+  [ -s stderr.txt ] && rc="$rc with stderr"
   echo "$rc"
 }
 
