@@ -4,10 +4,12 @@
 // animation's button polls.
 #include <SDL.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <time.h>
 
 #include "backend.h"
 #include "sdl/fit.h"
@@ -32,13 +34,13 @@ bool ldown;          // the left button is down, as the events have told
   exit(1);
 }
 
-// Waits until a display refresh has passed since the previous present (sleeping, then spinning
-// for the last millisecond).
+// Sleeps until a display refresh has passed since the previous present.
 void wait_refresh() {
-  Uint64 due = last + period;
-  for (Uint64 now; (now = SDL_GetPerformanceCounter()) < due;) {
-    Uint64 ms = (due - now) * 1000 / SDL_GetPerformanceFrequency();
-    if (ms > 1) SDL_Delay((Uint32)(ms - 1));
+  Uint64 due = last + period, now = SDL_GetPerformanceCounter();
+  if (now >= due) return;
+  Uint64 ns = (due - now) * 1000000000 / SDL_GetPerformanceFrequency();
+  timespec t{(time_t)(ns / 1000000000), (long)(ns % 1000000000)};
+  while (nanosleep(&t, &t) != 0 && errno == EINTR) {
   }
 }
 
