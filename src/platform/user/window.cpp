@@ -160,6 +160,7 @@ BOOL UpdateWindow(HWND hwnd) {
 // most once per display refresh (events that come meanwhile are taken in), then it waits.
 // NOTE: the window filter and the message range are not supported; every message comes in order,
 // the quit message too.
+// NOTE: the browser's list of functions that may sleep (web/sleepers.cmake) names it.
 BOOL GetMessageA(MSG* msg, HWND, UINT, UINT) {
   while (queue.empty()) {
     if (dirty) {
@@ -200,6 +201,7 @@ BOOL PeekMessageA(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove) {
 
 // Waits for input by pumping the back end's events, at most until the time is up; a frame that
 // may have changed is shown once on the way, when a display refresh has passed since the last.
+// NOTE: the browser's list of functions that may sleep (web/sleepers.cmake) names it.
 DWORD MsgWaitForMultipleObjects(DWORD, const HANDLE*, BOOL, DWORD ms, DWORD) {
   unsigned seen = inputs;
   double end = be_now_ms() + ms;
@@ -241,6 +243,7 @@ BOOL TranslateMessage(const MSG*) {
 }
 
 // Calls the window's procedure; a message for a destroyed window, or for none, is dropped.
+// NOTE: the browser's list of functions that may sleep (web/sleepers.cmake) names it.
 LRESULT DispatchMessageA(const MSG* msg) {
   if (!msg || !is_wnd(msg->hwnd)) return 0;
   return wnd.proc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
@@ -268,6 +271,7 @@ void PostQuitMessage(int code) {
 }
 
 // The left button's state from the back end; every other key answers 0.
+// NOTE: the browser's list of functions that may sleep (web/sleepers.cmake) names it.
 SHORT GetAsyncKeyState(int vkey) {
   return vkey == VK_LBUTTON ? be_button_state() : 0;
 }
