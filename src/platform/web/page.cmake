@@ -17,7 +17,7 @@ endif()
 file(GLOB program CONFIGURE_DEPENDS src/input/*.cpp src/solver/*.cpp src/plot/*.cpp
      src/shell/*.cpp src/platform/user/*.cpp ${web}/*.cpp)
 add_library(zarnpage OBJECT ${program} ${table} src/platform/entry.cpp
-  src/platform/gdi/raster.cpp src/platform/gdi/text.cpp src/platform/gdi/baked.cpp
+  src/platform/gdi/raster.cpp src/platform/gdi/record.cpp src/platform/gdi/text.cpp src/platform/gdi/baked.cpp
   src/platform/gdi/savedc.cpp)
 target_include_directories(zarnpage PUBLIC include src/platform)
 target_compile_definitions(zarnpage PRIVATE ZARN_GLYPHS=baked_glyphs)
