@@ -114,9 +114,11 @@ int64_t pen_width(double f) {
   return std::max<int64_t>(1, std::llround(f));
 }
 
-// The line at the context's scale. Its end points go to the device pixel whose run of the pen's
-// thickness is centred on the scaled program pixel; a line of the program that comes out shorter
-// than a device pixel (below scale 1) keeps its first pixel.
+// The line at the context's scale. Along its major axis it covers the device pixels of the
+// program's pixels it covers (the first one's, up to the end point's, left out, in either
+// direction); across it the run of the pen's thickness is centred on the scaled program pixel. A
+// line of the program that comes out shorter than a device pixel (below scale 1) keeps its first
+// pixel.
 void draw_line(zdc* dc, const zop& op) {
   double f = dc->f;
   if (f == 1) {
@@ -126,9 +128,15 @@ void draw_line(zdc* dc, const zop& op) {
   int64_t th = pen_width(f);
   double o = (f - (double)th) / 2 + 0.5;
   auto at = [&](int64_t v) { return (int64_t)std::floor((double)v * f + o); };
-  int64_t x0 = at(op.l), y0 = at(op.t), x1 = at(op.r), y1 = at(op.b);
+  // A pixel's far edge, less one, where the line runs towards smaller coordinates.
+  auto major = [&](int64_t v, bool back) { return back ? at(v + 1) - 1 : at(v); };
+  bool xmaj = std::llabs(op.r - op.l) >= std::llabs(op.b - op.t);
+  int64_t x0 = xmaj ? major(op.l, op.r < op.l) : at(op.l);
+  int64_t x1 = xmaj ? major(op.r, op.r < op.l) : at(op.r);
+  int64_t y0 = xmaj ? at(op.t) : major(op.t, op.b < op.t);
+  int64_t y1 = xmaj ? at(op.b) : major(op.b, op.b < op.t);
   if (x0 == x1 && y0 == y1) {
-    if (std::llabs(op.r - op.l) >= std::llabs(op.b - op.t))
+    if (xmaj)
       x1 += op.r > op.l ? 1 : -1;
     else
       y1 += op.b > op.t ? 1 : -1;
