@@ -50,6 +50,9 @@ const zsurface* user_frame(void);
 // centred below it, black around it; both are drawn again at the new scale. The program keeps
 // its own coordinates.
 void user_layout(double f, int w, int h);
+// The same, with the frame in the back end's own w x h pixels of that stride (the window's
+// surface), which must stay until the next layout or user_reset.
+void user_layout_in(double f, int w, int h, uint32_t* px, int stride);
 // The frame's scale (1 until user_layout sets another).
 double user_scale(void);
 // The window coordinates, in the program's pixels, of the frame's device pixel (x, y), for the

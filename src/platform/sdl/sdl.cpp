@@ -155,26 +155,26 @@ const zsurface* frame_for(int w, int h) {
   return f;
 }
 
-// Shows the frame through the window surface, pixel for pixel: copied where the surface holds
-// the frame's own pixel format (XRGB, as X11 gives at 24 bits), else through SDL's blit, which
-// converts, and makes the pixels opaque on a surface with alpha.
+// Shows the frame through the window surface. Where the surface holds the frame's own pixel
+// format (XRGB, as X11 gives at 24 bits and gives SDL's surface at 16), the frame lies in the
+// surface itself and is drawn there again whenever the surface changes (the window resized);
+// else the frame is converted into it by SDL's blit, which also makes the pixels opaque on a
+// surface with alpha.
 void present_surface() {
   SDL_Surface* s = SDL_GetWindowSurface(win);
   if (!s) return;
-  const zsurface* frame = frame_for(s->w, s->h);
-  if (s->format->format == SDL_PIXELFORMAT_RGB888) {
-    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;
-    size_t row = (size_t)frame->w * 4;
-    if ((size_t)s->pitch == row && frame->stride == frame->w)
-      memcpy(s->pixels, frame->px, row * frame->h);
-    else
-      for (int y = 0; y < frame->h; ++y)
-        memcpy((char*)s->pixels + (size_t)y * s->pitch, frame->px + (size_t)y * frame->stride, row);
-    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
-  } else if (SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(
-                 frame->px, frame->w, frame->h, 32, frame->stride * 4, SDL_PIXELFORMAT_RGB888)) {
-    SDL_BlitSurface(view, nullptr, s, nullptr);
-    SDL_FreeSurface(view);
+  if (s->format->format == SDL_PIXELFORMAT_RGB888 && !SDL_MUSTLOCK(s)) {
+    const zsurface* f = user_frame();
+    if (f->px != s->pixels || f->w != s->w || f->h != s->h)
+      user_layout_in(fit_scale(s->w, s->h, CLIENT_W, MENU_H, CLIENT_H), s->w, s->h,
+                     (uint32_t*)s->pixels, s->pitch / 4);
+  } else {
+    const zsurface* frame = frame_for(s->w, s->h);
+    if (SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(
+            frame->px, frame->w, frame->h, 32, frame->stride * 4, SDL_PIXELFORMAT_RGB888)) {
+      SDL_BlitSurface(view, nullptr, s, nullptr);
+      SDL_FreeSurface(view);
+    }
   }
   SDL_UpdateWindowSurface(win);
 }
@@ -217,6 +217,11 @@ double open_scale() {
 // Makes the next window present through the renderer.
 void sdl_use_renderer(bool on) {
   want_ren = on;
+}
+
+// The window.
+SDL_Window* sdl_window(void) {
+  return win;
 }
 
 // "surface", or the renderer's name.
@@ -332,6 +337,8 @@ void be_close(void) {
   tex = nullptr;
   ren = nullptr;
   win = nullptr;
+  // The frame may lie in the surface that went with the window.
+  user_layout(user_scale(), 0, 0);
   SDL_VideoQuit();
   SDL_Quit();
 }

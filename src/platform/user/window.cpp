@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "gdi/gdiobj.h"
 #include "user/user.h"
 
 // The one main window.
@@ -51,6 +52,8 @@ struct qmsg {
 };
 std::deque<qmsg> queue;
 std::vector<uint32_t> pixels;
+uint32_t* own_px; // the back end's pixels the frame lies in, or null: the layer's own
+int own_stride;   // their stride in pixels
 zsurface frame, bar, client;
 double scale = 1;   // the frame's scale
 int want_w, want_h; // the frame's size asked for (0: the picture's own size at the scale)
@@ -103,13 +106,20 @@ int dev(int v) {
 void layout() {
   int pw = dev(CLIENT_W), bh = dev(MENU_H), ch = dev(CLIENT_H);
   int w = want_w > 0 && want_h > 0 ? want_w : pw, h = want_w > 0 && want_h > 0 ? want_h : bh + ch;
-  pixels.assign((size_t)w * h, 0u);
-  frame = zsurface{pixels.data(), w, h, w};
-  bar = zsurface{pixels.data(), w, std::min(bh, h), w};
+  uint32_t* px = own_px;
+  int stride = own_stride;
+  if (!px) {
+    pixels.assign((size_t)w * h, 0u);
+    px = pixels.data();
+    stride = w;
+  }
+  frame = zsurface{px, w, h, stride};
+  gdi_fill_px(&frame, 0, 0, w, h, 0);
+  bar = zsurface{px, w, std::min(bh, h), stride};
   cx = std::max(0, (w - pw) / 2);
   cy = std::min(h, bh + std::max(0, (h - bh - ch) / 2));
   client =
-      zsurface{pixels.data() + (size_t)cy * w + cx, std::min(pw, w - cx), std::min(ch, h - cy), w};
+      zsurface{px + (size_t)cy * stride + cx, std::min(pw, w - cx), std::min(ch, h - cy), stride};
 }
 
 // The frame exists before the first window.
@@ -374,9 +384,16 @@ const zsurface* user_frame(void) {
 
 // Lays the frame out anew and draws the bar and the client area's record again at the scale.
 void user_layout(double f, int w, int h) {
+  user_layout_in(f, w, h, nullptr, 0);
+}
+
+// The same, in the back end's pixels.
+void user_layout_in(double f, int w, int h, uint32_t* px, int stride) {
   scale = std::clamp(f, 0.5, 4.0);
   want_w = w;
   want_h = h;
+  own_px = px && w > 0 && h > 0 ? px : nullptr;
+  own_stride = stride;
   layout();
   if (clientdc) gdi_dc_redraw(clientdc, &client, scale);
   menubar_scale(&bar, scale);
@@ -440,5 +457,6 @@ void user_reset(void) {
   clientdc = nullptr;
   scale = 1;
   want_w = want_h = 0;
+  own_px = nullptr;
   layout();
 }
