@@ -49,10 +49,8 @@ headless_get() {
 
 # The largest scale at which the picture fits a $1 x $2 window, as the program finds it.
 fit() {
-  awk -v W="$1" -v H="$2" 'function E(v) { return int(v * f + 0.5) }
-    BEGIN { f = W / 1007; if (H / 710 < f) f = H / 710; if (f > 4) f = 4; if (f < 0.5) f = 0.5
-      while (f > 0.5 && (E(1007) > W || E(20) + E(690) > H)) { f -= 0.25 / 710; if (f < 0.5) f = 0.5 }
-      printf "%.17g\n", f }'
+  awk -v W="$1" -v H="$2" 'BEGIN { f = W / 1007; if (H / 710 < f) f = H / 710
+    if (f > 4) f = 4; if (f < 0.5) f = 0.5; printf "%.17g\n", f }'
 }
 
 # The window's layout at scale $f in a $W x $H window: the bar's height bh, the client area's

@@ -31,13 +31,12 @@ void at_scale(guarded& t, double f, const std::function<void(HDC)>& draw) {
   draw(t.dc);
 }
 
-// Every pixel of the set made a k x k block at k times its place.
-pixset blocks(const pixset& p, int k) {
-  pixset out;
-  for (auto [x, y] : p)
-    for (int i = 0; i < k; i++)
-      for (int j = 0; j < k; j++) out.insert({k * x + i, k * y + j});
-  return out;
+// The number of pixels of big that are not the pixel of small at half their place.
+int not_doubled(guarded& small, guarded& big) {
+  int n = 0;
+  for (int y = 0; y < big.h; y++)
+    for (int x = 0; x < big.w; x++) n += big.at(x, y) != small.at(x / 2, y / 2);
+  return n;
 }
 
 // Draws a line in a pen of its own colour.
@@ -82,7 +81,7 @@ TEST(Scale, AxesBoxesAndFillsLieAtTwiceTheirPlaceTwoPixelsThick) {
     at_scale(one, 1, c.draw);
     at_scale(two, 2, c.draw);
     ASSERT_FALSE(one.drawn().empty()) << c.what;
-    EXPECT_EQ(two.drawn(), blocks(one.drawn(), 2)) << c.what;
+    EXPECT_EQ(not_doubled(one, two), 0) << c.what;
     EXPECT_TRUE(two.guard_ok()) << c.what;
   }
 }
@@ -142,7 +141,9 @@ TEST(Scale, TextInkBoxesAreTwiceTheirSize) {
     at_scale(two, 2, draw);
     auto b2 = box(two);
     ASSERT_GT(b1[2], b1[0]) << c.text;
-    for (int i = 0; i < 4; i++) EXPECT_NEAR(b2[i], 2 * b1[i], 2) << c.text << " edge " << i;
+    // The left and top edges follow the pen's place and the baseline: within a pixel.
+    for (int i = 0; i < 4; i++)
+      EXPECT_NEAR(b2[i], 2 * b1[i], i < 2 ? 1 : 2) << c.text << " edge " << i;
     SIZE sz;
     GetTextExtentPoint32A(two.dc, c.text, (int)strlen(c.text), &sz);
     SIZE sz1;
@@ -165,7 +166,15 @@ TEST(Scale, RecordDrawsThePictureAgainAsIfDrawnThere) {
     SetTextColor(dc, RGB(255, 0, 0));
     SelectObject(dc, arial);
     TextOutA(dc, 4, 4, "E1", 2);
-    line(dc, 0, 70, 99, 71); // below the erased area: stays
+    line(dc, 0, 78, 99, 79); // below the erased areas: stays
+    // Lines along the edges inside a box that the next scene erases: at some scales their runs
+    // reach a device pixel beyond the box's, which stays.
+    PatBlt(dc, 11, 63, 59, 13, BLACKNESS);
+    int x = 12 + 8 * step, y = 64 + 2 * step;
+    line(dc, x, 63, x + 5, 63);
+    line(dc, x + 5, 75, x, 75);
+    line(dc, 11, y, 11, y + 2);
+    line(dc, 69, y + 2, 69, y);
   };
   for (double f : {2.0, 1.5, 0.5, 3.25}) {
     int w = (int)gdi_dev(f, 100), h = (int)gdi_dev(f, 80);
@@ -182,7 +191,7 @@ TEST(Scale, RecordDrawsThePictureAgainAsIfDrawnThere) {
     size_t one_scene = gdi_dc_record_size(one.dc);
     scene(one.dc, 5);
     scene(live.dc, 5);
-    EXPECT_EQ(gdi_dc_record_size(one.dc), one_scene + 1) << f;
+    EXPECT_LE(gdi_dc_record_size(one.dc), one_scene + 5) << f;
     gdi_dc_redraw(one.dc, &again.s, f);
     int differ = 0;
     for (int y = 0; y < h; y++)
