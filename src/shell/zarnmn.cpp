@@ -14,6 +14,7 @@ volatile double delsink;
 int zarneps(double uu, double ww, double ss) {
   int32_t psi1sqpix[NXMAX], psi2sqpix[NXMAX];
   trcline("ZARNEPS start kprlv= %d\n", kprlv);
+  readout.note[0] = 0; // a note belongs to the picture it was written on
   zarnbox(uu, ww, ss);
   zarnsolve(uu, ww, ss, psi1sqpix, psi2sqpix);
   zarnplot(uu, ww, ss, psi1sqpix, psi2sqpix);
@@ -48,11 +49,11 @@ static void zarnfont(LOGFONTA* lf, const char* face) {
 static void zarncreate(HWND hwnd) {
   static const int order[6] = {1, 2, 3, 4, 0, 5};
   for (int k : order) drawobj.pen[k] = CreatePen(PS_SOLID, 1, clrref[k]);
-  zarnfont(&drawobj.lfarial, "Arial");
-  drawobj.arial = CreateFontIndirectA(&drawobj.lfarial);
-  zarnfont(&drawobj.lfsymbol, "Symbol");
-  drawobj.symbol = CreateFontIndirectA(&drawobj.lfsymbol);
   LOGFONTA lf;
+  zarnfont(&lf, "Arial");
+  drawobj.arial = CreateFontIndirectA(&lf);
+  zarnfont(&lf, "Symbol");
+  drawobj.symbol = CreateFontIndirectA(&lf);
   zarnfont(&lf, "Arial");
   lf.lfHeight = 16;
   lf.lfWidth = 0;
@@ -73,7 +74,8 @@ void zarnrestart(void) {
   dragstate = {};
   readout = {};
   kprlv = 0;
-  zarnerr[0] = trcerr[0] = 0;
+  zarnerr[0] = trcerr[0] = zarnwarn[0] = 0;
+  kreadend = 0;
 }
 
 LRESULT zarnquit(void) {
@@ -123,6 +125,7 @@ static void zarnrunend(void) {
 // The poll of a run step: a press of the left button since the last poll, Esc or a request to
 // close ends the run; S, D and P act at once. Other keys wait in the queue for the end of the
 // run, in their order. True when the run must end.
+// NOTE: the browser's list of functions that may sleep (web/sleepers.cmake) names it.
 static bool zarnpoll(void) {
   bool end = GetAsyncKeyState(VK_LBUTTON) & 0x0001;
   if (end) {
@@ -149,7 +152,14 @@ static bool zarnpoll(void) {
 
 // "Run Time Dependence": draws the frames after istp up to nstp, ending early at the poll of a
 // step (see zarnpoll); the interrupted step is not drawn, and the next run resumes after it.
+// NOTE: the browser's list of functions that may sleep (web/sleepers.cmake) names it.
 static void zarnrun(void) {
+  if (!readout.ksolved) {
+    snprintf(readout.note, sizeof readout.note,
+             "nothing to run yet: choose Get E and PSI (Alt+G) first");
+    zarnread();
+    return;
+  }
   if (plotpar.nstp > 0 && tdstate.istp >= plotpar.nstp) {
     zarnrunend();
     return;
@@ -170,8 +180,13 @@ static void zarnrun(void) {
   if (plotpar.nstp > 0 && tdstate.istp >= plotpar.nstp) zarnrunend();
 }
 
-// Carries out a menu command.
+// Carries out a menu command; the note of the last one goes first.
+// NOTE: the browser's list of functions that may sleep (web/sleepers.cmake) names it.
 static void zarncommand(WORD id) {
+  if (readout.note[0]) {
+    readout.note[0] = 0;
+    zarnread();
+  }
   switch (id) {
   case IDM_GET:
     zarnget();
@@ -193,6 +208,8 @@ static void zarncommand(WORD id) {
   }
 }
 
+// The main window's procedure: its creation and end, menu commands, the mouse and keys.
+// NOTE: the browser's list of functions that may sleep (web/sleepers.cmake) names it.
 LRESULT zarnmn(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   hwndmain = hwnd;
   switch (msg) {
