@@ -3,7 +3,6 @@
 #include "fit.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 
 namespace {

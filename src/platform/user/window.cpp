@@ -108,7 +108,9 @@ void layout() {
   int w = want_w > 0 && want_h > 0 ? want_w : pw, h = want_w > 0 && want_h > 0 ? want_h : bh + ch;
   uint32_t* px = own_px;
   int stride = own_stride;
-  if (!px) {
+  if (px) {
+    std::vector<uint32_t>().swap(pixels);
+  } else {
     pixels.assign((size_t)w * h, 0u);
     px = pixels.data();
     stride = w;
