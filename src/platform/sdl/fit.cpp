@@ -5,26 +5,10 @@
 #include <algorithm>
 #include <cstdlib>
 
-namespace {
-
-// v pixels of the picture at scale f, as the drawing layer rounds an edge.
-int scaled(int v, double f) {
-  return (int)std::floor(v * f + 0.5);
-}
-
-// True when the picture at scale f fits the window.
-bool fits(double f, int ww, int wh, int fw, int bh, int ch) {
-  return scaled(fw, f) <= ww && scaled(bh, f) + scaled(ch, f) <= wh;
-}
-
-} // namespace
-
-// The ratio of the sizes, then a little less while the rounded edges stick out by a pixel.
+// The ratio of the sizes. Each edge of the picture rounds to at most the window's: the ratio that
+// limits gives its own edges exactly, and the other edges' scaled lengths lie below the window's.
 double fit_scale(int ww, int wh, int fw, int bh, int ch) {
-  double f = std::min((double)ww / fw, (double)wh / (bh + ch));
-  f = std::clamp(f, FIT_MIN, FIT_MAX);
-  while (f > FIT_MIN && !fits(f, ww, wh, fw, bh, ch)) f = std::max(FIT_MIN, f - 0.25 / (bh + ch));
-  return f;
+  return std::clamp(std::min((double)ww / fw, (double)wh / (bh + ch)), FIT_MIN, FIT_MAX);
 }
 
 // GDK_SCALE is what desktops set for programs that cannot ask them; the display's dots per inch
