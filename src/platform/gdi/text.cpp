@@ -84,6 +84,7 @@ zface* face_at(zfont* f, double sc) {
 
 // Mixes the colour into the pixel by the coverage (0 to 255).
 uint32_t blend(uint32_t dst, uint32_t src, unsigned cov) {
+  if (cov == 255) return src;
   uint32_t out = 0;
   for (int sh = 0; sh < 24; sh += 8) {
     unsigned d = (dst >> sh) & 0xFF, s = (src >> sh) & 0xFF;
