@@ -13,6 +13,7 @@
 //                               E and PSI"); any case
 //     close                     the close box
 //     png FILE                  the client area as a PNG file
+//     band                      the readout band's lines, as drawn, one a line on stdout
 #include "zarnscript.h"
 
 #include "backend.h"
@@ -99,7 +100,7 @@ static bool zarnnum(int argc, char** argv, int i, int* v) {
 static int usage(const char* what, const char* action) {
   fprintf(stderr, "zarnshot: %s: %s\n", what, action);
   fprintf(stderr, "usage: zarnshot ACTION...  (get run stop reset quit, press X Y, move X Y, "
-                  "release, close, abort-at N, at N EVENT, key K, png FILE)\n");
+                  "release, close, abort-at N, at N EVENT, key K, png FILE, band)\n");
   return 2;
 }
 
@@ -176,7 +177,12 @@ int zarnscript(int argc, char** argv) {
       headless_push_call(ev);
       continue;
     }
-    if (a == "png") {
+    if (a == "band") {
+      headless_push_call([] {
+        for (const char* line : readout.band) printf("%s\n", line);
+        fflush(stdout);
+      });
+    } else if (a == "png") {
       if (++i >= argc) return usage("missing file name after", "png");
       std::string path = argv[i];
       headless_push_call([path] {

@@ -9,9 +9,8 @@
 // The tunnelling chart's plotting box (share 1 at the top, 0 at the bottom).
 static const int CX0 = 850, CX1 = 996, CY1 = 436, CY0 = 580;
 
-// The splitting chart's plotting box and its number of points.
+// The splitting chart's plotting box.
 static const int SX0 = 850, SX1 = 996, SY0 = 62, SY1 = 346;
-enum { NSPLIT = 16 };
 
 // x pixel of step k in the tunnelling chart.
 static int32_t zarnchx(double k) {
@@ -98,6 +97,8 @@ void zarnsplitchart(double uu, double ww, double ss) {
   zarnwrange(&s0, &s1);
   for (int i = 0; i < NSPLIT; ++i) sv[i] = s0 + (s1 - s0) * i / (NSPLIT - 1);
   zarnsplit(uu, ww, sv, NSPLIT, de);
+  memcpy(readout.splitss, sv, sizeof sv);
+  memcpy(readout.splitde, de, sizeof de);
   double lo = INFINITY, hi = -INFINITY;
   for (double d : de)
     if (d > 0 && std::isfinite(d)) lo = fmin(lo, log10(d)), hi = fmax(hi, log10(d));
