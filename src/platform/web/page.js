@@ -34,13 +34,15 @@
   let described = '';      // the solve the description was written for
 
   // What the tests and the measurements read: when the first frame came, when frames came, how
-  // long the program worked at each wake (ms), the number of starts and of refused files,
-  // whether the program has ended, and whether it waits for input with nothing queued (idle).
+  // long the program worked at each wake (ms), the number of starts, of refused files and of
+  // texts put into the live region, whether the program has ended, whether it waits for input
+  // with nothing queued (idle), and the program's state as the page last read it (info).
   const state = window.zarnState = {firstFrame: 0, frames: [], work: [], ended: false, starts: 0,
                                     refused: 0, said: 0};
   Object.defineProperty(state, 'idle', {
     get: () => !!(run && run.wake && run.forever && !run.queue.length),
   });
+  Object.defineProperty(state, 'info', {get: () => info});
 
   // Sizes the canvas on the page: 1:1, smaller when the window is, as large as the screen in
   // full screen. Where a program pixel covers a device pixel or more it stays crisp (no blur
@@ -703,6 +705,15 @@
   }
 
   // --- the page's own controls ---
+
+  // Tab and Shift+Tab go round the dialog's own controls.
+  keylist.addEventListener('keydown', (e) => {
+    if (e.key !== 'Tab') return;
+    const all = [...keylist.querySelectorAll('button, [href], [tabindex]')];
+    const i = all.indexOf(document.activeElement);
+    e.preventDefault();
+    all[(i + (e.shiftKey ? all.length - 1 : 1)) % all.length].focus();
+  });
 
   $('openbtn').addEventListener('click', () => $('open').click());
   $('open').addEventListener('change', async (e) => {

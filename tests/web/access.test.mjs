@@ -1,0 +1,199 @@
+// access.test.mjs: the page for a screen reader and the keyboard: axe-core finds nothing; a
+// session with the keyboard alone gives the picture, the slider's value text and the spoken
+// readout that the native program gives for the same keys; the accessibility tree holds the
+// commands, the sliders, the live region and the description; the sliders' other keys and step
+// buttons make the program's own drag steps (the same trace); only the program's keys are kept
+// from the browser, and ? opens the list of keys.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import {test} from 'node:test';
+
+import {axe, bandPieces, canvas, client, diff, native, open, openParams, paramFile, settle,
+        spoken, tabTo, tempdir, traceParams} from './helper.mjs';
+
+const COMMANDS = ['Get E and PSI', 'Run Time Dependence', 'Stop', 'Reset', 'QUIT'];
+
+// True when every piece occurs in the text, in order.
+function inOrder(text, pieces) {
+  let at = 0;
+  for (const p of pieces) {
+    at = text.indexOf(p, at);
+    if (at < 0) return false;
+    at += p.length;
+  }
+  return true;
+}
+
+test('axe-core finds no violation: at start, after Get, with the list of keys, after QUIT', async () => {
+  const t = await open();
+  try {
+    assert.deepEqual(await axe(t.page), [], 'at start');
+    await t.page.click('#commands button');
+    await settle(t.page);
+    await spoken(t.page, /E1 = /);
+    assert.deepEqual(await axe(t.page), [], 'after Get, with the description');
+    await t.page.keyboard.press('?');
+    assert.equal(await t.page.$eval('#keylist', (d) => d.open), true);
+    assert.deepEqual(await axe(t.page), [], 'with the list of keys open');
+    await t.page.keyboard.press('Escape');
+    await t.page.click('#commands button:last-child');
+    await t.page.waitForFunction(() => window.zarnState.ended);
+    assert.deepEqual(await axe(t.page), [], 'after QUIT');
+    assert.deepEqual(t.errors, []);
+  } finally {
+    await t.close();
+  }
+});
+
+test('the keyboard alone: Get, then the width slider twenty steps left, as natively', async () => {
+  const t = await open();
+  try {
+    assert.ok(await tabTo(t.page, "e.textContent === 'Get E and PSI'") > 0, 'Tab reaches Get');
+    await t.page.keyboard.press('Enter');
+    await settle(t.page);
+    assert.ok(await tabTo(t.page, "e.id === 's-slider'") > 0, 'Tab reaches the width slider');
+    for (let i = 0; i < 20; i++) await t.page.keyboard.press('ArrowLeft');
+    await settle(t.page);
+    const keys = 'get' + ' key LEFT'.repeat(20);
+    const n = native(keys + ' band');
+    const d = diff(client(await canvas(t.page)), n.png);
+    assert.equal(d.count, 0, `the picture: ${d.first}`);
+    const pieces = bandPieces(n.stdout);
+    assert.ok(pieces.length >= 5, n.stdout);
+    const valuetext = await t.page.$eval('#s-slider', (e) => e.getAttribute('aria-valuetext'));
+    assert.match(valuetext, /^s = \d+\.\d{3}$/);
+    assert.ok(pieces.includes(valuetext), `"${valuetext}" is in the band: ${n.stdout}`);
+    assert.notEqual(valuetext, bandPieces(native('get band').stdout).find((p) => /^s = /.test(p)),
+                    'the slider moved the handle');
+    const said = await spoken(t.page, new RegExp(valuetext.replace('.', '\\.')));
+    assert.ok(inOrder(said, pieces), `the live region says what the band says: "${said}"`);
+    assert.deepEqual(t.errors, []);
+  } finally {
+    await t.close();
+  }
+});
+
+test('the accessibility tree holds the commands, the sliders, the live region, the description', async () => {
+  const t = await open();
+  try {
+    await t.page.click('#commands button');
+    await settle(t.page);
+    await spoken(t.page, /E1 = /);
+    const cdp = await t.page.createCDPSession();
+    const {nodes} = await cdp.send('Accessibility.getFullAXTree');
+    const role = (n) => n.role && n.role.value;
+    const name = (n) => (n.name && n.name.value) || '';
+    const prop = (n, p) => ((n.properties || []).find((q) => q.name === p) || {}).value;
+    const buttons = nodes.filter((n) => role(n) === 'button').map(name);
+    for (const c of COMMANDS) assert.ok(buttons.includes(c), `a button "${c}" in ${buttons}`);
+    const sliders = nodes.filter((n) => role(n) === 'slider');
+    assert.deepEqual(sliders.map(name), ['barrier half-width s', 'barrier height U']);
+    const info = await t.page.evaluate(() => window.zarnState.info);
+    assert.deepEqual(sliders.map((n) => n.value.value), [Math.fround(info.ss), Math.fround(info.uu)]);
+    assert.deepEqual(sliders.map((n) => prop(n, 'valuemin').value),
+                     [Math.fround(info.smin), Math.fround(info.umin)]);
+    assert.deepEqual(sliders.map((n) => prop(n, 'valuemax').value),
+                     [Math.fround(info.smax), Math.fround(info.umax)]);
+    // NOTE: Chromium's tree leaves its valuetext empty even for a bare slider with
+    // aria-valuetext, so the value text is read from the node's element.
+    const texts = [];
+    for (const n of sliders) {
+      const {object} = await cdp.send('DOM.resolveNode', {backendNodeId: n.backendDOMNodeId});
+      const r = await cdp.send('Runtime.callFunctionOn', {objectId: object.objectId,
+        functionDeclaration: 'function () { return this.getAttribute("aria-valuetext"); }',
+        returnByValue: true});
+      texts.push(r.result.value);
+    }
+    assert.deepEqual(texts, ['s = 0.200', `U = ${info.uu.toFixed(3)}`]);
+    const status = nodes.find((n) => role(n) === 'status');
+    assert.ok(status, 'a live region');
+    assert.equal(prop(status, 'live').value, 'polite');
+    const text = nodes.filter((n) => role(n) === 'StaticText').map(name).join(' ');
+    assert.match(text, /The even state, E1 = \d\.\d{6}/, 'the description is in the tree');
+    assert.match(text, /no node/);
+    assert.ok(nodes.filter((n) => role(n) === 'table').length >= 1, 'the charts as tables');
+    assert.ok(nodes.some((n) => role(n) === 'heading' && /Schroedinger/.test(name(n))));
+    assert.ok(nodes.some((n) => role(n) === 'main'));
+  } finally {
+    await t.close();
+  }
+});
+
+test("a slider's End, Home, Page keys and step buttons make the arrows' drag steps (same trace)", async () => {
+  const dir = tempdir();
+  const t = await open({downloads: dir});
+  try {
+    const params = traceParams();
+    await openParams(t.page, paramFile(params));
+    await t.page.click('#commands button');
+    await settle(t.page);
+    const before = await t.page.evaluate(() => window.zarnState.info);
+    await t.page.focus('#u-slider');
+    await t.page.keyboard.press('End');
+    await settle(t.page);
+    await t.page.keyboard.press('PageDown');
+    await settle(t.page);
+    await t.page.click('.step[data-for="s"][data-dir="1"]');
+    await settle(t.page);
+    await t.page.focus('#s-slider');
+    await t.page.keyboard.press('Home');
+    await settle(t.page);
+    const after = await t.page.evaluate(() => window.zarnState.info);
+    // End: from the handle's pixel to the pixel of the highest U, in the arrows' steps.
+    const up = before.uy - before.uy1;
+    assert.ok(up > 10, `the height handle is ${up} pixels below its top`);
+    let keys = 'get' + ' key SHIFT+UP'.repeat(Math.floor(up / 10)) + ' key UP'.repeat(up % 10);
+    keys += ' key SHIFT+DOWN key RIGHT';
+    const left = after.sx - after.sx0;
+    assert.equal(left, 0, 'Home took the width handle to its lowest value');
+    const x = before.sx + 1 - before.sx0;
+    keys += ' key SHIFT+LEFT'.repeat(Math.floor(x / 10)) + ' key LEFT'.repeat(x % 10);
+    const n = native(keys + ' band', params);
+    const d = diff(client(await canvas(t.page)), n.png);
+    assert.equal(d.count, 0, `the picture: ${d.first}`);
+    assert.equal(after.ss, after.smin, 's is at the low end of its range');
+    await t.page.click('#trace');
+    assert.deepEqual(await t.downloads.wait(1), ['zarn.out']);
+    const trace = fs.readFileSync(path.join(dir, 'zarn.out'), 'latin1');
+    assert.equal(trace, fs.readFileSync(path.join(n.dir, 'zarn.out'), 'latin1'), 'the same trace');
+  } finally {
+    await t.close();
+  }
+});
+
+test('the picture keeps only the program keys; ? lists the keys in a dialog that Esc closes', async () => {
+  const t = await open();
+  try {
+    await t.page.evaluate(() => {
+      window.kept = [];
+      window.addEventListener('keydown', (e) => window.kept.push([e.key, e.defaultPrevented]));
+    });
+    assert.equal(await t.page.evaluate(() => document.activeElement.id), 'screen');
+    await t.page.keyboard.press('x');
+    await t.page.keyboard.down('Alt');
+    await t.page.keyboard.press('x');
+    await t.page.keyboard.press('d');
+    await t.page.keyboard.up('Alt');
+    await t.page.keyboard.press('F6');
+    const kept = await t.page.evaluate(() => window.kept);
+    assert.deepEqual(kept, [['x', false], ['Alt', true], ['x', false], ['d', false], ['F6', false]],
+                     'letters the program does not take and other Alt keys stay the browser\'s');
+    await t.page.keyboard.press('?');
+    assert.equal(await t.page.$eval('#keylist', (d) => d.open), true);
+    for (let i = 0; i < 6; i++) {
+      await t.page.keyboard.press('Tab');
+      assert.ok(await t.page.evaluate(() => document.getElementById('keylist')
+                                                .contains(document.activeElement)),
+                'the focus stays in the dialog');
+    }
+    await t.page.keyboard.press('Escape');
+    assert.equal(await t.page.$eval('#keylist', (d) => d.open), false);
+    assert.equal(await t.page.evaluate(() => document.activeElement.id), 'screen',
+                 'the focus is back on the picture');
+    const d = diff(client(await canvas(t.page)), native('').png);
+    assert.equal(d.count, 0, `none of it reached the program: ${d.first}`);
+  } finally {
+    await t.close();
+  }
+});
