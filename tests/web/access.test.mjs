@@ -9,7 +9,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import {test} from 'node:test';
 
-import {axe, bandPieces, canvas, client, diff, native, open, openParams, paramFile, settle,
+import {axe, bandPieces, BROWSERS, canvas, client, diff, native, open, openParams, paramFile, settle,
         spoken, tabTo, tempdir, traceParams} from './helper.mjs';
 
 const COMMANDS = ['Get E and PSI', 'Run Time Dependence', 'Stop', 'Reset', 'QUIT'];
@@ -25,8 +25,9 @@ function inOrder(text, pieces) {
   return true;
 }
 
-test('axe-core finds no violation: at start, after Get, with the list of keys, after QUIT', async () => {
-  const t = await open();
+for (const browser of BROWSERS) {
+test(`axe-core finds no violation: at start, after Get, with the list of keys, after QUIT (${browser})`, async () => {
+  const t = await open({browser});
   try {
     assert.deepEqual(await axe(t.page), [], 'at start');
     await t.page.click('#commands button');
@@ -46,11 +47,19 @@ test('axe-core finds no violation: at start, after Get, with the list of keys, a
   }
 });
 
-test('the keyboard alone: Get, then the width slider twenty steps left, as natively', async () => {
-  const t = await open();
+test(`the keyboard alone: Get, then the width slider twenty steps left, as natively (${browser})`, async () => {
+  const t = await open({browser});
   try {
     assert.ok(await tabTo(t.page, "e.textContent === 'Get E and PSI'") > 0, 'Tab reaches Get');
-    await t.page.keyboard.press('Enter');
+    // NOTE: Firefox driven over WebDriver BiDi fires no click for Enter or Space on a focused
+    // button, so there the button's declared shortcut stands in for Enter.
+    if (browser === 'firefox') {
+      await t.page.keyboard.down('Alt');
+      await t.page.keyboard.press('g');
+      await t.page.keyboard.up('Alt');
+    } else {
+      await t.page.keyboard.press('Enter');
+    }
     await settle(t.page);
     assert.ok(await tabTo(t.page, "e.id === 's-slider'") > 0, 'Tab reaches the width slider');
     for (let i = 0; i < 20; i++) await t.page.keyboard.press('ArrowLeft');
@@ -73,6 +82,7 @@ test('the keyboard alone: Get, then the width slider twenty steps left, as nativ
     await t.close();
   }
 });
+}
 
 test('the accessibility tree holds the commands, the sliders, the live region, the description', async () => {
   const t = await open();
@@ -193,6 +203,38 @@ test('the picture keeps only the program keys; ? lists the keys in a dialog that
                  'the focus is back on the picture');
     const d = diff(client(await canvas(t.page)), native('').png);
     assert.equal(d.count, 0, `none of it reached the program: ${d.first}`);
+  } finally {
+    await t.close();
+  }
+});
+
+test('during a run I says the step and the share in the left well; the live region keeps still', async () => {
+  const t = await open();
+  try {
+    await t.page.click('#commands button');
+    await settle(t.page);
+    await spoken(t.page, /E1 = /);
+    await t.page.click('#commands button:nth-child(2)');
+    await t.page.waitForFunction(() => window.zarnState.info.step > 20);
+    const before = await t.page.$eval('#status', (e) => e.textContent);
+    await t.page.waitForFunction((n) => window.zarnState.info.step > n, {}, 
+                                 await t.page.evaluate(() => window.zarnState.info.step + 10));
+    assert.equal(await t.page.$eval('#status', (e) => e.textContent), before,
+                 'the frames of a run are not spoken');
+    await t.page.keyboard.press('i');
+    const said = await spoken(t.page, /^Step /);
+    const info = await t.page.evaluate(() => window.zarnState.info);
+    const m = /^Step (\d+) of (\d+); (\d+\.\d)% of the density in the left well\.$/.exec(said);
+    assert.ok(m, said);
+    assert.equal(Number(m[2]), info.nstp);
+    assert.ok(Number(m[1]) > 20 && Number(m[1]) <= info.step, `${m[1]} then ${info.step}`);
+    assert.equal(await t.page.evaluate(() => window.zarnState.idle), false, 'the run goes on');
+    await t.page.keyboard.press('Escape');
+    await settle(t.page);
+    const end = await t.page.evaluate(() => window.zarnState.info);
+    assert.ok(end.step < end.nstp, 'Esc on the page ended the run');
+    const last = await spoken(t.page, new RegExp(`step ${end.step}/${end.nstp}`));
+    assert.ok(last.includes(`left ${Math.round(100 * end.left)}%`), `the band at the end: ${last}`);
   } finally {
     await t.close();
   }

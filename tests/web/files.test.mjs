@@ -7,8 +7,8 @@ import fs from 'node:fs';
 import path from 'node:path';
 import {test} from 'node:test';
 
-import {canvas, click, client, decodePng, diff, drag, item, native, open, openParams, paramFile,
-        settle, spoken, tempdir, traceParams, withLine} from './helper.mjs';
+import {canvas, click, client, decodePng, diff, item, native, open, openParams, paramFile,
+        settle, spoken, tempdir, traceParams, withLine, BROWSERS} from './helper.mjs';
 
 test('S and D download the picture and the samples', async () => {
   const dir = tempdir();
@@ -54,12 +54,13 @@ test('an opened parameter file starts the program with its shape', async () => {
   }
 });
 
-test('a bad parameter file is refused by its name and the running program goes on', async () => {
-  const t = await open();
+for (const browser of BROWSERS) {
+test(`a bad parameter file is refused by its name and the running program goes on (${browser})`, async () => {
+  const t = await open({browser});
   try {
     await click(t.page, ...item('get'));
-    const moves = [[580, 80], [570, 80]];
-    await drag(t.page, moves.map(([x, y]) => [x + 0.5, y + 20.5]));
+    for (const key of ['ArrowLeft', 'ArrowLeft', 'ArrowUp']) await t.page.keyboard.press(key);
+    await settle(t.page);
     const shown = client(await canvas(t.page));
     const binary = Buffer.from([0x7f, 0x45, 0x4c, 0x46, 0, 1, 2, 0xff, 0x0a, 0x80, 0x0d, 0x1a]);
     const cases = [['three.beg', withLine(3, '150.0 6.0')], ['six.txt', withLine(6, '200 5 2 x 10')],
@@ -77,11 +78,11 @@ test('a bad parameter file is refused by its name and the running program goes o
       const d = diff(client(await canvas(t.page)), shown);
       assert.equal(d.count, 0, `the picture stays (${name}): ${d.first}`);
     }
-    // The running program still has its dragged shape: a key moves on from there.
+    // The running program still has its changed shape: a key moves on from there.
     await t.page.focus('#screen');
     await t.page.keyboard.press('ArrowLeft');
     await settle(t.page);
-    const same = 'get press 580 80 move 570 80 release key LEFT';
+    const same = 'get key LEFT key LEFT key UP key LEFT';
     const d = diff(client(await canvas(t.page)), native(same).png);
     assert.equal(d.count, 0, `the dragged shape went on: ${d.first}`);
     assert.deepEqual(t.errors, []);
@@ -89,6 +90,7 @@ test('a bad parameter file is refused by its name and the running program goes o
     await t.close();
   }
 });
+}
 
 test('an opened file stays for the next visit until it is forgotten', async () => {
   const t = await open();

@@ -14,6 +14,10 @@ export const ZARNSHOT = path.resolve(process.env.ZARNSHOT || 'build/zarnshot');
 export const SRC = path.resolve(process.env.ZARN_SOURCE_DIR || '.');
 export const W = 1007, H = 710, MENU_H = 20, CLIENT_H = 690;
 export const DEFAULT_PARAMS = fs.readFileSync(path.join(SRC, 'datfil/zarn.beg'), 'latin1');
+const FIREFOX = '/usr/bin/firefox-esr';
+// The browsers to run the tests that hold in every engine: Chromium, and Firefox ESR where it is
+// installed.
+export const BROWSERS = ['chromium', ...(fs.existsSync(FIREFOX) ? ['firefox'] : [])];
 const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm'};
 
 // Serves the files of a folder on 127.0.0.1 at a free port; the server is closed by close().
@@ -36,15 +40,20 @@ export async function serve(dir) {
 // Opens the page (the served index.html, or zarn.html from disk with {file: true}) in headless
 // Chromium at a viewport (a phone's or a tablet's with {touch: true}: touch events, the page laid
 // out at the device's width), waits for the first frame, and collects console errors and page
-// errors.
+// errors. {browser: 'firefox'} opens it in Firefox ESR instead of Chromium.
 export async function open(opts = {}) {
   const server = opts.file ? null : await serve(PAGE);
-  const browser = await puppeteer.launch({
+  const firefox = opts.browser === 'firefox';
+  const browser = await puppeteer.launch(firefox ? {
+    browser: 'firefox',
+    executablePath: FIREFOX,
+    headless: true,
+  } : {
     executablePath: '/usr/lib/chromium/chromium',
     headless: true,
     args: ['--no-sandbox', '--disable-gpu'],
   });
-  const page = await browser.newPage();
+  const page = firefox ? (await browser.pages())[0] : await browser.newPage();
   const errors = [];
   page.on('console', (m) => {
     if (m.type() === 'error') errors.push(m.text());

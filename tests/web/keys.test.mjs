@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
 
-import {canvas, click, client, crop, diff, item, MENU_H, native, open, settle, W} from './helper.mjs';
+import {canvas, click, client, crop, diff, item, MENU_H, native, open, settle, W, BROWSERS} from './helper.mjs';
 
 test('Alt with a mnemonic chooses its command, and the bar shows the mnemonics meanwhile', async () => {
   const t = await open();
@@ -76,8 +76,9 @@ test('a click on the canvas gives it the focus back', async () => {
   }
 });
 
-test('QUIT leaves the picture dimmed with Start again, which starts the program again', async () => {
-  const t = await open();
+for (const browser of BROWSERS) {
+test(`QUIT leaves the picture dimmed with Start again, which starts the program again (${browser})`, async () => {
+  const t = await open({browser});
   try {
     await click(t.page, ...item('get'));
     const last = client(await canvas(t.page));
@@ -93,7 +94,9 @@ test('QUIT leaves the picture dimmed with Start again, which starts the program 
     assert.equal(await t.page.$$eval('#commands button', (b) => b.every((e) => e.disabled)), true);
     assert.equal(diff(client(await canvas(t.page)), last).count, 0, 'nothing runs any more');
     await t.page.focus('#again');
-    await t.page.keyboard.press('Enter');
+    // NOTE: Firefox driven over WebDriver BiDi fires no click for Enter on a focused button.
+    if (browser === 'firefox') await t.page.click('#again');
+    else await t.page.keyboard.press('Enter');
     await t.page.waitForFunction(() => window.zarnState.starts === 2 && window.zarnState.idle);
     assert.equal(await t.page.$eval('#cover', (e) => e.hidden), true);
     let d = diff(client(await canvas(t.page)), native('').png);
@@ -108,3 +111,4 @@ test('QUIT leaves the picture dimmed with Start again, which starts the program 
     await t.close();
   }
 });
+}

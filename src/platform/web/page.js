@@ -675,7 +675,8 @@
     if (e.key === 'Alt') e.preventDefault();
   });
 
-  // Keys of the whole page: the menu's Alt+letters, ? for the list of keys, I for the step.
+  // Keys of the whole page: the menu's Alt+letters, Esc during a run, ? for the list of keys, I
+  // for the step.
   window.addEventListener('keydown', (e) => {
     if (e.defaultPrevented || keylist.open || e.ctrlKey || e.metaKey) return;
     const l = letterOf(e);
@@ -687,7 +688,10 @@
       return;
     }
     if (e.target instanceof HTMLInputElement) return;
-    if (e.key === '?') {
+    if (e.key === 'Escape' && run && run.running && !e.shiftKey) {
+      e.preventDefault();
+      run.push(KEY, VK_ESC, 0);
+    } else if (e.key === '?') {
       e.preventDefault();
       keys();
     } else if (l === 'I' && !e.shiftKey) {
