@@ -84,6 +84,37 @@ test(`the keyboard alone: Get, then the width slider twenty steps left, as nativ
 });
 }
 
+test('Tab goes through every control in order, each showing its focus, the picture too', async () => {
+  const t = await open();
+  try {
+    await t.page.click('#commands button');
+    await settle(t.page);
+    // Shift+Tab from the first command goes back to the picture; Tab then goes round.
+    await t.page.keyboard.down('Shift');
+    await t.page.keyboard.press('Tab');
+    await t.page.keyboard.up('Shift');
+    const order = [];
+    for (let i = 0; i < 20; i++) {
+      if (i) await t.page.keyboard.press('Tab');
+      const [name, outline] = await t.page.evaluate(() => {
+        const e = document.activeElement;
+        if (e === document.body) return ['body', true];
+        const st = getComputedStyle(e);
+        const step = e.classList.contains('step');
+        return [step ? `${e.dataset.for} ${e.textContent === '+' ? '+' : '-'}` : e.id || e.textContent,
+                st.outlineStyle !== 'none' && parseFloat(st.outlineWidth) >= 2];
+      });
+      if (order.includes(name) || name === 'body') break;
+      order.push(name);
+      assert.ok(outline, `${name} shows its focus`);
+    }
+    assert.deepEqual(order, ['screen', ...COMMANDS, 's -', 's-slider', 's +', 'u -', 'u-slider',
+                             'u +', 'openbtn', 'full', 'keys']);
+  } finally {
+    await t.close();
+  }
+});
+
 test('the accessibility tree holds the commands, the sliders, the live region, the description', async () => {
   const t = await open();
   try {

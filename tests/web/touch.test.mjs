@@ -25,6 +25,8 @@ for (const [width, height] of [[844, 390], [768, 1024]]) {
           return [e.textContent || e.id, b.width, b.height];
         }).filter(([, w, h]) => w < 24 || h < 24));
       assert.deepEqual(small, [], 'every control is at least 24 x 24');
+      assert.equal(await t.page.$eval('#turn', (e) => e.offsetParent !== null), false,
+                   'no call to turn the phone');
     } finally {
       await t.close();
     }
@@ -91,6 +93,37 @@ test('a finger far from both handles drags nothing and scrolls nothing', async (
     const d = diff(client(await canvas(t.page)), native('get').png);
     assert.equal(d.count, 0, `nothing moved: ${d.first}`);
     assert.deepEqual(await place(t.page), [0, 0, 0], 'the page did not scroll');
+  } finally {
+    await t.close();
+  }
+});
+
+test('a phone held upright is asked to turn', async () => {
+  const t = await open({width: 390, height: 844, touch: true});
+  try {
+    assert.equal(await t.page.$eval('#turn', (e) => e.offsetParent !== null), true);
+    assert.match(await t.page.$eval('#turn', (e) => e.textContent), /[Tt]urn the phone/);
+    assert.deepEqual(await place(t.page), [0, 0, 0], 'and it fits the width');
+  } finally {
+    await t.close();
+  }
+});
+
+test("a tap on a slider's track moves its handle there, in the arrows' steps", async () => {
+  const t = await open({width: 844, height: 390, touch: true});
+  try {
+    await t.page.tap('#commands button');
+    await settle(t.page);
+    const before = await t.page.evaluate(() => window.zarnState.info);
+    const b = await t.page.$eval('#u-slider', (e) => e.getBoundingClientRect().toJSON());
+    await t.page.touchscreen.tap(b.x + b.width - 1, b.y + b.height / 2);
+    await settle(t.page);
+    const after = await t.page.evaluate(() => window.zarnState.info);
+    assert.equal(after.uy, after.uy1, 'the height handle is at the top of its range');
+    const up = before.uy - before.uy1;
+    const keys = 'get' + ' key SHIFT+UP'.repeat(Math.floor(up / 10)) + ' key UP'.repeat(up % 10);
+    const d = diff(client(await canvas(t.page)), native(keys).png);
+    assert.equal(d.count, 0, `as the arrows: ${d.first}`);
   } finally {
     await t.close();
   }
