@@ -152,7 +152,19 @@ test('the accessibility tree holds the commands, the sliders, the live region, t
     assert.equal(prop(status, 'live').value, 'polite');
     const text = nodes.filter((n) => role(n) === 'StaticText').map(name).join(' ');
     assert.match(text, /The even state, E1 = \d\.\d{6}/, 'the description is in the tree');
-    assert.match(text, /no node/);
+    assert.match(text, /The even state, E1 = [\d.]+: [^;]*, no node;/);
+    assert.match(text, /The odd state, E2 = [\d.]+: [^;]*, one node;/);
+    // The states are symmetric: as much of each one's density in the left well as in the right.
+    const shares = [...text.matchAll(/(\d+\.\d)% lies in the left well, (\d+\.\d)% in the right well, (\d+\.\d)% in the barrier and (\d+\.\d)% under the outer walls/g)];
+    assert.equal(shares.length, 2, text);
+    for (const m of shares) {
+      const [l, r, b, o] = m.slice(1).map(Number);
+      assert.equal(l, r, m[0]);
+      assert.ok(Math.abs(l + r + b + o - 100) < 0.25, m[0]);
+      assert.ok(l > 40 && b > 0 && o > 0, m[0]);
+    }
+    const rows = nodes.filter((n) => role(n) === 'row').length;
+    assert.ok(rows >= 17 + 2, `the splitting's 16 points and the marks as table rows: ${rows}`);
     assert.ok(nodes.filter((n) => role(n) === 'table').length >= 1, 'the charts as tables');
     assert.ok(nodes.some((n) => role(n) === 'heading' && /Schroedinger/.test(name(n))));
     assert.ok(nodes.some((n) => role(n) === 'main'));
