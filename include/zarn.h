@@ -46,6 +46,10 @@ struct eigfind_t {
 };
 
 // Animation step counter, running flag and Re/Im panel switch.
+// NOTE: nothing clears irun during a run: the run's loop takes no command from the queue, so a
+// "Stop" chosen meanwhile is handled after the run has returned, and the next run sets irun to 1
+// again. A run ends at its poll (a press, Esc, a request to close) or at its last step. irun
+// stays all the same, as the record of whether Run or Stop was chosen last.
 struct tdstate_t {
   int32_t istp, irun, kpanel;
 };

@@ -4,12 +4,11 @@
 #include "zarnmenu.h"
 #include "zarn.h"
 
-// Pens 0 to 5 in the colours clrref[0..5], the two fonts of the plots with their descriptions,
-// the smaller font of the readout, and the one device context of the main window; made at window
-// creation, released at shutdown.
+// Pens 0 to 5 in the colours clrref[0..5], the two fonts of the plots, the smaller font of the
+// readout, and the one device context of the main window; made at window creation, released at
+// shutdown.
 struct drawobj_t {
   HPEN pen[6];
-  LOGFONTA lfarial, lfsymbol;
   HFONT arial, symbol, small;
   HDC hdc;
 };

@@ -2,7 +2,7 @@
 # baked glyph source over that table, for the native tests that compare it with FreeType.
 add_executable(zarnbake tools/zarnbake.cpp tools/zarnscript.cpp)
 target_include_directories(zarnbake PRIVATE tools)
-target_link_libraries(zarnbake PRIVATE zarnapp zarnuser zarnheadless zarncore zarngdi)
+target_link_libraries(zarnbake PRIVATE zarnheadlessapp)
 
 set(ZARN_BAKED_TABLE ${CMAKE_BINARY_DIR}/glyphs/baked_glyphs.cpp)
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/glyphs/datfil)

@@ -37,8 +37,6 @@ typedef LRESULT (*WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 typedef struct tagWNDCLASSA {
   UINT style;
   WNDPROC lpfnWndProc;
-  int cbClsExtra;
-  int cbWndExtra;
   HINSTANCE hInstance;
   HICON hIcon;
   HCURSOR hCursor;
@@ -61,16 +59,7 @@ enum { LF_FACESIZE = 32 };
 typedef struct tagLOGFONTA {
   LONG lfHeight;
   LONG lfWidth;
-  LONG lfEscapement;
-  LONG lfOrientation;
   LONG lfWeight;
-  BYTE lfItalic;
-  BYTE lfUnderline;
-  BYTE lfStrikeOut;
-  BYTE lfCharSet;
-  BYTE lfOutPrecision;
-  BYTE lfClipPrecision;
-  BYTE lfQuality;
   BYTE lfPitchAndFamily;
   CHAR lfFaceName[LF_FACESIZE];
 } LOGFONTA;
@@ -84,7 +73,6 @@ enum : UINT {
   WM_QUIT = 0x0012,
   WM_KEYDOWN = 0x0100,
   WM_COMMAND = 0x0111,
-  WM_HSCROLL = 0x0114,
   WM_MOUSEMOVE = 0x0200,
   WM_LBUTTONDOWN = 0x0201,
   WM_LBUTTONUP = 0x0202,
@@ -115,7 +103,6 @@ enum : UINT {
 const DWORD BLACKNESS = 0x00000042;
 const DWORD WS_OVERLAPPEDWINDOW = 0x00CF0000;
 const DWORD WS_HSCROLL = 0x00100000;
-const int CW_USEDEFAULT = (int)0x80000000;
 
 // Stock icon and cursor identifiers, passed where a resource name is expected.
 #define IDI_APPLICATION ((LPCSTR)(uintptr_t)32512)

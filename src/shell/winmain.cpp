@@ -3,6 +3,8 @@
 
 HWND hwndmain;
 
+// Reads the parameter file, opens the main window and hands it its messages until the quit.
+// NOTE: the browser's list of functions that may sleep (web/sleepers.cmake) names it.
 int WinMain(HINSTANCE inst, HINSTANCE prev, LPSTR cmdline, int show) {
   (void)cmdline;
   if (prev == nullptr) {

@@ -48,11 +48,11 @@ static void zarnfont(LOGFONTA* lf, const char* face) {
 static void zarncreate(HWND hwnd) {
   static const int order[6] = {1, 2, 3, 4, 0, 5};
   for (int k : order) drawobj.pen[k] = CreatePen(PS_SOLID, 1, clrref[k]);
-  zarnfont(&drawobj.lfarial, "Arial");
-  drawobj.arial = CreateFontIndirectA(&drawobj.lfarial);
-  zarnfont(&drawobj.lfsymbol, "Symbol");
-  drawobj.symbol = CreateFontIndirectA(&drawobj.lfsymbol);
   LOGFONTA lf;
+  zarnfont(&lf, "Arial");
+  drawobj.arial = CreateFontIndirectA(&lf);
+  zarnfont(&lf, "Symbol");
+  drawobj.symbol = CreateFontIndirectA(&lf);
   zarnfont(&lf, "Arial");
   lf.lfHeight = 16;
   lf.lfWidth = 0;
@@ -123,6 +123,7 @@ static void zarnrunend(void) {
 // The poll of a run step: a press of the left button since the last poll, Esc or a request to
 // close ends the run; S, D and P act at once. Other keys wait in the queue for the end of the
 // run, in their order. True when the run must end.
+// NOTE: the browser's list of functions that may sleep (web/sleepers.cmake) names it.
 static bool zarnpoll(void) {
   bool end = GetAsyncKeyState(VK_LBUTTON) & 0x0001;
   if (end) {
@@ -149,6 +150,7 @@ static bool zarnpoll(void) {
 
 // "Run Time Dependence": draws the frames after istp up to nstp, ending early at the poll of a
 // step (see zarnpoll); the interrupted step is not drawn, and the next run resumes after it.
+// NOTE: the browser's list of functions that may sleep (web/sleepers.cmake) names it.
 static void zarnrun(void) {
   if (plotpar.nstp > 0 && tdstate.istp >= plotpar.nstp) {
     zarnrunend();
@@ -171,6 +173,7 @@ static void zarnrun(void) {
 }
 
 // Carries out a menu command.
+// NOTE: the browser's list of functions that may sleep (web/sleepers.cmake) names it.
 static void zarncommand(WORD id) {
   switch (id) {
   case IDM_GET:
@@ -193,6 +196,8 @@ static void zarncommand(WORD id) {
   }
 }
 
+// The main window's procedure: its creation and end, menu commands, the mouse and keys.
+// NOTE: the browser's list of functions that may sleep (web/sleepers.cmake) names it.
 LRESULT zarnmn(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   hwndmain = hwnd;
   switch (msg) {

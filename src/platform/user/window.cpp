@@ -158,6 +158,7 @@ BOOL UpdateWindow(HWND hwnd) {
 // most once per display refresh (events that come meanwhile are taken in), then it waits.
 // NOTE: the window filter and the message range are not supported; every message comes in order,
 // the quit message too.
+// NOTE: the browser's list of functions that may sleep (web/sleepers.cmake) names it.
 BOOL GetMessageA(MSG* msg, HWND, UINT, UINT) {
   while (queue.empty()) {
     if (dirty) {
@@ -209,6 +210,7 @@ BOOL TranslateMessage(const MSG*) {
 }
 
 // Calls the window's procedure; a message for a destroyed window, or for none, is dropped.
+// NOTE: the browser's list of functions that may sleep (web/sleepers.cmake) names it.
 LRESULT DispatchMessageA(const MSG* msg) {
   if (!msg || !is_wnd(msg->hwnd)) return 0;
   return wnd.proc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
@@ -236,6 +238,7 @@ void PostQuitMessage(int code) {
 }
 
 // The left button's state from the back end; every other key answers 0.
+// NOTE: the browser's list of functions that may sleep (web/sleepers.cmake) names it.
 SHORT GetAsyncKeyState(int vkey) {
   return vkey == VK_LBUTTON ? be_button_state() : 0;
 }

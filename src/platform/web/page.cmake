@@ -14,29 +14,18 @@ if(NOT EXISTS ${table})
   message(FATAL_ERROR "no baked glyphs at ${table}: build the native program first")
 endif()
 
-file(GLOB program CONFIGURE_DEPENDS src/input/*.cpp src/solver/*.cpp src/plot/*.cpp
-     src/shell/*.cpp src/platform/user/*.cpp ${web}/*.cpp)
-add_library(zarnpage OBJECT ${program} ${table} src/platform/entry.cpp
-  src/platform/gdi/raster.cpp src/platform/gdi/text.cpp src/platform/gdi/baked.cpp
-  src/platform/gdi/savedc.cpp)
+add_library(zarnpage OBJECT ${zarn_page_sources} ${table})
 target_include_directories(zarnpage PUBLIC include src/platform)
 target_compile_definitions(zarnpage PRIVATE ZARN_GLYPHS=baked_glyphs)
 
 # NOTE: the window layer takes addresses below 0x10000 for resource numbers, as Windows does, so
 # the program's data starts above them (GLOBAL_BASE).
-# NOTE: only the functions that can be on the stack when the program sleeps are made able to
-# sleep (ASYNCIFY_ONLY): the message wait (WinMain, GetMessageA, be_pump) and the button poll of
-# a run, reached through the window procedure (DispatchMessageA, zarnmn, zarncommand, zarnrun,
-# zarnpoll, GetAsyncKeyState, be_button_state, be_present). The solver and the drawing then run
-# without the instrumentation, a third faster. A new way to sleep must be added here; a sleep
-# from anywhere else stops the page with "unreachable", which the browser tests of runs and
-# drags would show.
-set(zarn_sleepers "main,__main_argc_argv,__original_main,WinMain*,GetMessageA*,be_pump*"
-  "DispatchMessageA*,zarnmn*,zarncommand*,zarnrun*,zarnpoll*,GetAsyncKeyState*,be_button_state*"
-  "be_present*")
-string(REPLACE ";" "," zarn_sleepers "${zarn_sleepers}")
-string(REPLACE "," "','" zarn_sleepers "${zarn_sleepers}")
-set(zarn_web_link -O2 -msimd128 "-sASYNCIFY_ONLY=['${zarn_sleepers}']" -sGLOBAL_BASE=65536
+# NOTE: only the functions on the browser's list (sleepers.cmake) are made able to sleep
+# (ASYNCIFY_ONLY), with the runtime's own functions that call main.
+list(TRANSFORM zarn_sleepers APPEND * OUTPUT_VARIABLE sleepers)
+list(JOIN sleepers "','" sleepers)
+set(sleepers "main','__main_argc_argv','__original_main','${sleepers}")
+set(zarn_web_link -O2 -msimd128 "-sASYNCIFY_ONLY=['${sleepers}']" -sGLOBAL_BASE=65536
   -sASYNCIFY -sASYNCIFY_IMPORTS=['zw_wait','zw_refresh']
   -sASYNCIFY_STACK_SIZE=65536 -sMODULARIZE=1 -sEXPORT_NAME=createZarn -sENVIRONMENT=web
   -sFORCE_FILESYSTEM=1 -sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString'] -sINITIAL_MEMORY=33554432

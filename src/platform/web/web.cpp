@@ -65,6 +65,7 @@ void be_open(const char*, int w, int h) {
 }
 
 // Shows the frame on the canvas; a paced present first waits for the display's next refresh.
+// NOTE: the browser's list of functions that may sleep (web/sleepers.cmake) names it.
 void be_present(const zsurface* frame, bool paced) {
   if (!opened) return;
   if (paced) zw_refresh();
@@ -80,6 +81,7 @@ int be_wait_ms(void) {
 
 // Offers new files, then sleeps until an event comes (at most timeout_ms when that is not -1;
 // not at all for 0) and takes the queued events in.
+// NOTE: the browser's list of functions that may sleep (web/sleepers.cmake) names it.
 void be_pump(int timeout_ms) {
   zw_offer();
   if (timeout_ms != 0) zw_wait(timeout_ms);
@@ -88,6 +90,7 @@ void be_pump(int timeout_ms) {
 
 // A button poll of the animation: a present at the next refresh, new files (S and D act during a
 // run), then the queued events.
+// NOTE: the browser's list of functions that may sleep (web/sleepers.cmake) names it.
 SHORT be_button_state(void) {
   be_present(user_frame(), true);
   zw_offer();
