@@ -155,7 +155,8 @@ test('the accessibility tree holds the commands, the sliders, the live region, t
     assert.match(text, /The even state, E1 = [\d.]+: [^;]*, no node;/);
     assert.match(text, /The odd state, E2 = [\d.]+: [^;]*, one node;/);
     // The states are symmetric: as much of each one's density in the left well as in the right.
-    const shares = [...text.matchAll(/(\d+\.\d)% lies in the left well, (\d+\.\d)% in the right well, (\d+\.\d)% in the barrier and (\d+\.\d)% under the outer walls/g)];
+    const share = /(\d+\.\d)% lies in the left well, (\d+\.\d)% in the right well, (\d+\.\d)% in the barrier and (\d+\.\d)% under the outer walls/g;
+    const shares = [...text.matchAll(share)];
     assert.equal(shares.length, 2, text);
     for (const m of shares) {
       const [l, r, b, o] = m.slice(1).map(Number);

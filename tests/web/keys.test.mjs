@@ -4,7 +4,8 @@
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
 
-import {canvas, click, client, crop, diff, item, MENU_H, native, open, settle, W, BROWSERS} from './helper.mjs';
+import {BROWSERS, canvas, click, client, crop, diff, item, MENU_H, native, open, settle, W} from
+    './helper.mjs';
 
 test('Alt with a mnemonic chooses its command, and the bar shows the mnemonics meanwhile', async () => {
   const t = await open();

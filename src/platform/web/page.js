@@ -530,7 +530,8 @@
       h += `<p>A particle put into the right-hand well tunnels to the left-hand one in half a ` +
            `period, T/2 = ${(p.period / 2).toFixed(0)} steps, and is back after T = ` +
            `${p.period.toFixed(0)} steps.</p>`;
-    h += '<div class="charts"><table><caption>The splitting E2 &minus; E1 against the barrier half-width s ' +
+    h += '<div class="charts"><table><caption>The splitting E2 &minus; E1 against the barrier ' +
+         'half-width s ' +
          '(the upper chart)</caption><tr><th scope="col">s</th>' +
          '<th scope="col">E2 &minus; E1</th></tr>';
     for (const [s, d] of p.split)
