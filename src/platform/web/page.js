@@ -34,11 +34,11 @@
   let described = '';      // the solve the description was written for
 
   // What the tests and the measurements read: when the first frame came, when frames came, how
-  // long the program worked at each wake (ms), the number of starts, of refused files and of
-  // texts put into the live region, whether the program has ended, whether it waits for input
-  // with nothing queued (idle), and the program's state as the page last read it (info).
+  // long the program worked at each wake (ms), the number of starts and of refused files,
+  // whether the program has ended, whether it waits for input with nothing queued (idle), and
+  // the program's state as the page last read it (info).
   const state = window.zarnState = {firstFrame: 0, frames: [], work: [], ended: false, starts: 0,
-                                    refused: 0, said: 0};
+                                    refused: 0};
   Object.defineProperty(state, 'idle', {
     get: () => !!(run && run.wake && run.forever && !run.queue.length),
   });
@@ -345,7 +345,6 @@
   function say(text) {
     clearTimeout(sayTimer);
     status.textContent = status.textContent === text ? text + '\u00a0' : text;
-    state.said++;
   }
 
   // The band's lines as one text to speak: its items (set apart by runs of blanks) joined by
