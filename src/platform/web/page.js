@@ -749,8 +749,10 @@
   document.addEventListener('fullscreenchange', fit);
   window.addEventListener('resize', fit);
 
-  fit();
-  canvas.focus();
+  // NOTE: the program is started first, so that its download and compilation overlap the page's
+  // first layout.
   file = kept();
   start();
+  fit();
+  canvas.focus();
 })();
