@@ -39,10 +39,12 @@ struct eigsol_t {
 
 // How the level of each state (0 even, 1 odd) of the last search was found: kfound 0 in the
 // file's interval, 1 in the first sign change below uu [elw, euw] after the file's interval held
-// none, 2 nowhere (no level of that parity lies below uu; the energy is the file's search result).
+// no level or not the lowest one below uu (efile: what it gave then, NaN when it held none), 2
+// nowhere (no level of that parity lies below uu; the energy is the file's search result).
 struct eigfind_t {
   int32_t kfound[2];
   double elw[2], euw[2]; // the interval the energy comes from
+  double efile[2];
 };
 
 // Animation step counter, running flag and Re/Im panel switch.
@@ -94,13 +96,19 @@ inline int32_t ngrid(void) {
 
 // --- input: parameter file and trace (src/input) ---
 
-// Reads datfil/zarn.beg into the records; 0 when every line was read, -1 at the first failure.
-// A file that is not a regular file is refused at once; a trace that cannot be created is left
-// out and the file read on.
+// Reads datfil/zarn.beg into the records; 0 when every line was read and every value accepted,
+// -1 otherwise. A file that is not a regular file is refused at once; a trace that cannot be
+// created is left out and the file read on.
 int zarnbeg(void);
 // The reader's first failure, as its stderr line says it without the leading "zarn: "; empty when
-// the file was read whole.
+// the file was read whole and every value accepted. A value that makes no well (a number that is
+// not finite, w <= 0, a scale <= 0, nxp above 500, an integer beyond 32 bits, ...) is refused
+// with a stderr line that names its line, its value and its range, and the reading goes on.
 extern char zarnerr[200];
+// 1 when a failure ended the reading (the values after it are 0), 0 when the file was read whole.
+extern int32_t kreadend;
+// What the file leaves black: the colours it does not give, named; empty when it gives all six.
+extern char zarnwarn[200];
 // Why the trace stopped (it could not be created, or a write failed), as on stderr without the
 // leading "zarn: "; empty while it runs or was never asked for.
 extern char trcerr[200];
@@ -120,7 +128,8 @@ void trcclose(void);
 // --- solver: eigenvalues and samples (src/solver) ---
 
 // The energy of state ie (0 even, 1 odd) of the shape: bisection in the file's interval, and
-// when that held no level, in the first sign change of the test value below uu; fills eigfind
+// when that held no level, or one at or above uu, or one above the lowest of its parity, in the
+// first sign change of the test value below uu; fills eigfind
 // and leaves in kk and alp the wave number and decay constant of the last trial (or of the
 // energy when no trial was made). Traced like the search.
 double zarnlevel(int ie, double uu, double ww, double ss, double* kk, double* alp);

@@ -80,8 +80,24 @@ extern readout_t readout;
 // density in the left well; then a warning for a state whose search interval held no level, and
 // the export note.
 void zarnread(void);
-// Predicted tunnelling period in steps, 2 pi / ((E2 - E1) dph); 0 when E2 = E1 or dph = 0.
+// Predicted tunnelling period in steps, 2 pi / ((E2 - E1) dph); 0 when a parity has no level,
+// when E2 - E1 is not above its uncertainty, or dph = 0.
 double zarnperiod(void);
+// Uncertainty of E2 - E1 from the search: each level lies within tol of its stored energy (and
+// no closer than the doubles allow).
+double zarnderr(void);
+// The readout's "dE = ... T = ..." with the digits the search supports: with their uncertainty
+// once T is not known to the step, and T = - when dE is not above its uncertainty.
+void zarndetext(char* s, size_t len);
+// The notes on the levels after a solve, joined: where a level was found when not in the file's
+// interval, a tolerance too coarse for the splitting, a shape that is still all zero; empty when
+// there is nothing to say.
+void zarnnotes(char* s, size_t len);
+// The note on a well wider than the picture (its outer walls beyond the axes' ends, or no room
+// for the width handle to move), naming the scale to lower; empty when it fits.
+void zarnwide(char* s, size_t len);
+// The colour of notes: the axes' colour, grey when the file does not give it.
+COLORREF zarnnotecolor(void);
 // Share (0 to 1) of the density of step n, as its frame draws it, that lies left of the centre
 // (the centre sample counts half); -1 when the density is empty or not a number.
 double zarnleft(int32_t n);

@@ -4,6 +4,7 @@
 // then goes on with the values read so far.
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cerrno>
 #include <cstdarg>
 #include <cstring>
@@ -18,17 +19,22 @@ plotpar_t plotpar;
 uint32_t clrref[6];
 int32_t kprlv;
 char zarnerr[200];
+char zarnwarn[200];
+int32_t kreadend;
 
 static const char parfil[] = "datfil/zarn.beg";
-static FILE* fpin;      // the parameter stream, left open for the whole run
-static char line[81];   // the current line, or an 80-character piece of a longer one
-static int nread;       // count of the last formatted read
-static int nclr;        // number of colour lines
-static int r, g, b;     // components of the current colour line, as read
-static int iclr;        // index of the current colour line
-static int nlast;       // characters stored by the last wtrdfil call
-static int nlf, ncol;   // line feeds read so far, characters read since the last one
-static int iline, icol; // physical line of the current piece, characters of it before the piece
+static FILE* fpin;          // the parameter stream, left open for the whole run
+static char line[81];       // the current line, or an 80-character piece of a longer one
+static int nread;           // count of the last formatted read
+static int nclr;            // number of colour lines
+static int r, g, b;         // components of the current colour line, as read
+static int iclr;            // index of the current colour line
+static int nlast;           // characters stored by the last wtrdfil call
+static int nlf, ncol;       // line feeds read so far, characters read since the last one
+static int iline, icol;     // physical line of the current piece, characters of it before the piece
+static unsigned kbig;       // bit i: value i of the last scand lay beyond the int range
+static char bigtext[5][24]; // those values as the file writes them
+static int nrefused;        // values refused so far
 
 // Reads the next line (at most 80 characters, line feed kept) into buf[81]; -1 at end of stream.
 // A carriage return is dropped and the byte 0x1A ends the file, as a Windows text stream reads.
@@ -143,11 +149,13 @@ static int badcount(int n, const char* tag) {
   return -1;
 }
 
-// sscanf for formats of "%d" and blanks, same count, but a value beyond the int range saturates.
+// sscanf for formats of "%d" and blanks, same count, but a value beyond the int range saturates;
+// such values are noted in kbig and bigtext.
 static int scand(const char* s, const char* fmt, ...) {
   va_list ap;
   va_start(ap, fmt);
   int n = 0;
+  kbig = 0;
   for (const char* f = fmt; *f; f++) {
     while (isspace((unsigned char)*s)) s++;
     if (*f == ' ') continue;
@@ -156,11 +164,18 @@ static int scand(const char* s, const char* fmt, ...) {
       if (n == 0) n = -1;
       break;
     }
+    const char* start = s;
     bool neg = *s == '-';
     if (*s == '+' || *s == '-') s++;
     if (!isdigit((unsigned char)*s)) break;
     int64_t v = 0;
-    for (; isdigit((unsigned char)*s); s++) v = std::min(v * 10 + (*s - '0'), (int64_t)1 << 31);
+    for (; isdigit((unsigned char)*s); s++)
+      v = std::min(v * 10 + (*s - '0'), ((int64_t)1 << 31) + 1);
+    if (v > (neg ? (int64_t)1 << 31 : (int64_t)INT32_MAX) && n < 5) {
+      kbig |= 1u << n;
+      snprintf(bigtext[n], sizeof bigtext[n], "%.*s", (int)std::min<long>(s - start, 20), start);
+    }
+    v = std::min(v, (int64_t)1 << 31);
     *va_arg(ap, int32_t*) = neg ? (int32_t)-v : (int32_t)std::min(v, (int64_t)INT32_MAX);
     n++;
   }
@@ -168,8 +183,73 @@ static int scand(const char* s, const char* fmt, ...) {
   return n;
 }
 
-// Reads datfil/zarn.beg into the records; 0 when every line was read, -1 at the first failure.
+// Refuses a value of the current line that makes no well: a stderr line that names it, its value
+// and the range it must lie in, kept for the window when it is the first failure. The reading
+// goes on, and zarnbeg returns -1 at its end.
+static void refuse(const char* name, const char* value, const char* range) {
+  nrefused++;
+  errline("%s = %s %s", name, value, range);
+}
+
+// Refuses the integer of index i of the last scand when it did not fit its 32 bits; true then.
+static bool chkbig(int i, const char* name) {
+  if (!(kbig >> i & 1)) return false;
+  refuse(name, bigtext[i], "must fit in 32 bits: -2147483648..2147483647");
+  return true;
+}
+
+// Refuses each integer of the last scand, named in turn, that did not fit its 32 bits.
+static void chkbigs(const char* const* names, int n) {
+  for (int i = 0; i < n; i++) chkbig(i, names[i]);
+}
+
+// Refuses an integer below lo or above hi, or one that did not fit (index i of the last scand).
+static void chkint(int i, const char* name, int32_t v, int64_t lo, int64_t hi, const char* range) {
+  char t[16];
+  snprintf(t, sizeof t, "%d", v);
+  if (!chkbig(i, name) && (v < lo || v > hi)) refuse(name, t, range);
+}
+
+// Refuses a real that is not finite, or, for kpos 1, not above 0, for kpos 2, below 0.
+static void chkreal(const char* name, double v, int kpos) {
+  char t[32];
+  snprintf(t, sizeof t, "%g", v);
+  if (!std::isfinite(v))
+    refuse(name, t, "must be a finite number");
+  else if (kpos == 1 && !(v > 0))
+    refuse(name, t, "must be above 0");
+  else if (kpos == 2 && v < 0)
+    refuse(name, t, "must be 0 or more");
+}
+
+// Notes in zarnwarn which of the six colours the file does not give (they are drawn black).
+static void colornote(void) {
+  static const char* const names[6] = {"potential", "even state",     "odd state",
+                                       "real part", "imaginary part", "axes"};
+  if (nclr >= 6) return;
+  int n = nclr < 0 ? 0 : nclr;
+  int k = snprintf(zarnwarn, sizeof zarnwarn,
+                   "%s:%d: nclr = %d gives %d of the 6 colours; black:", parfil, iline, nclr, n);
+  for (int i = n; i < 6 && k < (int)sizeof zarnwarn; i++)
+    k += snprintf(zarnwarn + k, sizeof zarnwarn - k, "%s %s", i > n ? "," : "", names[i]);
+}
+
+// Reads the file line by line; -1 at the first failure that ends the reading.
+static int zarnread1(void);
+
+// Reads datfil/zarn.beg into the records; 0 when every line was read and every value accepted.
 int zarnbeg(void) {
+  nrefused = 0;
+  zarnwarn[0] = 0;
+  kreadend = 0;
+  if (zarnread1() != 0) {
+    kreadend = 1;
+    return -1;
+  }
+  return nrefused ? -1 : 0;
+}
+
+static int zarnread1(void) {
   // A stream left by an earlier call is closed first (the program calls this once, a fuzzer often).
   if (fpin) fclose(fpin);
   nlf = ncol = 0;
@@ -180,6 +260,7 @@ int zarnbeg(void) {
   if (rdline(nullptr) != 0) return -1;
   nread = scand(line, "%d", &kprlv);
   if (nread != 1) return badcount(1, nullptr);
+  chkbig(0, "kprlv");
   // NOTE: without the trace (trcopen has said why) the file is still read, every line dropped.
   if (kprlv > 5 && trcopen() == 0) {
     trcline(" ZARNBEG STARTING\n");
@@ -193,17 +274,31 @@ int zarnbeg(void) {
   if (nread != 7) return badcount(7, "ZARNBEG:1");
   trcline("ZARNBEG:1 uu0..eu[1]= %f %f %f %f %f %f %f \n", w.uu0, w.ww0, w.ss0, w.el[0], w.eu[0],
           w.el[1], w.eu[1]);
+  chkreal("uu0", w.uu0, 0);
+  chkreal("ww0", w.ww0, 1);
+  chkreal("ss0", w.ss0, 2);
+  chkreal("el[0]", w.el[0], 0);
+  chkreal("eu[0]", w.eu[0], 0);
+  chkreal("el[1]", w.el[1], 0);
+  chkreal("eu[1]", w.eu[1], 0);
 
   plotpar_t& p = plotpar;
   if (rdline("ZARNBEG:1") != 0) return -1;
   nread = sscanf(line, "%lf %lf %lf %lf ", &p.xsc, &p.yscp, &p.ysce, &p.yscp2);
   if (nread != 4) return badcount(4, "ZARNBEG:1");
   trcline("ZARNBEG xsc,yscp,ysce,yscp2= %f %f %f %f \n", p.xsc, p.yscp, p.ysce, p.yscp2);
+  chkreal("xsc", p.xsc, 1);
+  chkreal("yscp", p.yscp, 1);
+  chkreal("ysce", p.ysce, 1);
+  chkreal("yscp2", p.yscp2, 1);
 
   if (rdline("ZARNBEG:2") != 0) return -1;
   nread = sscanf(line, "%lf %lf %lf ", &w.pi, &w.dph, &w.tol);
   if (nread != 3) return badcount(3, "ZARNBEG:2");
   trcline("ZARNBEG pi,dph,tol= %f %f %f \n", w.pi, w.dph, w.tol);
+  chkreal("pi", w.pi, 0);
+  chkreal("dph", w.dph, 0);
+  chkreal("tol", w.tol, 1);
   w.dph = (w.pi * w.dph) * 0.005555555555555555;
 
   if (rdline("ZARNBEG:4") != 0) return -1;
@@ -211,23 +306,34 @@ int zarnbeg(void) {
   if (nread != 5) return badcount(5, "ZARNBEG:4");
   trcline("ZARNBEG ix0p,iy0e,iy0psi,iy0pri,iy0psq=%d %d %d %d %d\n", p.ix0p, p.iy0e, p.iy0psi,
           p.iy0pri, p.iy0psq);
+  static const char* const line5[5] = {"ix0p", "iy0e", "iy0psi", "iy0pri", "iy0psq"};
+  chkbigs(line5, 5);
 
   if (rdline("ZARNBEG:5") != 0) return -1;
   nread = scand(line, "%d %d %d %d %d", &p.nstp, &p.boxsiz, &p.dxp, &p.nxp, &p.ndel);
   if (nread != 5) return badcount(5, "ZARNBEG:5");
   trcline("ZARNBEG nstp,boxsiz,dxp,nxp,ndel= %d %d %d %d %d\n", p.nstp, p.boxsiz, p.dxp, p.nxp,
           p.ndel);
+  chkint(0, "nstp", p.nstp, 0, INT32_MAX, "must be 0 or more");
+  chkint(1, "boxsiz", p.boxsiz, 0, INT32_MAX, "must be 0 or more");
+  chkint(2, "dxp", p.dxp, 1, INT32_MAX, "must be 1 or more");
+  chkint(3, "nxp", p.nxp, 0, NXMAX, "must lie in 0..500 (the grid holds 500 points)");
+  chkint(4, "ndel", p.ndel, 0, INT32_MAX, "must be 0 or more");
 
   if (rdline("ZARNBEG:6a") != 0) return -1;
   nread = scand(line, "%d ", &nclr);
   if (nread != 1) return badcount(1, "ZARNBEG:6a");
   trcline("ZARNBEG nclr= %d\n", nclr);
+  chkbig(0, "nclr");
+  colornote();
 
   for (iclr = 0; iclr < nclr; iclr++) {
     if (rdline("ZARNBEG:6b") != 0) return -1;
     nread = scand(line, "%d %d %d", &r, &g, &b);
     if (nread != 3) return badcount(3, "ZARNBEG:6a");
     trcline("ZARNBEG iclr,r,g,b= %d %d %d %d\n", iclr, r, g, b);
+    static const char* const rgb[3] = {"r", "g", "b"};
+    chkbigs(rgb, 3);
     if (iclr < 6)
       clrref[iclr] = (uint32_t)(r & 255) | (uint32_t)(g & 255) << 8 | (uint32_t)(b & 255) << 16;
   }
@@ -237,6 +343,7 @@ int zarnbeg(void) {
   if (rdline("ZARNBEG:7") != 0) return -1;
   nread = scand(line, "%d", &kprlv);
   if (nread != 1) return badcount(1, "ZARNBEG:7");
+  chkbig(0, "kprlv");
   trcline("ZARNPBEG:7 start main kprlv= %d\n", kprlv);
   return 0;
 }

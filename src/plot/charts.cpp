@@ -90,20 +90,43 @@ static int32_t zarnspy(double lg, int d0, int d1) {
   return itrunc(SY1 - (lg - d0) * (SY1 - SY0) / (d1 - d0));
 }
 
+// Draws the pixel (x, y) in the pen: the end of a run of the curve, which a line leaves out.
+static void zarndot(HPEN pen, int32_t x, int32_t y) {
+  SelectObject(drawobj.hdc, pen);
+  MoveToEx(drawobj.hdc, x, y, nullptr);
+  LineTo(drawobj.hdc, x + 1, y);
+}
+
+// Writes two lines of text in the middle of the splitting chart's box.
+static void zarnsplitsay(const char* l1, const char* l2) {
+  zarntext(SX0 + 4, (SY0 + SY1) / 2 - 10, clrref[5], l1, false);
+  zarntext(SX0 + 4, (SY0 + SY1) / 2 + 8, clrref[5], l2, false);
+}
+
 void zarnsplitchart(double uu, double ww, double ss) {
   HDC hdc = drawobj.hdc;
   double s0, s1, sv[NSPLIT], de[NSPLIT];
   char s[32];
-  zarnwrange(&s0, &s1);
-  for (int i = 0; i < NSPLIT; ++i) sv[i] = s0 + (s1 - s0) * i / (NSPLIT - 1);
-  zarnsplit(uu, ww, sv, NSPLIT, de);
-  memcpy(readout.splitss, sv, sizeof sv);
-  memcpy(readout.splitde, de, sizeof de);
-  double lo = INFINITY, hi = -INFINITY;
-  for (double d : de)
-    if (d > 0 && std::isfinite(d)) lo = fmin(lo, log10(d)), hi = fmax(hi, log10(d));
+  for (int i = 0; i < NSPLIT; ++i) readout.splitss[i] = readout.splitde[i] = NAN;
   PatBlt(hdc, 810, 40, 190, 340, BLACKNESS);
   zarntext(812, 40, clrref[5], "splitting E2 - E1", false);
+  zarnwrange(&s0, &s1);
+  if (!(s1 > s0)) {
+    zarnsplitsay("the width handle has", "no range: lower xsc");
+    return;
+  }
+  for (int i = 0; i < NSPLIT; ++i) sv[i] = s0 + (s1 - s0) * i / (NSPLIT - 1);
+  zarnsplit(uu, ww, sv, NSPLIT, de);
+  // A splitting not above the search's uncertainty is left out.
+  double u = zarnderr(), lo = INFINITY, hi = -INFINITY;
+  int nlev = 0;
+  for (double& d : de) {
+    nlev += d == d;
+    if (!(d > u && std::isfinite(d))) d = NAN;
+    if (d == d) lo = fmin(lo, log10(d)), hi = fmax(hi, log10(d));
+  }
+  memcpy(readout.splitss, sv, sizeof sv);
+  memcpy(readout.splitde, de, sizeof de);
   SelectObject(hdc, drawobj.pen[5]);
   MoveToEx(hdc, SX0, SY0, nullptr);
   LineTo(hdc, SX0, SY1);
@@ -114,7 +137,10 @@ void zarnsplitchart(double uu, double ww, double ss) {
   zarntext(SX1, SY1 + 2, clrref[5], s, true);
   zarntext((SX0 + SX1) / 2 - 4, SY1 + 2, clrref[5], "s", false);
   if (!(lo <= hi)) {
-    zarntext(SX0 + 4, (SY0 + SY1) / 2, clrref[5], "no levels", false);
+    if (nlev)
+      zarnsplitsay("dE within tol: tol is", "too coarse for it");
+    else
+      zarntext(SX0 + 4, (SY0 + SY1) / 2, clrref[5], "no levels", false);
     return;
   }
   // Whole decades around the points, at least one, labelled every decade (every second or
@@ -132,18 +158,14 @@ void zarnsplitchart(double uu, double ww, double ss) {
     zarntext(SX0 - 5, y - 8, clrref[5], s, true);
   }
   SelectObject(hdc, drawobj.pen[0]);
-  bool on = false;
   for (int i = 0; i < NSPLIT; ++i) {
-    if (!(de[i] > 0 && std::isfinite(de[i]))) {
-      on = false;
-      continue;
-    }
+    if (de[i] != de[i]) continue;
     int32_t x = zarnspx(sv[i], s0, s1), y = zarnspy(log10(de[i]), d0, d1);
-    if (on)
+    if (i > 0 && de[i - 1] == de[i - 1])
       LineTo(hdc, x, y);
     else
       MoveToEx(hdc, x, y, nullptr);
-    on = true;
+    if (i == NSPLIT - 1 || de[i + 1] != de[i + 1]) zarndot(drawobj.pen[0], x, y);
   }
   // The current shape: a dotted line at its s and a box at its splitting.
   double d = eigsol.E2 - eigsol.E1;
@@ -154,7 +176,7 @@ void zarnsplitchart(double uu, double ww, double ss) {
     MoveToEx(hdc, x, y, nullptr);
     LineTo(hdc, x, y + 1);
   }
-  if (d > 0 && std::isfinite(d)) {
+  if (d > u && std::isfinite(d) && eigfind.kfound[0] != 2 && eigfind.kfound[1] != 2) {
     int32_t y = zarnspy(log10(d), d0, d1);
     if (y >= SY0 - 3 && y <= SY1 + 3) Rectangle(hdc, x - 3, y - 3, x + 4, y + 4);
   }

@@ -8,7 +8,8 @@
 readout_t readout;
 
 double zarnperiod(void) {
-  double rate = (eigsol.E2 - eigsol.E1) * wellpar.dph;
+  double d = eigsol.E2 - eigsol.E1, rate = d * wellpar.dph;
+  if (eigfind.kfound[0] == 2 || eigfind.kfound[1] == 2 || !(fabs(d) > zarnderr())) return 0;
   return rate == 0 || rate != rate ? 0 : 2 * wellpar.pi / fabs(rate);
 }
 
@@ -40,23 +41,6 @@ static const char* zarnnum(char* buf, size_t len, double v, int prec) {
   return buf;
 }
 
-// Appends to s what line 2 of the parameter file gave state ie when its interval held no level:
-// the interval searched instead, or that the energy shown is the end of the file's search.
-static void zarnwhere(char* s, size_t len, int ie) {
-  int32_t k = eigfind.kfound[ie];
-  if (k == 0) return;
-  size_t n = strlen(s);
-  const char* name = ie == 0 ? "even" : "odd";
-  if (k == 1)
-    snprintf(s + n, len - n, "%s%s %.4g..%.4g holds no level, searched %.4g..%.4g",
-             n ? "; " : "line 2 of datfil/zarn.beg: ", name, wellpar.el[ie], wellpar.eu[ie],
-             eigfind.elw[ie], eigfind.euw[ie]);
-  else
-    snprintf(s + n, len - n, "%sE%d is the end of the %s search in %.4g..%.4g, not a level",
-             n ? "; " : "line 2 of datfil/zarn.beg: ", ie + 1, name, wellpar.el[ie],
-             wellpar.eu[ie]);
-}
-
 // The text colour of messages that must show whatever colours the file gave.
 static const COLORREF msgcolor = 0xFFFFFF;
 
@@ -70,18 +54,32 @@ static void zarnerrs(char* s, size_t len) {
   snprintf(s, len, "%s%s%s", zarnerr, zarnerr[0] && trcerr[0] ? "; " : "", trcerr);
 }
 
+// The same with what the file leaves black after them.
+static void zarnwarns(char* s, size_t len) {
+  zarnerrs(s, len);
+  size_t n = strlen(s);
+  if (zarnwarn[0]) snprintf(s + n, len - n, "%s%s", n ? "; " : "", zarnwarn);
+}
+
 // Before the first solve: what reading the parameter file gave.
 static void zarnstart(void) {
   char s[420];
-  zarnerrs(s, sizeof s);
   if (!zarnerr[0]) {
+    zarnwarns(s, sizeof s);
     zarnmsg(628, "datfil/zarn.beg is read: choose Get E and PSI (Alt+G) to solve its well");
     if (s[0]) zarnmsg(648, s);
   } else {
+    zarnerrs(s, sizeof s);
     zarnmsg(628, s);
-    zarnmsg(648, "the values after the failure are 0; mend the file and start the program again");
+    zarnmsg(648, kreadend ? "the values after the failure are 0; mend the file and start the "
+                            "program again"
+                          : "the values refused are used as read; mend the file and start the "
+                            "program again");
   }
-  if (readout.note[0]) zarnmsg(668, readout.note);
+  if (readout.note[0])
+    zarnmsg(668, readout.note);
+  else if (zarnerr[0] && zarnwarn[0])
+    zarnmsg(668, zarnwarn);
 }
 
 void zarnread(void) {
@@ -102,19 +100,14 @@ void zarnread(void) {
   x = zarntext(x, 628, clrref[eigfind.kfound[0] == 2 ? 5 : 1], s, false);
   snprintf(s, sizeof s, "E2 = %s  ", zarnnum(a, sizeof a, eigsol.E2, 6));
   x = zarntext(x, 628, clrref[eigfind.kfound[1] == 2 ? 5 : 2], s, false);
-  double t = zarnperiod();
-  zarnnum(a, sizeof a, eigsol.E2 - eigsol.E1, 6);
   int none = (eigfind.kfound[0] == 2) | (eigfind.kfound[1] == 2) << 1;
   if (none)
     snprintf(s, sizeof s, "no %s level below U   ",
              none == 3   ? "even or odd"
              : none == 1 ? "even"
                          : "odd");
-  else if (t > 0)
-    snprintf(s, sizeof s, t < 1e7 ? "dE = %s   T = %.0f steps   " : "dE = %s   T = %.3g steps   ",
-             a, t);
   else
-    snprintf(s, sizeof s, "dE = %s   T = -   ", a);
+    zarndetext(s, sizeof s);
   x = zarntext(x, 628, clrref[5], s, false);
   if (readout.idrawn > 0) {
     double left = zarnleft(readout.idrawn);
@@ -124,21 +117,24 @@ void zarnread(void) {
       snprintf(s, sizeof s, "step %d/%d   left -", readout.idrawn, plotpar.nstp);
     x = zarntext(x, 628, clrref[0], s, false);
   }
-  // Below: where the levels were searched when not in the file's intervals, the export note,
-  // and the reader's and the trace's failures in the first of these lines left free.
-  char e[420];
-  s[0] = 0;
-  zarnwhere(s, sizeof s, 0);
-  zarnwhere(s, sizeof s, 1);
-  zarnerrs(e, sizeof e);
-  x = 8;
+  // Below: where the levels were found and what limits the readout, in the note colour, the
+  // export or run note, and the reader's and the trace's failures in the first of these lines
+  // left free.
+  // The note on a well too wide takes the last line when nothing else does.
+  char e[420], w[200];
+  zarnnotes(s, sizeof s);
+  zarnwarns(e, sizeof e);
+  zarnwide(w, sizeof w);
+  bool wlast = w[0] && !readout.note[0] && !(s[0] && e[0]);
+  if (w[0] && !wlast) snprintf(s + strlen(s), sizeof s - strlen(s), "%s%s", s[0] ? "; " : "", w);
   if (s[0])
-    x = zarntext(x, 648, clrref[0], s, false);
+    zarntext(8, 648, zarnnotecolor(), s, false);
   else if (e[0])
     zarnmsg(648, e);
-  x = 8;
   if (readout.note[0])
-    x = zarntext(x, 668, clrref[5], readout.note, false);
+    zarntext(8, 668, zarnnotecolor(), readout.note, false);
   else if (s[0] && e[0])
     zarnmsg(668, e);
+  else if (wlast)
+    zarntext(8, 668, zarnnotecolor(), w, false);
 }

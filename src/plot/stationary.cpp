@@ -120,13 +120,14 @@ void zarnplot(double uu, double ww, double ss, const int32_t* psi1sqpix, const i
   SelectObject(hdc, drawobj.pen[0]);
   zarnoutline(uu, ww, ss);
 
+  // A level that is none (no level of its parity below U) is not drawn.
   SelectObject(hdc, drawobj.pen[1]);
-  zarnhline(itrunc(p.iy0e - eigsol.E1 * p.yscp));
+  if (eigfind.kfound[0] != 2) zarnhline(itrunc(p.iy0e - eigsol.E1 * p.yscp));
   zarnmirror(eigsol.psi1pix, p.iy0psi, 1);
   zarnmirror(psi1sqpix, p.iy0psq, 1);
 
   SelectObject(hdc, drawobj.pen[2]);
-  zarnhline(itrunc(p.iy0e - eigsol.E2 * p.yscp));
+  if (eigfind.kfound[1] != 2) zarnhline(itrunc(p.iy0e - eigsol.E2 * p.yscp));
   zarnlabels();
   zarnmirror(eigsol.psi2pix, p.iy0psi, -1);
   zarnmirror(psi2sqpix, p.iy0psq, 1);

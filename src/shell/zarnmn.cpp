@@ -14,6 +14,7 @@ volatile double delsink;
 int zarneps(double uu, double ww, double ss) {
   int32_t psi1sqpix[NXMAX], psi2sqpix[NXMAX];
   trcline("ZARNEPS start kprlv= %d\n", kprlv);
+  readout.note[0] = 0; // a note belongs to the picture it was written on
   zarnbox(uu, ww, ss);
   zarnsolve(uu, ww, ss, psi1sqpix, psi2sqpix);
   zarnplot(uu, ww, ss, psi1sqpix, psi2sqpix);
@@ -73,7 +74,8 @@ void zarnrestart(void) {
   dragstate = {};
   readout = {};
   kprlv = 0;
-  zarnerr[0] = trcerr[0] = 0;
+  zarnerr[0] = trcerr[0] = zarnwarn[0] = 0;
+  kreadend = 0;
 }
 
 LRESULT zarnquit(void) {
@@ -152,6 +154,12 @@ static bool zarnpoll(void) {
 // step (see zarnpoll); the interrupted step is not drawn, and the next run resumes after it.
 // NOTE: the browser's list of functions that may sleep (web/sleepers.cmake) names it.
 static void zarnrun(void) {
+  if (!readout.ksolved) {
+    snprintf(readout.note, sizeof readout.note,
+             "nothing to run yet: choose Get E and PSI (Alt+G) first");
+    zarnread();
+    return;
+  }
   if (plotpar.nstp > 0 && tdstate.istp >= plotpar.nstp) {
     zarnrunend();
     return;
@@ -172,9 +180,13 @@ static void zarnrun(void) {
   if (plotpar.nstp > 0 && tdstate.istp >= plotpar.nstp) zarnrunend();
 }
 
-// Carries out a menu command.
+// Carries out a menu command; the note of the last one goes first.
 // NOTE: the browser's list of functions that may sleep (web/sleepers.cmake) names it.
 static void zarncommand(WORD id) {
+  if (readout.note[0]) {
+    readout.note[0] = 0;
+    zarnread();
+  }
   switch (id) {
   case IDM_GET:
     zarnget();

@@ -10,6 +10,18 @@ static double sqrt0(double v) {
   return v < 0.0 ? 0.0 : std::sqrt(v);
 }
 
+// The test value divided by cosh(alp ss), which has its sign, for a barrier so wide that the plain
+// one overflows; tst, the plain value, where the scaled one is not finite either (kk or alp 0).
+static double zarnscaled(int ie, double kk, double alp, double a, double b, double tst) {
+  double t = std::tanh(a), cb = std::cos(b), sb = std::sin(b);
+  double m1[2][2] = {{1.0, t / alp}, {t * alp, 1.0}};
+  double m2[2][2] = {{cb, sb / kk}, {sb * (-kk), cb}};
+  double p0 = m2[0][1] * m1[1][ie] + m2[0][0] * m1[0][ie];
+  double p1 = m2[1][1] * m1[1][ie] + m2[1][0] * m1[0][ie];
+  double v = alp * p0 + p1;
+  return std::isfinite(v) ? v : tst;
+}
+
 // Evaluates one trial energy: wave number, decay constant, matrices and the test value.
 static double zarntrial(int ie, double uu, double ww, double ss, double etr, double* kk,
                         double* alp) {
@@ -31,7 +43,8 @@ static double zarntrial(int ie, double uu, double ww, double ss, double etr, dou
       trcline("RNEPS: i,j,m3[i][j]= %d %d %f\n", i, j, m3[i][j]);
     }
   }
-  return *alp * m3[0][ie] + m3[1][ie];
+  double tst = *alp * m3[0][ie] + m3[1][ie];
+  return std::isfinite(tst) ? tst : zarnscaled(ie, *kk, *alp, a, b, tst);
 }
 
 // True when the test value of state ie at e, written to no trace, is positive or not a number,
@@ -115,6 +128,18 @@ static bool zarnscan(int ie, double uu, double ww, double ss, double* lo, double
   return false;
 }
 
+// True when e can be the lowest level of parity ie: above 0, below uu, and in the first branch of
+// the phase condition. In the well psi = cos(k (x - ss) - phi), the barrier puts phi in [0, pi/2]
+// and the wall needs k ww - phi = atan(alp / k) + n pi at the outer edge for the n-th level of
+// the parity; an energy within tol of the lowest has that phase nearer 0 than pi/2.
+static bool zarnfirst(int ie, double uu, double ww, double ss, double e) {
+  if (!(e > 0.0 && e < uu)) return false;
+  double k = std::sqrt(e) * wellpar.pi * 0.5, alp = std::sqrt(uu - e) * wellpar.pi * 0.5;
+  double t = std::tanh(alp * ss);
+  double phi = ie == 0 ? std::atan(alp * t / k) : std::atan(alp / (k * t));
+  return k * ww - phi - std::atan(alp / k) < 0.5 * M_PI;
+}
+
 double zarnlevel(int ie, double uu, double ww, double ss, double* kk, double* alp) {
   bool lmoved, umoved;
   double el = wellpar.el[ie], eu = wellpar.eu[ie];
@@ -122,14 +147,23 @@ double zarnlevel(int ie, double uu, double ww, double ss, double* kk, double* al
   eigfind.kfound[ie] = 0;
   eigfind.elw[ie] = el;
   eigfind.euw[ie] = eu;
-  if (zarnheld(ie, uu, ww, ss, lmoved, umoved)) return e;
+  eigfind.efile[ie] = NAN;
+  bool held = zarnheld(ie, uu, ww, ss, lmoved, umoved);
+  if (held && zarnfirst(ie, uu, ww, ss, e)) return e;
   double lo, hi;
   if (!zarnscan(ie, uu, ww, ss, &lo, &hi)) {
     eigfind.kfound[ie] = 2;
     return e;
   }
-  trcline("ZARNEPS ie=%d:no level in %f %f, first sign change below uu in %f %f\n", ie, el, eu, lo,
-          hi);
+  if (held) {
+    trcline("ZARNEPS ie=%d:%f from %f %f is not the lowest level below uu, first sign change below "
+            "uu in %f %f\n",
+            ie, e, el, eu, lo, hi);
+    eigfind.efile[ie] = e;
+  } else {
+    trcline("ZARNEPS ie=%d:no level in %f %f, first sign change below uu in %f %f\n", ie, el, eu,
+            lo, hi);
+  }
   eigfind.kfound[ie] = 1;
   eigfind.elw[ie] = lo;
   eigfind.euw[ie] = hi;

@@ -2,6 +2,14 @@
 // well, and their pixel images.
 #include "zarn.h"
 
+// Barrier sample of a barrier so wide that cosh(alp ss) overflows: cosh(alp xx) / cosh(alp ss)
+// (sinh for the odd state) is then exp(alp (xx - ss)).
+// NOTE: the parts left out, exp(-2 alp xx) against 1 and exp(-2 alp ss), change the sample only
+// where it is below exp(-700), far below what any picture or export shows.
+static double zarnwide(double aa, double alp, double xx, double ss) {
+  return aa * std::exp(alp * (xx - ss));
+}
+
 // Samples state ie from kk and alp into its arrays and its squared image sqpix.
 int zarnwvfn(int ie, double kk, double alp, double ww, double ss, int32_t* sqpix) {
   trcline("RNEPS start wvfn:ie,kk,alp= %d %f %f\n", ie, kk, alp);
@@ -26,7 +34,9 @@ int zarnwvfn(int ie, double kk, double alp, double ww, double ss, int32_t* sqpix
     double v;
     if (xx <= ss) {
       // NOTE: with ss = 0 the odd barrier formula is 0/0 at x = 0, where the odd state is 0.
-      if (ie == 0) {
+      if (std::isinf(chs) && std::isfinite(alp * ss)) {
+        v = zarnwide(aa, alp, xx, ss);
+      } else if (ie == 0) {
         v = aa * std::cosh(alp * xx) / chs;
       } else if (ss == 0.0 && xx == 0.0) {
         v = 0.0;

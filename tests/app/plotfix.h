@@ -13,6 +13,29 @@ namespace {
 
 const COLORREF white = 0xFFFFFF, red = 0x0000FF, cyan = 0xFFFF00, grey = 0x808080;
 
+// The texts of the last readout written on the row y, joined, without the trailing blanks.
+inline std::string readline(long long y) {
+  size_t k = rlog.size();
+  while (k > 0 && !(rlog[k - 1].op == "PatBlt" && rlog[k - 1].a[1] == 620)) --k;
+  std::string s;
+  for (; k < rlog.size(); ++k)
+    if (rlog[k].op == "Text" && rlog[k].a[1] == y) s += rlog[k].text;
+  return s.substr(0, s.find_last_not_of(' ') + 1);
+}
+
+// The colour of the text of line y that begins with the given words, or -1.
+inline long long readcolor(long long y, const std::string& start) {
+  size_t k = rlog.size();
+  while (k > 0 && !(rlog[k - 1].op == "PatBlt" && rlog[k - 1].a[1] == 620)) --k;
+  long long color = -1;
+  for (; k < rlog.size(); ++k) {
+    if (rlog[k].op == "Color") color = rlog[k].a[0];
+    if (rlog[k].op == "Text" && rlog[k].a[1] == y && rlog[k].text.rfind(start, 0) == 0)
+      return color;
+  }
+  return -1;
+}
+
 // Reads the program's default parameter file and makes the drawing objects.
 class Plot : public Scratch {
 protected:

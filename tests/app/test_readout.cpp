@@ -12,16 +12,6 @@
 
 namespace {
 
-// The texts of the last readout written on the row y, joined, without the trailing blanks.
-std::string readline(long long y) {
-  size_t k = rlog.size();
-  while (k > 0 && !(rlog[k - 1].op == "PatBlt" && rlog[k - 1].a[1] == 620)) --k;
-  std::string s;
-  for (; k < rlog.size(); ++k)
-    if (rlog[k].op == "Text" && rlog[k].a[1] == y) s += rlog[k].text;
-  return s.substr(0, s.find_last_not_of(' ') + 1);
-}
-
 // The share of the frame's density left of the centre, the centre sample counting half.
 double leftshare(double phi) {
   double c = cos(phi), left = 0, all = 0;
@@ -186,22 +176,9 @@ TEST_F(Plot, SplittingChartAgainstTheLevels) {
   EXPECT_NEAR((box->a[1] + box->a[3]) / 2.0, ypix(eigsol.E2 - eigsol.E1), 1.5);
 }
 
-// The colour of the text of line y that begins with the given words, or -1.
-long long readcolor(long long y, const std::string& start) {
-  size_t k = rlog.size();
-  while (k > 0 && !(rlog[k - 1].op == "PatBlt" && rlog[k - 1].a[1] == 620)) --k;
-  long long color = -1;
-  for (; k < rlog.size(); ++k) {
-    if (rlog[k].op == "Color") color = rlog[k].a[0];
-    if (rlog[k].op == "Text" && rlog[k].a[1] == y && rlog[k].text.rfind(start, 0) == 0)
-      return color;
-  }
-  return -1;
-}
-
 // Where the file's intervals hold the levels nothing is said; where one holds none the readout
-// names the interval searched; where a parity has no level at all it says so instead of a period
-// and shows that energy in the axis colour.
+// names the interval searched, in the note colour, without blaming the file; where a parity has
+// no level at all it says so instead of a period and shows that energy in the axis colour.
 TEST_F(Plot, ReadoutNamesTheIntervalsUsed) {
   const struct {
     const char* name;
@@ -211,11 +188,8 @@ TEST_F(Plot, ReadoutNamesTheIntervalsUsed) {
     COLORREF e1, e2;   // colours of the energies
   } cases[] = {
       {"the file's shape", 10.0, 0.2, "", "T = 216 steps", red, cyan},
-      {"a thin barrier", 10.0, 0.0667,
-       "line 2 of datfil/zarn.beg: even 1.5..2 holds no level, searched ", "steps", red, cyan},
-      {"a shallow well", 0.5, 0.2,
-       "line 2 of datfil/zarn.beg: even 1.5..2 holds no level, searched 0.", "no odd level below U",
-       red, grey},
+      {"a thin barrier", 10.0, 0.0667, "E1 in 1.", "steps", red, cyan},
+      {"a shallow well", 0.5, 0.2, "E1 in 0.", "no odd level below U", red, grey},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -224,6 +198,9 @@ TEST_F(Plot, ReadoutNamesTheIntervalsUsed) {
     EXPECT_TRUE(readline(648).starts_with(c.line2)) << readline(648);
     if (!c.line2[0]) {
       EXPECT_EQ(readline(648), "");
+    } else {
+      EXPECT_NE(readline(648).find(" (1.5..2 holds no even level)"), std::string::npos);
+      EXPECT_EQ(readcolor(648, "E1 in"), (long long)grey) << "information, not an error";
     }
     EXPECT_TRUE(readline(628).ends_with(c.tail)) << readline(628);
     EXPECT_EQ(readcolor(628, "E1 = "), (long long)c.e1);
@@ -286,20 +263,31 @@ TEST_F(Plot, BandLinesKeptAsDrawn) {
 }
 
 // The splitting chart's points are kept as drawn: its sixteen half-widths over the width handle's
-// range and the splitting at each.
+// range and the splitting at each, not a number where the chart leaves it out (within the
+// search's uncertainty: a tolerance so coarse that the wider barriers' splittings go).
 TEST_F(Plot, SplittingPointsKept) {
   wellpar.ww = 1.0;
-  zarneps(10.0, 1.0, 0.35);
-  double s0, s1, de[NSPLIT];
-  zarnwrange(&s0, &s1);
-  EXPECT_EQ(readout.splitss[0], s0);
-  EXPECT_EQ(readout.splitss[NSPLIT - 1], s1);
-  EXPECT_LT(s0, s1);
-  zarnsplit(10.0, 1.0, readout.splitss, NSPLIT, de);
-  for (int i = 0; i < NSPLIT; ++i) {
-    EXPECT_EQ(readout.splitde[i], de[i]) << i;
-    if (i > 0) {
-      EXPECT_LT(readout.splitde[i], readout.splitde[i - 1]) << "a wider barrier splits less";
+  for (double tol : {wellpar.tol, 1e-3}) {
+    wellpar.tol = tol;
+    zarneps(10.0, 1.0, 0.35);
+    double s0, s1, de[NSPLIT];
+    zarnwrange(&s0, &s1);
+    EXPECT_EQ(readout.splitss[0], s0);
+    EXPECT_EQ(readout.splitss[NSPLIT - 1], s1);
+    EXPECT_LT(s0, s1);
+    zarnsplit(10.0, 1.0, readout.splitss, NSPLIT, de);
+    int shown = 0;
+    for (int i = 0; i < NSPLIT; ++i) {
+      if (de[i] > zarnderr()) {
+        EXPECT_EQ(readout.splitde[i], de[i]) << i;
+        ++shown;
+      } else {
+        EXPECT_TRUE(std::isnan(readout.splitde[i])) << i << ": " << readout.splitde[i];
+      }
+    }
+    EXPECT_GT(shown, 3) << "tol " << tol;
+    if (tol == 1e-3) {
+      EXPECT_LT(shown, NSPLIT) << "a coarse tolerance leaves points out";
     }
   }
 }
@@ -329,9 +317,13 @@ TEST_F(Start, ReadoutBandShowsWhatReadingGave) {
   auto lines = Scratch::read_lines(std::string(ZARN_SOURCE_DIR) + "/datfil/zarn.beg");
   std::string good;
   for (const auto& l : lines) good += l + "\n";
-  std::string badline3 = good, traced = good;
+  std::string badline3 = good, traced = good, narrow = good, threeclr = good;
   badline3.replace(badline3.find("150.0 6.0 60.0 45.0"), 19, "150.0 6.0");
   traced[0] = '7';
+  narrow.replace(narrow.find("10.0 1.0 0.2"), 12, "10.0 -1 0.2");
+  size_t k = threeclr.find("6                                nclr");
+  threeclr[k] = '3';
+  threeclr.erase(threeclr.find("255 255 0\n"), strlen("255 255 0\n0 255 0\n128 128 128\n"));
   const struct {
     const char* name;
     const std::string* file; // null: no file
@@ -347,6 +339,12 @@ TEST_F(Start, ReadoutBandShowsWhatReadingGave) {
       {"uncreatable trace", &traced, true,
        "datfil/zarn.beg is read: choose Get E and PSI (Alt+G) to solve its well",
        "cannot create zarn.out: Is a directory"},
+      {"a refused value", &narrow, false, "datfil/zarn.beg:2: ww0 = -1 must be above 0",
+       "the values refused are used as read; mend the file and start the program again"},
+      {"three colours", &threeclr, false,
+       "datfil/zarn.beg is read: choose Get E and PSI (Alt+G) to solve its well",
+       "datfil/zarn.beg:7: nclr = 3 gives 3 of the 6 colours; black: real part, imaginary part, "
+       "axes"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -434,4 +434,37 @@ TEST_F(ShellTrace, ExportThatCannotWriteSaysWhy) {
   EXPECT_EQ(std::string(readout.note).rfind("cannot write zarn-001.png: ", 0), 0u) << readout.note;
 }
 
+// A note lasts until the next command, solve or run: the run's last-step note and an export note
+// are gone after Reset, Get, Stop, a drag step and a new run; they stay while nothing happens.
+TEST_F(ShellTrace, NotesAreClearedAtTheNextCommandSolveOrRun) {
+  write_params(params({}));
+  const char* const ended = "the run has reached its last step, 240: Reset rewinds it";
+  const struct {
+    const char* actions;
+    const char* note;
+  } cases[] = {
+      {"get run", ended},
+      {"get run reset", ""},
+      {"get run get", ""},
+      {"get run stop", ""},
+      {"get run key LEFT", ""},
+      {"get run press 580 80 move 570 80", ""},
+      {"get key D", "wrote zarn-001.csv"},
+      {"get key D reset", ""},
+      {"get key D abort-at 5 run", ""},
+      {"get key D run", ended},
+      {"get key D key P", "wrote zarn-001.csv"},
+      {"run", "nothing to run yet: choose Get E and PSI (Alt+G) first"},
+      {"run get", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.actions);
+    std::filesystem::remove("zarn-001.csv");
+    ASSERT_EQ(runprog(c.actions), 0);
+    EXPECT_STREQ(readout.note, c.note);
+  }
+  ASSERT_EQ(runprog("run"), 0);
+  EXPECT_EQ(headless_polls(), 0) << "a run before any solve animates nothing";
+}
+
 } // namespace

@@ -474,8 +474,9 @@ const Row rows[] = {
      "zarn: cannot open datfil/zarn.beg: it is a directory, not a regular file\n"},
     {"parameter_file_is_a_device", nullptr, PARDEV, -1, [] { return valid_upto(0); }, nullptr,
      "zarn: cannot open datfil/zarn.beg: it is a character device, not a regular file\n"},
+    // Refused, each with its line and range, and read on: the trace shows them saturated.
     {"integers_beyond_range",
-     [](L v) { return with_line(v, 5, "99999999999 -99999999999 +2 180 10\n"); }, PLAIN, 0,
+     [](L v) { return with_line(v, 5, "99999999999 -99999999999 +2 180 10\n"); }, PLAIN, -1,
      [] {
        Rec r = valid_upto(14);
        r.p.nstp = INT32_MAX, r.p.boxsiz = INT32_MIN;
@@ -485,7 +486,9 @@ const Row rows[] = {
        t[6] = "ZARNBEG nstp,boxsiz,dxp,nxp,ndel= 2147483647 -2147483648 2 180 10";
        return t;
      },
-     ""},
+     "zarn: datfil/zarn.beg:6: nstp = 99999999999 must fit in 32 bits: -2147483648..2147483647\n"
+     "zarn: datfil/zarn.beg:6: boxsiz = -99999999999 must fit in 32 bits: "
+     "-2147483648..2147483647\n"},
     {"dph_180", [](L v) { return with_line(v, 3, "3.14159265 180 1.0e-6\n"); }, PLAIN, 0,
      [] {
        Rec r = valid_upto(14);
@@ -661,6 +664,116 @@ TEST_F(Reader, IntegersAsSscanfReadsThem) {
     if (n != 5) {
       EXPECT_EQ(read_lines("zarn.out").back(), "ZARNBEG:4 trouble nread= " + std::to_string(n));
     }
+    trcclose();
+  }
+}
+
+} // namespace
+
+namespace {
+
+// --- values that make no well are refused, and the reading goes on ---
+
+// One line of the valid file changed: the stderr line it must give (empty: accepted).
+struct Refusal {
+  int line; // 1 to 14
+  const char* text;
+  const char* err;
+};
+
+const Refusal refusals[] = {
+    {2, "nan 1.0 0.2 1.5 2.0 2.0 2.5", "2: uu0 = nan must be a finite number"},
+    {2, "10.0 -1 0.2 1.5 2.0 2.0 2.5", "2: ww0 = -1 must be above 0"},
+    {2, "10.0 0 0.2 1.5 2.0 2.0 2.5", "2: ww0 = 0 must be above 0"},
+    {2, "10.0 1.0 -0.5 1.5 2.0 2.0 2.5", "2: ss0 = -0.5 must be 0 or more"},
+    {2, "10.0 1.0 0.2 1.5 2.0 inf 2.5", "2: el[1] = inf must be a finite number"},
+    {3, "0 6.0 60.0 100.0", "3: xsc = 0 must be above 0"},
+    {3, "150.0 6.0 60.0 -45", "3: yscp2 = -45 must be above 0"},
+    {4, "3.14159265 5.0 0", "4: tol = 0 must be above 0"},
+    {4, "3.14159265 5.0 -1.0e-6", "4: tol = -1e-06 must be above 0"},
+    {4, "inf 5.0 1.0e-6", "4: pi = inf must be a finite number"},
+    {5, "400 3000000000 250 250 580",
+     "5: iy0e = 3000000000 must fit in 32 bits: "
+     "-2147483648..2147483647"},
+    {6, "200 5 0 180 10", "6: dxp = 0 must be 1 or more"},
+    {6, "200 5 2 100000 10", "6: nxp = 100000 must lie in 0..500 (the grid holds 500 points)"},
+    {6, "200 5 2 -1 10", "6: nxp = -1 must lie in 0..500 (the grid holds 500 points)"},
+    {6, "200 5 2 501 10", "6: nxp = 501 must lie in 0..500 (the grid holds 500 points)"},
+    {5, "2147483648 0 0 0 0", "5: ix0p = 2147483648 must fit in 32 bits: -2147483648..2147483647"},
+    {5, "0 0 0 0 -2147483649",
+     "5: iy0psq = -2147483649 must fit in 32 bits: -2147483648..2147483647"},
+    {6, "-5 5 2 180 10", "6: nstp = -5 must be 0 or more"},
+    {6, "99999999999999 5 2 180 10",
+     "6: nstp = 99999999999999 must fit in 32 bits: "
+     "-2147483648..2147483647"},
+    {6, "200 -1 2 180 10", "6: boxsiz = -1 must be 0 or more"},
+    {6, "200 5 2 180 -2", "6: ndel = -2 must be 0 or more"},
+    {8, "255 255 4294967551", "8: b = 4294967551 must fit in 32 bits: -2147483648..2147483647"},
+    {1, "99999999999", "1: kprlv = 99999999999 must fit in 32 bits: -2147483648..2147483647"},
+    // What the program documents stays accepted: U <= 0, intervals of any kind, s = 0, an empty
+    // or a full grid, colours taken modulo 256, the int range's ends.
+    {2, "-3 1.0 0.2 1.5 2.0 2.0 2.5", ""},
+    {2, "10.0 1.0 0 2.0 1.5 -2.5 20", ""},
+    {6, "0 0 2 0 0", ""},
+    {6, "200 5 2 500 10", ""},
+    {8, "300 0 -1", ""},
+    {5, "-2147483648 2147483647 0 0 0", ""},
+};
+
+TEST_F(Reader, ValuesThatMakeNoWellAreRefused) {
+  for (const Refusal& x : refusals) {
+    SCOPED_TRACE(std::to_string(x.line) + ": " + x.text);
+    write_params(with_line(valid_lines(), x.line - 1, std::string(x.text) + "  label\n"));
+    reset_records();
+    std::string err;
+    int ret = run(err);
+    std::string want = x.err[0] ? std::string("datfil/zarn.beg:") + x.err : "";
+    EXPECT_EQ(err, x.err[0] ? "zarn: " + want + "\n" : "");
+    EXPECT_EQ(ret, x.err[0] ? -1 : 0);
+    EXPECT_EQ(std::string(zarnerr), want);
+    EXPECT_EQ(kreadend, 0) << "the reading goes on after a refusal";
+    EXPECT_EQ(kprlv, 7) << "the last line is read";
+    EXPECT_EQ(read_lines("zarn.out").size(), 16u) << "the trace is that of a whole file";
+    trcclose();
+  }
+}
+
+// A failure that ends the reading says so, for the window's second line.
+TEST_F(Reader, AFailureThatEndsTheReadingIsKnown) {
+  write_params(with_line(valid_lines(), 2, "150.0 6.0\n"));
+  std::string err;
+  EXPECT_EQ(run(err), -1);
+  EXPECT_EQ(kreadend, 1);
+  write_params(source_file("tests/data/valid.beg"));
+  EXPECT_EQ(run(err), 0);
+  EXPECT_EQ(kreadend, 0);
+}
+
+// A file with fewer than six colours: the band names the ones drawn black.
+TEST_F(Reader, MissingColoursAreNamed) {
+  const struct {
+    int nclr;
+    const char* warn;
+  } cases[] = {
+      {6, ""},
+      {3, "datfil/zarn.beg:7: nclr = 3 gives 3 of the 6 colours; black: real part, imaginary "
+          "part, axes"},
+      {0, "datfil/zarn.beg:7: nclr = 0 gives 0 of the 6 colours; black: potential, even state, "
+          "odd state, real part, imaginary part, axes"},
+      {-2, "datfil/zarn.beg:7: nclr = -2 gives 0 of the 6 colours; black: potential, even state, "
+           "odd state, real part, imaginary part, axes"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.nclr);
+    L v = valid_lines();
+    v[6] = std::to_string(c.nclr) + "   nclr\n";
+    v.erase(v.begin() + 7 + std::max(c.nclr, 0), v.begin() + 13);
+    write_params(cat(v));
+    reset_records();
+    std::string err;
+    EXPECT_EQ(run(err), 0);
+    EXPECT_EQ(err, "");
+    EXPECT_STREQ(zarnwarn, c.warn);
     trcclose();
   }
 }

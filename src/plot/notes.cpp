@@ -1,0 +1,128 @@
+// notes.cpp: what the readout says of the search's results: dE and T to the digits the search
+// supports, and the notes on where each level was found, a tolerance too coarse for the
+// splitting, a shape not yet given, and a well wider than the picture.
+#include "zarnwin.h"
+
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+double zarnderr(void) {
+  double e = fmax(fabs(eigsol.E1), fabs(eigsol.E2));
+  return fmax(2 * wellpar.tol, 8 * DBL_EPSILON * e);
+}
+
+// Prints v with the decimals that an uncertainty u leaves it (one digit at u's place), or with 4
+// significant digits once it is too large for that to fit the line.
+static void zarnfix(char* buf, size_t len, double v, double u) {
+  double dd = u > 0 ? -floor(log10(u)) : 6;
+  int dec = !(dd > 0) ? 0 : dd > 17 ? 17 : (int)dd;
+  if (fabs(v) < 1e6 || v != v)
+    snprintf(buf, len, "%.*f", dec, v);
+  else
+    snprintf(buf, len, "%.4g", v);
+}
+
+// Prints a number of steps "v +/- dv" with dv to two significant digits (at least to the step)
+// and v rounded to the same place.
+static void zarnpm(char* buf, size_t len, double v, double dv) {
+  if (!(dv < 1e15 && v < 1e15)) {
+    snprintf(buf, len, "%.2g +/- %.2g", v, dv);
+    return;
+  }
+  int p = (int)floor(log10(dv)) - 1;
+  p = p < 0 ? 0 : p;
+  double q = pow(10.0, p);
+  int dec = p < 0 ? -p : 0;
+  snprintf(buf, len, "%.*f +/- %.*f", dec, round(v / q) * q, dec, round(dv / q) * q);
+}
+
+void zarndetext(char* s, size_t len) {
+  char a[64], b[64];
+  double d = eigsol.E2 - eigsol.E1, u = zarnderr(), t = zarnperiod();
+  zarnfix(a, sizeof a, d, u);
+  if (!(fabs(d) > u)) {
+    zarnfix(b, sizeof b, u, u);
+    snprintf(s, len, "dE = %s +/- %s   T = -   ", a, b);
+    return;
+  }
+  double dt = t * u / fabs(d);
+  if (t > 0 && dt >= 0.5) {
+    zarnfix(b, sizeof b, u, u);
+    char c[96];
+    zarnpm(c, sizeof c, t, dt);
+    snprintf(s, len, "dE = %s +/- %s   T = %s steps   ", a, b, c);
+  } else if (t > 0) {
+    snprintf(s, len, t < 1e7 ? "dE = %s   T = %.0f steps   " : "dE = %s   T = %.3g steps   ", a, t);
+  } else {
+    snprintf(s, len, "dE = %s   T = -   ", a);
+  }
+}
+
+// Appends text to s after a "; " when s holds something already.
+static void zarnjoin(char* s, size_t len, const char* text) {
+  size_t n = strlen(s);
+  if (text[0] && n < len) snprintf(s + n, len - n, "%s%s", n ? "; " : "", text);
+}
+
+// Where the level of state ie was found when not in the file's interval, or that it is none.
+static void zarnwhere(char* s, size_t len, int ie) {
+  const char* name = ie == 0 ? "even" : "odd";
+  double el = wellpar.el[ie], eu = wellpar.eu[ie], ef = eigfind.efile[ie];
+  char t[200], why[100];
+  if (eigfind.kfound[ie] == 2) {
+    snprintf(t, sizeof t, "E%d is the end of the %s search in %.4g..%.4g, not a level", ie + 1,
+             name, el, eu);
+  } else if (eigfind.kfound[ie] == 1) {
+    if (ef != ef)
+      snprintf(why, sizeof why, "%.4g..%.4g holds no %s level", el, eu, name);
+    else if (ef > 0 && ef < readout.uu)
+      snprintf(why, sizeof why, "%.4g..%.4g gives %.4g, an excited level", el, eu, ef);
+    else
+      snprintf(why, sizeof why, "%.4g..%.4g gives %.4g, not below U", el, eu, ef);
+    snprintf(t, sizeof t, "E%d in %.4g..%.4g (%s)", ie + 1, eigfind.elw[ie], eigfind.euw[ie], why);
+  } else {
+    return;
+  }
+  zarnjoin(s, len, t);
+}
+
+void zarnwide(char* s, size_t len) {
+  s[0] = 0;
+  const plotpar_t& p = plotpar;
+  double ww = readout.ww, ss = readout.ss;
+  double room = (double)ngrid() * p.dxp - 42; // the width handle's right clamp less its left one
+  if (!(ww > 0 && ss >= 0 && p.xsc > 0 && room > 0)) return;
+  double half = (double)(ngrid() - 1) * p.dxp;
+  if (!((ss + ww) * p.xsc > half || ww * p.xsc > room)) return;
+  char t[160];
+  double most = floor(fmin(room / ww, half / (ss + ww)));
+  if (most >= 1)
+    snprintf(t, sizeof t, "the well is wider than the picture: lower xsc (line 3) to %.0f", most);
+  else
+    snprintf(t, sizeof t, "the well is wider than the picture: lower xsc (line 3)");
+  zarnjoin(s, len, t);
+}
+
+void zarnnotes(char* s, size_t len) {
+  s[0] = 0;
+  if (readout.ww == 0 && wellpar.ww0 > 0) {
+    zarnjoin(s, len,
+             "the shape is all zero: choose Get E and PSI (Alt+G) first for the file's well");
+    return;
+  }
+  zarnwhere(s, len, 0);
+  zarnwhere(s, len, 1);
+  double d = eigsol.E2 - eigsol.E1, u = zarnderr();
+  if (eigfind.kfound[0] != 2 && eigfind.kfound[1] != 2 && !(fabs(d) > u)) {
+    char t[160];
+    snprintf(t, sizeof t, "tol = %g is too coarse for the splitting: lower it on line 4",
+             wellpar.tol);
+    zarnjoin(s, len, t);
+  }
+}
+
+COLORREF zarnnotecolor(void) {
+  return zarnwarn[0] ? 0x808080 : clrref[5];
+}

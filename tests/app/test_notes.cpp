@@ -1,0 +1,198 @@
+// How sure the readout is and what its notes say: dE and T with their uncertainty from tol near
+// the widest barrier and with a tolerance as coarse as the levels, the hints before the first
+// solve, the period marks only where there is a period, a well wider than the picture, and the
+// splitting chart's last point.
+#include <cmath>
+#include <cstring>
+
+#include "../solver/levels.h"
+#include "plotfix.h"
+
+namespace {
+
+// The calls of the tunnelling chart of the last solve: from its erase to the readout's.
+std::vector<rcall> tunnelcalls() {
+  std::vector<rcall> out;
+  bool in = false;
+  for (const rcall& c : rlog) {
+    if (c.op == "PatBlt") in = c.a[0] == 810 && c.a[1] == 400;
+    if (in) out.push_back(c);
+  }
+  return out;
+}
+
+// The calls of the splitting chart of the last solve.
+std::vector<rcall> splitcalls() {
+  std::vector<rcall> out;
+  bool in = false;
+  for (const rcall& c : rlog) {
+    if (c.op == "PatBlt") in = c.a[0] == 810 && c.a[1] == 40;
+    if (in) out.push_back(c);
+  }
+  return out;
+}
+
+int count(const std::vector<rcall>& calls, const std::string& op, const std::string& text = "") {
+  int n = 0;
+  for (const rcall& c : calls) n += c.op == op && (text.empty() || c.text == text);
+  return n;
+}
+
+// At the widest barrier the width handle allows (s = 320/150 - 1 = 1.133) tol = 1e-6 is 2 % of
+// dE: both are shown with their uncertainty, which holds the levels found on their own, and the
+// uncertainty of T has two digits; at s = 0.667 T is known to a few steps, shown in whole steps.
+// With the file's barrier T is known to the step.
+TEST_F(Plot, DEAndTCarryTheirUncertainty) {
+  const double uu = 10.0, ww = 1.0;
+  wellpar.ww = ww;
+  for (double ss : {320.0 / 150 - 1, 250.0 / 150 - 1, 0.2}) {
+    SCOPED_TRACE(ss);
+    rlog.clear();
+    zarneps(uu, ww, ss);
+    std::string line = readline(628);
+    ld de = level(1, 0, uu, ww, ss, wellpar.pi) - level(0, 0, uu, ww, ss, wellpar.pi);
+    ld t = 2 * wellpar.pi / (de * wellpar.dph);
+    size_t k = line.find("dE = ");
+    ASSERT_NE(k, std::string::npos) << line;
+    double d, u, tt, dt;
+    if (ss > 0.5) {
+      char ts[32], dts[32];
+      ASSERT_EQ(
+          sscanf(line.c_str() + k, "dE = %lf +/- %lf   T = %31s +/- %31s steps", &d, &u, ts, dts),
+          4)
+          << line;
+      tt = atof(ts), dt = atof(dts);
+      EXPECT_EQ(u, 2 * wellpar.tol);
+      EXPECT_LE(fabsl(de - d), u) << "dE holds the splitting";
+      EXPECT_LE(fabsl(t - tt), dt) << "T holds the period";
+      EXPECT_EQ((std::string(ts) + dts).find('.'), std::string::npos) << "whole steps";
+      if (ss > 1) {
+        EXPECT_GT(dt, 1000) << "a period known to 2 %";
+        EXPECT_LE(std::string(dts).find_last_not_of("0"), 1u) << "two digits: " << dts;
+        EXPECT_EQ(fmod(tt, 1000), 0) << "T rounded to the place of its uncertainty";
+      }
+    } else {
+      ASSERT_EQ(sscanf(line.c_str() + k, "dE = %lf   T = %lf steps", &d, &tt), 2) << line;
+      EXPECT_LE(fabsl(de - d), 2 * wellpar.tol);
+      EXPECT_LE(fabsl(t - tt), 0.5) << "T to the step";
+    }
+    EXPECT_EQ(readline(648).find("too coarse"), std::string::npos) << "tol is fine for it";
+  }
+}
+
+// With tol = 1, as coarse as the levels, the readout says so and gives no period; the splitting
+// chart leaves out every point and says why; the tunnelling chart has no period marks.
+TEST_F(Plot, ATolAsCoarseAsTheLevelsIsSaid) {
+  wellpar.ww = 1.0;
+  wellpar.tol = 1.0;
+  rlog.clear();
+  zarneps(10.0, 1.0, 0.2);
+  EXPECT_EQ(eigsol.E1, 1.75);
+  EXPECT_EQ(eigsol.E2, 2.25);
+  EXPECT_TRUE(readline(628).ends_with("dE = 0 +/- 2   T = -")) << readline(628);
+  EXPECT_EQ(readline(648), "tol = 1 is too coarse for the splitting: lower it on line 4");
+  EXPECT_EQ(readcolor(648, "tol"), (long long)grey);
+  EXPECT_EQ(zarnperiod(), 0);
+  std::vector<rcall> sp = splitcalls();
+  EXPECT_EQ(count(sp, "Text", "dE within tol: tol is"), 1);
+  EXPECT_EQ(count(sp, "Rect"), 0) << "no mark at a splitting not known";
+  int curve = 0;
+  for (const rcall& c : sp) curve += c.op == "Pen" && c.a[0] == (long long)white;
+  EXPECT_EQ(curve, 0) << "no point of the curve";
+}
+
+// Period marks only where there is a period: none without an odd level, none without a
+// splitting; the file's shape, whose period falls inside the run, has them.
+TEST_F(Plot, NoPeriodMarksWithoutAPeriod) {
+  wellpar.ww = 1.0;
+  const struct {
+    const char* name;
+    double uu, tol;
+    bool marks;
+  } cases[] = {
+      {"the file's shape", 10.0, 1e-6, true},
+      {"no odd level", 0.5, 1e-6, false},
+      {"no splitting known", 10.0, 1.0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    wellpar.tol = c.tol;
+    rlog.clear();
+    zarneps(c.uu, 1.0, 0.2);
+    std::vector<rcall> tc = tunnelcalls();
+    EXPECT_EQ(count(tc, "Text", "T/2") + count(tc, "Text", "T"), c.marks ? 2 : 0);
+    // The axes and their two ticks are four lines; every mark adds its dots.
+    EXPECT_EQ(count(tc, "Line") > 4, c.marks);
+  }
+  // The level that does not exist is not drawn above the top of the potential.
+  rlog.clear();
+  zarneps(0.5, 1.0, 0.2);
+  int32_t ytop = itrunc(plotpar.iy0e - 0.5 * plotpar.yscp);
+  for (const rcall& c : rlog) {
+    if (c.op == "PatBlt" && c.a[0] == 810) break;
+    if (c.op == "Line" || c.op == "Move") {
+      EXPECT_GE(c.a[1], ytop - 1) << c.op << " " << c.a[0];
+    }
+  }
+}
+
+// Before the first Get E and PSI: Reset solves the all-zero shape and says there is no level and
+// to choose Get E and PSI; a run says the same and animates nothing.
+TEST_F(Plot, HintsBeforeTheFirstSolve) {
+  rlog.clear();
+  zarnmn((HWND)this, WM_COMMAND, IDM_RUN, 0);
+  EXPECT_EQ(readline(668), "nothing to run yet: choose Get E and PSI (Alt+G) first");
+  EXPECT_EQ(tdstate.istp, 0);
+  EXPECT_EQ(rcount("Line"), 0) << "no frame";
+  rlog.clear();
+  zarnmn((HWND)this, WM_COMMAND, IDM_RESET, 0);
+  EXPECT_TRUE(readline(628).ends_with("no even or odd level below U")) << readline(628);
+  EXPECT_EQ(readline(648),
+            "the shape is all zero: choose Get E and PSI (Alt+G) first for the file's well");
+  EXPECT_EQ(readline(668), "") << "the command cleared the run's note";
+  rlog.clear();
+  zarnmn((HWND)this, WM_COMMAND, IDM_GET, 0);
+  EXPECT_EQ(readline(648), "");
+  EXPECT_TRUE(readline(628).ends_with("T = 216 steps")) << readline(628);
+}
+
+// A well wider than the picture is drawn as before, with a note that names the scale to lower;
+// the splitting chart says that the width handle has no range instead of drawing an axis.
+TEST_F(Plot, AWellWiderThanThePicture) {
+  wellpar.ww = 5.0;
+  rlog.clear();
+  zarneps(10.0, 5.0, 0.2);
+  // 63 = (nxp dxp - 42) / w: the width handle's clamps 2 pixels apart.
+  EXPECT_EQ(readline(668), "the well is wider than the picture: lower xsc (line 3) to 63");
+  std::vector<rcall> sp = splitcalls();
+  EXPECT_EQ(count(sp, "Text", "the width handle has"), 1);
+  EXPECT_EQ(count(sp, "Line"), 0) << "no axis";
+  wellpar.ww = 2.0;
+  rlog.clear();
+  zarneps(10.0, 2.0, 0.0);
+  EXPECT_EQ(readline(668), "") << "a well that just fits";
+  EXPECT_EQ(count(splitcalls(), "Text", "the width handle has"), 0);
+}
+
+// The splitting chart's curve ends in its last point: a line leaves out its end, so the point is
+// drawn on its own, in the curve's pen, right after the curve.
+TEST_F(Plot, SplittingChartDrawsItsLastPoint) {
+  wellpar.ww = 1.0;
+  rlog.clear();
+  zarneps(10.0, 1.0, 0.2);
+  std::vector<rcall> sp = splitcalls();
+  size_t k = 0;
+  while (k < sp.size() && !(sp[k].op == "Pen" && sp[k].a[0] == (long long)white)) ++k;
+  std::vector<rcall> pts;
+  for (++k; k < sp.size() && (sp[k].op == "Move" || sp[k].op == "Line"); ++k) pts.push_back(sp[k]);
+  ASSERT_EQ(pts.size(), 16u);
+  ASSERT_LT(k + 2, sp.size());
+  EXPECT_EQ(sp[k].op, "Pen");
+  EXPECT_EQ(sp[k].a[0], (long long)white);
+  EXPECT_EQ(sp[k + 1].op, "Move");
+  EXPECT_EQ(sp[k + 1].a, pts.back().a);
+  EXPECT_EQ(sp[k + 2].op, "Line");
+  EXPECT_EQ(sp[k + 2].a, (std::vector<long long>{pts.back().a[0] + 1, pts.back().a[1]}));
+}
+
+} // namespace
