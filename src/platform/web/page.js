@@ -530,11 +530,10 @@
            `period, T/2 = ${(p.period / 2).toFixed(0)} steps, and is back after T = ` +
            `${p.period.toFixed(0)} steps.</p>`;
     h += '<div class="charts"><table><caption>The splitting E2 &minus; E1 against the barrier ' +
-         'half-width s ' +
-         '(the upper chart)</caption><tr><th scope="col">s</th>' +
-         '<th scope="col">E2 &minus; E1</th></tr>';
+         'half-width s (the upper chart; a dash where it shows no point)</caption>' +
+         '<tr><th scope="col">s</th><th scope="col">E2 &minus; E1</th></tr>';
     for (const [s, d] of p.split)
-      h += `<tr><td>${num(s, 3)}</td><td>${d === null ? 'no level' : d.toPrecision(4)}</td></tr>`;
+      h += `<tr><td>${num(s, 3)}</td><td>${d === null ? '-' : d.toPrecision(4)}</td></tr>`;
     h += '</table>';
     if (p.marks.length) {
       h += `<table><caption>The share of the density in the left well during a run of ${p.nstp} ` +
