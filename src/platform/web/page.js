@@ -286,7 +286,8 @@
       clearTimeout(p.timer);
       const why = rename(st ? st.readerr : 'the program did not start', f);
       log.textContent = p.errs.map((t) => rename(t, f) + '\n').join('');
-      say(`${f.name} is not used: ${why}. The program goes on with ${fileName(file)}.`);
+      const goes = state.ended ? 'Start again starts the program with' : 'The program goes on with';
+      say(`${f.name} is not used: ${why}. ${goes} ${fileName(file)}.`);
       state.refused++;
       return;
     }
@@ -422,6 +423,7 @@
   function show(sl) {
     const el = sl.el;
     el.setAttribute('aria-disabled', String(!live()));
+    for (const b of sl.steps) b.disabled = !live();
     if (!info || !info.solved) {
       el.setAttribute('aria-valuetext', 'not solved yet');
       sl.out.textContent = '';
@@ -454,6 +456,7 @@
 
   for (const k in sliders) {
     const sl = sliders[k];
+    sl.steps = document.querySelectorAll(`.step[data-for="${k}"]`);
     sl.el.addEventListener('keydown', (e) => {
       if (e.ctrlKey || e.altKey || e.metaKey) return;
       const ten = e.shiftKey ? 10 : 1;
