@@ -113,3 +113,27 @@ test(`QUIT leaves the picture dimmed with Start again, which starts the program 
   }
 });
 }
+
+test("the menu's Alt+letters work with the focus anywhere on the page", async () => {
+  const t = await open();
+  try {
+    await t.page.focus('#full');
+    await t.page.keyboard.down('Alt');
+    await t.page.keyboard.press('g');
+    await t.page.keyboard.up('Alt');
+    await settle(t.page);
+    let d = diff(client(await canvas(t.page)), native('get').png);
+    assert.equal(d.count, 0, `Alt+G from the Full screen button: ${d.first}`);
+    await t.page.focus('#u-slider');
+    await t.page.keyboard.press('ArrowUp');
+    await t.page.keyboard.down('Alt');
+    await t.page.keyboard.press('r');
+    await t.page.keyboard.up('Alt');
+    await settle(t.page);
+    d = diff(client(await canvas(t.page)), native('get key UP run').png);
+    assert.equal(d.count, 0, `Alt+R from a slider runs to the end: ${d.first}`);
+    assert.equal(await t.page.evaluate(() => document.activeElement.id), 'u-slider');
+  } finally {
+    await t.close();
+  }
+});
