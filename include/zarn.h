@@ -48,10 +48,10 @@ struct eigfind_t {
 };
 
 // Animation step counter, running flag and Re/Im panel switch.
-// NOTE: nothing clears irun during a run: the run's loop takes no command from the queue, so a
-// "Stop" chosen meanwhile is handled after the run has returned, and the next run sets irun to 1
-// again. A run ends at its poll (a press, Esc, a request to close) or at its last step. irun
-// stays all the same, as the record of whether Run or Stop was chosen last.
+// NOTE: nothing clears irun during a run: a "Stop" chosen meanwhile ends the run at its poll as
+// any menu command does, and is handled after the run has returned; the next run sets irun to 1
+// again. A run ends at its poll (a press, Esc, a menu command, a request to close) or at its last
+// step. irun stays all the same, as the record of whether Run or Stop was chosen last.
 struct tdstate_t {
   int32_t istp, irun, kpanel;
 };

@@ -50,10 +50,10 @@ bool zarnarrow(WPARAM vk, bool shift);
 void zarnrestart(void);
 // Releases the drawing objects, closes the trace and posts the quit message. Returns 0.
 LRESULT zarnquit(void);
-// Busy-wait delay: 1000 * count sine evaluations. Returns 0.
-int zarndel(int count);
-// Sum of every sine the delay has evaluated; kept so that the evaluations are really made.
-extern volatile double delsink;
+// The delay between two frames of a run: ndel (ndel - 1) / 2 times 10 microseconds by the
+// clock, none for ndel <= 1. It waits for input, and at each input polls as a step of the run
+// does; 1 when that poll ends the run, else 0 once the time is up.
+int zarndel(int32_t ndel);
 
 // --- readout, tunnelling chart and export (src/plot/readout.cpp, src/shell/export.cpp) ---
 

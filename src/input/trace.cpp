@@ -68,9 +68,11 @@ void trcfail(const char* fmt, ...) {
   va_end(ap);
 }
 
-// Closes the trace stream; nothing happens when none is open.
+// Closes the trace stream; nothing happens when none is open. A close that fails (where the
+// system reports a lost write only then) is told on stderr, as a write that fails is.
 void trcclose(void) {
   if (!fpout) return;
-  fclose(fpout);
+  FILE* f = fpout;
   fpout = nullptr;
+  if (fclose(f) != 0) trcwhy("cannot close zarn.out: %s; its last lines may be lost", errno);
 }

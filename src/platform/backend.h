@@ -17,6 +17,8 @@ int be_wait_ms(void);
 // Takes the system's pending events into the layer (through the user_ calls below); first waits
 // for one: without end for a timeout of -1, not at all for 0, else at most that many milliseconds.
 void be_pump(int timeout_ms);
+// The back end's clock in milliseconds, from an arbitrary start.
+double be_now_ms(void);
 // Answers GetAsyncKeyState for the left button, after taking the pending events in.
 SHORT be_button_state(void);
 // Closes the window and the display.

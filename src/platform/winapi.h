@@ -33,6 +33,10 @@ typedef struct zicon* HICON;
 typedef struct zicon* HCURSOR;
 
 typedef LRESULT (*WNDPROC)(HWND, UINT, WPARAM, LPARAM);
+typedef void* HANDLE;
+typedef union _LARGE_INTEGER {
+  int64_t QuadPart;
+} LARGE_INTEGER;
 
 typedef struct tagWNDCLASSA {
   UINT style;
@@ -92,6 +96,9 @@ enum : UINT {
   VK_DOWN = 0x28,
   PM_NOREMOVE = 0,
   PM_REMOVE = 1,
+  QS_ALLINPUT = 0x04FF,
+  WAIT_OBJECT_0 = 0,
+  WAIT_TIMEOUT = 258,
   PS_SOLID = 0,
   TRANSPARENT = 1,
   OPAQUE = 2,
@@ -152,6 +159,13 @@ void PostQuitMessage(int code);
 // Takes a message in the range [first, last] (every one when both are 0) if there is one, without
 // waiting; removes it with PM_REMOVE. 0 when there is none.
 BOOL PeekMessageA(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove);
+// Waits until new input comes (a press, release, move or key, or a request to close) or ms
+// milliseconds pass: WAIT_OBJECT_0 or WAIT_TIMEOUT. A frame drawn since the last one shown is shown
+// on the way, at the next display refresh. There are no objects to wait for (count 0).
+DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL all, DWORD ms, DWORD mask);
+// The clock in ticks of QueryPerformanceFrequency a second.
+BOOL QueryPerformanceCounter(LARGE_INTEGER* t);
+BOOL QueryPerformanceFrequency(LARGE_INTEGER* f);
 // State of a key or mouse button: 0x8000 while down, 0x0001 if pressed since the previous query.
 SHORT GetAsyncKeyState(int vkey);
 // State of VK_SHIFT, VK_CONTROL or VK_MENU when the key message last taken was pressed: 0x8000
@@ -202,7 +216,8 @@ typedef struct tagSIZE {
 BOOL GetTextExtentPoint32A(HDC hdc, LPCSTR text, int len, SIZE* size);
 
 // NOTE: not a call of the classic system, which has no one-call picture export: writes what the
-// context shows as a PNG file; on failure returns 0 with the reason in err.
+// context shows as a new PNG file; on failure returns 0 with the reason in err, and errno EEXIST
+// when a file of that name is there.
 BOOL SaveDCPngA(HDC hdc, LPCSTR path, char* err, int errlen);
 
 // The program's entry point, called by main.

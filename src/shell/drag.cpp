@@ -59,8 +59,9 @@ static int zarnhdrag(int32_t y) {
   return 0;
 }
 
+// NOTE: only the release or a new press ends the swallowing of a run's press: a move without
+// the button may have been queued before that press, as the real window delivers them.
 LRESULT zarnmove(WPARAM wp, LPARAM lp) {
-  if (!(wp & MK_LBUTTON)) dragstate.knodrag = 0;
   if (!(wp & MK_LBUTTON) || dragstate.knodrag) return 0;
   int32_t x, y;
   zarnxy(lp, &x, &y);

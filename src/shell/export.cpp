@@ -8,33 +8,56 @@
 #include <cstring>
 #include <unistd.h>
 
-// Finds the first NNN from 001 for which neither zarn-NNN.png nor zarn-NNN.csv exists and puts
-// the name with the given extension into name; false when all 999 are taken.
-static bool zarnname(char* name, size_t len, const char* ext) {
+// The first NNN from n on for which neither zarn-NNN.png nor zarn-NNN.csv exists; 0 when all up
+// to 999 are taken.
+static int zarnfree(int n) {
   char png[32], csv[32];
-  for (int n = 1; n <= 999; ++n) {
+  for (; n <= 999; ++n) {
     snprintf(png, sizeof png, "zarn-%03d.png", n);
     snprintf(csv, sizeof csv, "zarn-%03d.csv", n);
-    if (access(png, F_OK) != 0 && access(csv, F_OK) != 0) {
-      snprintf(name, len, "zarn-%03d.%s", n, ext);
-      return true;
+    if (access(png, F_OK) != 0 && access(csv, F_OK) != 0) return n;
+  }
+  return 0;
+}
+
+// Writes an export as zarn-NNN.ext with the first free number through write, which opens the
+// file exclusively and fails with errno EEXIST when it is there; a file that has appeared since
+// its number was chosen makes the next free number be tried. Notes the result in the readout,
+// what names the kind of export.
+static void zarnexport(const char* ext, const char* what,
+                       bool (*write)(const char* name, char* err, size_t len)) {
+  char name[32], err[128];
+  if (!readout.ksolved) {
+    snprintf(readout.note, sizeof readout.note, "nothing to save yet: choose Get E and PSI first");
+    zarnread();
+    return;
+  }
+  int n = 0;
+  while ((n = zarnfree(n + 1)) > 0) {
+    snprintf(name, sizeof name, "zarn-%03d.%s", n, ext);
+    errno = 0;
+    if (write(name, err, sizeof err)) {
+      snprintf(readout.note, sizeof readout.note, "wrote %s", name);
+      break;
+    }
+    if (errno != EEXIST) {
+      snprintf(readout.note, sizeof readout.note, "cannot write %s: %s", name, err);
+      break;
     }
   }
-  return false;
+  if (n == 0)
+    snprintf(readout.note, sizeof readout.note, "cannot save %s: zarn-001 to zarn-999 are taken",
+             what);
+  zarnread();
+}
+
+// Writes the client area as a PNG file, never over another.
+static bool zarnpng(const char* name, char* err, size_t len) {
+  return SaveDCPngA(drawobj.hdc, name, err, (int)len);
 }
 
 void zarnsave(void) {
-  char name[32], err[128];
-  if (!readout.ksolved)
-    snprintf(readout.note, sizeof readout.note, "nothing to save yet: choose Get E and PSI first");
-  else if (!zarnname(name, sizeof name, "png"))
-    snprintf(readout.note, sizeof readout.note,
-             "cannot save the picture: zarn-001 to zarn-999 are taken");
-  else if (SaveDCPngA(drawobj.hdc, name, err, sizeof err))
-    snprintf(readout.note, sizeof readout.note, "wrote %s", name);
-  else
-    snprintf(readout.note, sizeof readout.note, "cannot write %s: %s", name, err);
-  zarnread();
+  zarnexport("png", "the picture", zarnpng);
 }
 
 // The scale of state ie (0 even, 1 odd) as sampled, at0: psi1(0) or psi2'(0), and its integral
@@ -109,26 +132,25 @@ static int zarnrows(FILE* f) {
   return 0;
 }
 
-void zarndata(void) {
-  char name[32];
-  FILE* f = nullptr;
-  if (!readout.ksolved)
-    snprintf(readout.note, sizeof readout.note, "nothing to save yet: choose Get E and PSI first");
-  else if (!zarnname(name, sizeof name, "csv"))
-    snprintf(readout.note, sizeof readout.note,
-             "cannot save the samples: zarn-001 to zarn-999 are taken");
-  else if (!(f = fopen(name, "wx")))
-    snprintf(readout.note, sizeof readout.note, "cannot write %s: %s", name, strerror(errno));
-  else {
-    // NOTE: fclose flushes what the stream still holds, so its result covers the last rows.
-    int e = zarnrows(f);
-    if (fclose(f) != 0 && e == 0) e = errno;
-    if (e == 0)
-      snprintf(readout.note, sizeof readout.note, "wrote %s", name);
-    else {
-      remove(name);
-      snprintf(readout.note, sizeof readout.note, "cannot write %s: %s", name, strerror(e));
-    }
+// Writes the samples to a new file; a file that could not be written whole is removed.
+static bool zarncsv(const char* name, char* err, size_t len) {
+  FILE* f = fopen(name, "wx");
+  if (!f) {
+    int e = errno;
+    snprintf(err, len, "%s", strerror(e));
+    errno = e;
+    return false;
   }
-  zarnread();
+  // NOTE: fclose flushes what the stream still holds, so its result covers the last rows.
+  int e = zarnrows(f);
+  if (fclose(f) != 0 && e == 0) e = errno;
+  if (e == 0) return true;
+  remove(name);
+  snprintf(err, len, "%s", strerror(e));
+  errno = e;
+  return false;
+}
+
+void zarndata(void) {
+  zarnexport("csv", "the samples", zarncsv);
 }

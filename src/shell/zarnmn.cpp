@@ -2,6 +2,7 @@
 // with its delay, the solve-and-draw cycle, and the shutdown.
 #include "zarnwin.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -9,7 +10,6 @@
 drawobj_t drawobj;
 tdstate_t tdstate;
 dragstate_t dragstate;
-volatile double delsink;
 
 int zarneps(double uu, double ww, double ss) {
   int32_t psi1sqpix[NXMAX], psi2sqpix[NXMAX];
@@ -26,12 +26,6 @@ int zarneps(double uu, double ww, double ss) {
   readout.idrawn = 0;
   zarnread();
   zarnchartnew();
-  return 0;
-}
-
-int zarndel(int count) {
-  for (int i = 0; i < count; ++i)
-    for (int j = 0; j < 1000; ++j) delsink = delsink + sin(j * 0.005);
   return 0;
 }
 
@@ -122,9 +116,20 @@ static void zarnrunend(void) {
   zarnread();
 }
 
-// The poll of a run step: a press of the left button since the last poll, Esc or a request to
-// close ends the run; S, D and P act at once. Other keys wait in the queue for the end of the
-// run, in their order. True when the run must end.
+// True when a menu command waits: Alt+S, Q, G or E, which end the run and are carried out after
+// it. Alt+R is taken out of the queue: during a run it does nothing.
+static bool zarnmenukey(void) {
+  MSG m;
+  while (PeekMessageA(&m, hwndmain, WM_COMMAND, WM_COMMAND, PM_NOREMOVE)) {
+    if (LOWORD(m.wParam) != IDM_RUN) return true;
+    PeekMessageA(&m, hwndmain, WM_COMMAND, WM_COMMAND, PM_REMOVE);
+  }
+  return false;
+}
+
+// The poll of a run step: a press of the left button since the last poll, Esc, a menu command
+// or a request to close ends the run; S, D and P act at once. Other keys wait in the queue for
+// the end of the run, in their order. True when the run must end.
 // NOTE: the browser's list of functions that may sleep (web/sleepers.cmake) names it.
 static bool zarnpoll(void) {
   bool end = GetAsyncKeyState(VK_LBUTTON) & 0x0001;
@@ -147,7 +152,26 @@ static bool zarnpoll(void) {
   }
   for (int i = 0; i < nlater; ++i)
     PostMessageA(later[i].hwnd, later[i].message, later[i].wParam, later[i].lParam);
-  return end || PeekMessageA(&m, hwndmain, WM_CLOSE, WM_CLOSE, PM_NOREMOVE);
+  return end || zarnmenukey() || PeekMessageA(&m, hwndmain, WM_CLOSE, WM_CLOSE, PM_NOREMOVE);
+}
+
+// NOTE: the browser's list of functions that may sleep (web/sleepers.cmake) names it.
+int zarndel(int32_t ndel) {
+  if (ndel <= 1) return 0;
+  LARGE_INTEGER f, t0, t;
+  QueryPerformanceFrequency(&f);
+  QueryPerformanceCounter(&t0);
+  // NOTE: 10 microseconds a count: what the 1000 sine evaluations a count of the busy delay
+  // this replaces took, so that the shipped ndel of 10 looks as it did.
+  double due = 0.5 * ndel * (ndel - 1.0) * 1e-5 * (double)f.QuadPart;
+  for (;;) {
+    QueryPerformanceCounter(&t);
+    double left_ms = (due - (double)(t.QuadPart - t0.QuadPart)) * 1000.0 / (double)f.QuadPart;
+    if (left_ms <= 0) return 0;
+    DWORD ms = (DWORD)std::ceil(std::min(left_ms, 60000.0));
+    if (MsgWaitForMultipleObjects(0, nullptr, 0, ms, QS_ALLINPUT) == WAIT_OBJECT_0 && zarnpoll())
+      return 1;
+  }
 }
 
 // "Run Time Dependence": draws the frames after istp up to nstp, ending early at the poll of a
@@ -175,7 +199,11 @@ static void zarnrun(void) {
     readout.idrawn = tdstate.istp;
     zarnread();
     zarnchart();
-    for (int k = 0; k < plotpar.ndel; ++k) zarndel(k);
+    // What ends the run during the delay ends it as the next step's poll would have.
+    if (tdstate.istp < plotpar.nstp && zarndel(plotpar.ndel)) {
+      tdstate.istp = tdstate.istp + 1;
+      return;
+    }
   }
   if (plotpar.nstp > 0 && tdstate.istp >= plotpar.nstp) zarnrunend();
 }

@@ -3,7 +3,11 @@
 # desktop entry validates and names the icon installed; its command, started in a fresh home
 # folder under Xvfb, copies the default parameter file into the user's folder for the program
 # and opens the window, which solves the default well; a later start keeps the user's own file,
-# even a broken one, and still opens the window. Uninstalling leaves no file of the install.
+# even a broken one, and still opens the window. Uninstalling leaves nothing of the install.
+# Then into the default prefix ~/.local, whose share/zarn is the user's folder: installing again
+# and uninstalling keep the user's edited file, pictures and trace, and leave nothing else of the
+# install, not even its empty folders, while a folder that was there before stays; and the same
+# for cmake --install with a prefix.
 set -u
 usage="usage: install_e2e.sh SOURCE BUILD MENUXY"
 src=$(realpath "${1:?$usage}")
@@ -86,7 +90,38 @@ cmp -s "$home/datfil/zarn.beg" "$work/broken.beg" || fail "a later start replace
 grep -q 'zarn.beg:2' "$work/stderr.txt" || fail "the broken line went unreported: $(cat "$work/stderr.txt")"
 
 "$src/tools/install.sh" "$build" --uninstall "$prefix" >/dev/null || fail "the uninstall failed"
-left=$(find "$prefix" -type f)
-[ -z "$left" ] || fail "the uninstall left $left"
+[ -e "$prefix" ] && fail "the uninstall left $(find "$prefix")"
 [ -f "$home/datfil/zarn.beg" ] || fail "the uninstall removed the user's parameter file"
 echo "install_e2e: installed, the entry validates and starts the window, uninstalled"
+
+# The default prefix, in a fresh home with a folder of another program's menu entries.
+export HOME=$work/home2
+local=$HOME/.local
+home=$local/share/zarn
+mkdir -p "$local/share/applications"
+echo "[Desktop Entry]" >"$local/share/applications/other.desktop"
+"$src/tools/install.sh" "$build" --install >/dev/null 2>&1 || fail "the install into ~/.local failed"
+[ -e "$home" ] && fail "the install put something into the user's folder: $(find "$home")"
+# The user's folder as the launcher makes it, then edited, with a picture and a trace.
+mkdir -p "$home/datfil"
+sed '2s/^10.0/12.0/' "$src/datfil/zarn.beg" >"$home/datfil/zarn.beg"
+printf 'picture' >"$home/zarn-001.png"
+printf 'trace\n' >"$home/zarn.out"
+keep=$(cd "$home" && find . -type f -exec md5sum {} + | sort)
+"$src/tools/install.sh" "$build" --install >/dev/null 2>&1 || fail "the second install failed"
+"$src/tools/install.sh" "$build" --uninstall >"$work/uninstall.txt" 2>&1 ||
+  fail "the uninstall from ~/.local failed: $(cat "$work/uninstall.txt")"
+[ "$(cd "$home" && find . -type f -exec md5sum {} + | sort)" = "$keep" ] ||
+  fail "the install or the uninstall changed the user's files: $(cat "$work/uninstall.txt")"
+left=$(cd "$local" && find . -mindepth 1 | sort | tr '\n' ' ')
+want=$(cd "$local" && { echo ./share; echo ./share/applications; echo ./share/applications/other.desktop;
+  find ./share/zarn; } | sort | tr '\n' ' ')
+[ "$left" = "$want" ] || fail "the uninstall left more than the user's folder and the other entry: $left"
+
+# cmake --install with a prefix, uninstalled by the script.
+prefix=$work/prefix3
+cmake --install "$build" --prefix "$prefix" >/dev/null || fail "cmake --install failed"
+[ -f "$prefix/share/zarn-default/zarn.beg" ] || fail "cmake --install put no default parameter file"
+"$src/tools/install.sh" "$build" --uninstall "$prefix" >/dev/null || fail "the uninstall failed"
+[ -e "$prefix" ] && fail "the uninstall of cmake --install left $(find "$prefix")"
+echo "install_e2e: installing again and uninstalling keep the user's files and leave nothing else"

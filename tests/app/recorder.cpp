@@ -7,6 +7,8 @@
 
 std::vector<rcall> rlog;
 std::vector<MSG> rqueue;
+long long rclock, rwake = -1;
+SHORT rbutton;
 
 namespace {
 // A drawing object: a pen with its colour, a font with its face name, or the stock brush.
@@ -36,6 +38,9 @@ void rreset(void) {
   next = 0;
   quit = false;
   quitcode = 0;
+  rclock = 0;
+  rwake = -1;
+  rbutton = 0;
 }
 
 int rcount(const std::string& op) {
@@ -95,8 +100,31 @@ void PostQuitMessage(int code) {
   quit = true;
   quitcode = code;
 }
+// The fresh-press bit is answered once.
 SHORT GetAsyncKeyState(int) {
-  return 0;
+  SHORT s = rbutton;
+  rbutton = (SHORT)(rbutton & ~1);
+  return s;
+}
+// The fake clock moves to the end of the wait, or to the input when it comes first.
+DWORD MsgWaitForMultipleObjects(DWORD, const HANDLE*, BOOL, DWORD ms, DWORD) {
+  rec("Wait", {ms});
+  long long end = rclock + 1000LL * ms;
+  if (rwake >= 0 && rwake <= end) {
+    rclock = std::max(rclock, rwake);
+    rwake = -1;
+    return WAIT_OBJECT_0;
+  }
+  rclock = end;
+  return WAIT_TIMEOUT;
+}
+BOOL QueryPerformanceCounter(LARGE_INTEGER* t) {
+  t->QuadPart = rclock;
+  return 1;
+}
+BOOL QueryPerformanceFrequency(LARGE_INTEGER* f) {
+  f->QuadPart = 1000000;
+  return 1;
 }
 SHORT GetKeyState(int) {
   return 0;

@@ -16,8 +16,13 @@ struct rcall {
 extern std::vector<rcall> rlog;
 // Messages GetMessageA hands out, in order, before it reports the quit message.
 extern std::vector<MSG> rqueue;
+// A fake clock in microseconds, which only MsgWaitForMultipleObjects moves; the time at which
+// input comes and ends such a wait (-1: never); and what GetAsyncKeyState then answers (its
+// fresh-press bit once).
+extern long long rclock, rwake;
+extern SHORT rbutton;
 
-// Forgets the log, the queue, the objects and the quit state.
+// Forgets the log, the queue, the objects, the quit state and the clock.
 void rreset(void);
 // Number of calls named op in the log.
 int rcount(const std::string& op);

@@ -226,13 +226,35 @@ TEST_F(Plot, PanelFirstValues) {
   }
 }
 
-TEST_F(Plot, DelayEvaluatesAThousandSinesPerCount) {
-  double one = 0;
-  for (int j = 0; j < 1000; ++j) one += sin(j * 0.005);
-  for (int count : {0, 1, 3}) {
-    delsink = 0;
-    zarndel(count);
-    EXPECT_NEAR(delsink, count * one, 1e-9) << count;
+// The delay of a step by the clock: ndel (ndel - 1) / 2 times 10 microseconds, rounded up to
+// the millisecond of the wait, in one wait when no input comes.
+TEST_F(Plot, DelayWaitsByTheClockWithTheSquareOfNdel) {
+  const struct {
+    int32_t ndel;
+    long long us;
+  } cases[] = {{-3, 0}, {0, 0}, {1, 0}, {2, 10}, {10, 450}, {100, 49500}, {1000, 4995000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ndel);
+    rreset();
+    EXPECT_EQ(zarndel(c.ndel), 0);
+    EXPECT_GE(rclock, c.us);
+    EXPECT_LT(rclock, c.us + 1000);
+    EXPECT_EQ(rcount("Wait"), c.us > 0 ? 1 : 0);
+  }
+}
+
+// Input during a long delay is polled when it comes: a press ends the delay and the run then,
+// anything else lets the delay go on to its end.
+TEST_F(Plot, InputDuringTheDelayIsPolledAtOnce) {
+  for (SHORT button : {(SHORT)0x8001, (SHORT)0x0001, (SHORT)0x8000, (SHORT)0}) {
+    SCOPED_TRACE(button);
+    rreset();
+    rwake = 1000000;
+    rbutton = button;
+    bool press = button & 1;
+    EXPECT_EQ(zarndel(1000), press ? 1 : 0);
+    EXPECT_EQ(rclock, press ? 1000000 : 4995000);
+    EXPECT_EQ(rcount("Wait"), press ? 1 : 2);
   }
 }
 

@@ -245,6 +245,35 @@ const Row rows[] = {
      10,
      220.0 / 150 - 1,
      1},
+    {"nor after a move without the button that came before it",
+     {},
+     "get press 740 50 release at 30 move 740 50 at 30 press 740 50 run move 740 52 release",
+     30,
+     30,
+     10,
+     0.2,
+     2},
+    // The menu's keys during a run, at its next poll: each ends it and is then carried out,
+    // but Alt+R, which does nothing.
+    {"Alt+S ends the run", {}, "get at 30 key ALT+S run", 30, 30, any, any, -1},
+    {"Alt+Q ends the run and quits", {}, "get at 30 key ALT+Q run reset", 30, 30, any, any, -1},
+    {"Alt+G ends the run and restores the shape",
+     {},
+     "get press 580 80 move 620 80 release at 30 key ALT+G run",
+     0,
+     30,
+     10,
+     0.2,
+     1},
+    {"Alt+E ends the run and rewinds it", {}, "get at 30 key ALT+E run", 0, 30, any, any, -1},
+    {"Alt+R during a run does nothing",
+     {},
+     "get at 30 key ALT+R abort-at 50 run",
+     50,
+     50,
+     any,
+     any,
+     -1},
     // The arrows drag the handles by a pixel, ten with Shift, within the same clamps.
     {"Left moves the width handle one pixel", {}, "get key LEFT", 0, 0, 10, 179.0 / 150 - 1, -1},
     {"Shift+Right moves it ten", {}, "get key SHIFT+RIGHT", 0, 0, 10, 190.0 / 150 - 1, -1},
@@ -423,15 +452,25 @@ TEST_F(ShellTrace, ExportNumbersTheFilesAndWritesTheRows) {
   }
 }
 
-TEST_F(ShellTrace, ExportThatCannotWriteSaysWhy) {
+// A name that looks free when the number is chosen but is taken at the open, as a file made
+// meanwhile would take it: a dangling link, which an exclusive open does not follow. The export
+// takes the next free number, and nothing is written where the link points.
+TEST_F(ShellTrace, ExportTakesTheNextNumberWhenItsFileHasAppeared) {
   write_params(params({}));
-  std::filesystem::create_symlink("/nonexistent-zarn-dir/x", "zarn-001.csv");
-  ASSERT_EQ(runprog("get key D"), 0);
-  EXPECT_STREQ(readout.note, "cannot write zarn-001.csv: File exists");
-  std::filesystem::remove("zarn-001.csv");
-  std::filesystem::create_symlink("/nonexistent-zarn-dir/x", "zarn-001.png");
-  ASSERT_EQ(runprog("get key S"), 0);
-  EXPECT_EQ(std::string(readout.note).rfind("cannot write zarn-001.png: ", 0), 0u) << readout.note;
+  std::filesystem::path target = dir_ / "elsewhere";
+  for (const char* ext : {"csv", "png"}) {
+    SCOPED_TRACE(ext);
+    std::string taken = std::string("zarn-001.") + ext;
+    std::filesystem::create_symlink(target / ext, taken);
+    std::filesystem::create_directory(target);
+    ASSERT_EQ(runprog(std::string("get key ") + (ext[0] == 'c' ? "D" : "S")), 0);
+    EXPECT_EQ(readout.note, "wrote zarn-002." + std::string(ext));
+    EXPECT_TRUE(std::filesystem::is_symlink(taken));
+    EXPECT_FALSE(std::filesystem::exists(target / ext)) << "written through the link";
+    EXPECT_GT(std::filesystem::file_size("zarn-002." + std::string(ext)), 0u);
+    std::filesystem::remove(taken);
+    std::filesystem::remove("zarn-002." + std::string(ext));
+  }
 }
 
 // A note lasts until the next command, solve or run: the run's last-step note and an export note

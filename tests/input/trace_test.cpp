@@ -159,6 +159,26 @@ TEST_P(TraceFull, AWriteThatFailsStopsTheTraceAfterOneLine) {
   EXPECT_EQ(bytes.size(), f.fsize) << "the part of the failing line that fitted, nothing after";
 }
 
+// A close that fails: its file taken away behind the stream's back stands for a system that
+// reports a lost write only at the close.
+TEST_F(TraceStream, ACloseThatFailsSaysWhyOnStderr) {
+  int rc = inchild(
+      [&] {
+        kprlv = 6;
+        if (trcopen() != 0) return 2;
+        trcline("ZARNEPS start kprlv= %d\n", 6);
+        close(fileno(fpout));
+        trcclose();
+        return fpout == nullptr ? 0 : 3;
+      },
+      "err.txt");
+  ASSERT_EQ(rc, 0);
+  EXPECT_EQ(read_lines("err.txt"),
+            std::vector<std::string>{std::string("zarn: cannot close zarn.out: ") +
+                                     std::strerror(EBADF) + "; its last lines may be lost"});
+  EXPECT_EQ(file_bytes("zarn.out"), "ZARNEPS start kprlv= 6\n");
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, TraceFull, testing::ValuesIn(fulls),
                          [](const testing::TestParamInfo<Full>& p) { return p.param.name; });
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,10 +23,13 @@ struct seen {
 std::vector<seen> got;
 bool default_close; // WM_CLOSE goes to the default handling
 const UINT MARK = 0x0400;
+const UINT WAIT = 0x0401; // a message whose handling calls on_wait
+std::function<void()> on_wait;
 
 // The test's window procedure: records every call; WM_DESTROY quits with code 0.
 LRESULT proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   got.push_back({hwnd, msg, wp, lp});
+  if (msg == WAIT && on_wait) on_wait();
   if (msg == WM_DESTROY) PostQuitMessage(0);
   if (msg == WM_CLOSE && !default_close) return 0;
   return DefWindowProcA(hwnd, msg, wp, lp);
@@ -198,6 +202,29 @@ TEST_F(User, PresentsAtShowUpdatePollsAndWaitsAfterAChange) {
   headless_push_msg(WM_PAINT, 0, 0);
   loop();
   EXPECT_EQ(headless_presents(), 5);
+}
+
+// The wait of a run's delay: it passes its time on the clock and shows a frame that may have
+// changed once on the way, not again for every refresh, and nothing when nothing changed.
+TEST_F(User, WaitForInputShowsTheFrameOnceAndTimesOut) {
+  HWND h = make();
+  ShowWindow(h, SW_SHOWDEFAULT);
+  int shown = headless_presents();
+  double t0 = be_now_ms();
+  EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, 0, 250, QS_ALLINPUT), (DWORD)WAIT_TIMEOUT);
+  EXPECT_GE(be_now_ms() - t0, 250);
+  EXPECT_EQ(headless_presents(), shown) << "nothing changed since the frame was shown";
+  // Inside the handling of a message, as a run's delay waits.
+  on_wait = [] {
+    int before = headless_presents();
+    double t = be_now_ms();
+    EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, 0, 250, QS_ALLINPUT), (DWORD)WAIT_TIMEOUT);
+    EXPECT_GE(be_now_ms() - t, 250);
+    EXPECT_EQ(headless_presents(), before + 1) << "the frame of a handled message, once";
+  };
+  headless_push_msg(WAIT, 0, 0);
+  loop();
+  EXPECT_EQ(std::count_if(got.begin(), got.end(), [](const seen& g) { return g.msg == WAIT; }), 1);
 }
 
 TEST_F(User, ButtonStateFreshPressOnly) {

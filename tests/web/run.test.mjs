@@ -1,7 +1,7 @@
 // run.test.mjs: "Run Time Dependence" in the page: the frames change, a run takes about nstp/60 s
 // with a frame at each display refresh, a press held as a person holds it ends the run, and the
 // next run goes on from there to the same last frame as the native program; S and Esc act
-// during a run.
+// during a run; the press that ends a run drags nothing.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -84,6 +84,29 @@ test('during a run S downloads the frame at once and Esc ends the run', async ()
     assert.ok(diff(band(stopped), band(native('get run').png)).count > 0, 'Esc ended it early');
     const png = decodePng(fs.readFileSync(path.join(dir, 'zarn-001.png')));
     assert.ok(diff(band(png), band(native('get').png)).count > 0, 'the PNG shows a run frame');
+  } finally {
+    await t.close();
+  }
+});
+
+test('the press that ends a run drags nothing, with a move before it and after it', async () => {
+  const t = await open();
+  try {
+    await click(t.page, ...item('get'));
+    await click(t.page, 740, 20 + 50); // selects the height handle
+    await t.page.mouse.click(...item('run'), {delay: 100});
+    await sleep(500);
+    await t.page.mouse.move(740, 20 + 50);
+    await t.page.mouse.down();
+    await sleep(150);
+    await t.page.mouse.move(740, 20 + 52);
+    await t.page.mouse.up();
+    await settle(t.page);
+    // The stationary plot above the density band is the one of the file's well.
+    const top = (p) => crop(p, 0, 0, 800, 390);
+    const d = diff(top(client(await canvas(t.page))), top(native('get').png));
+    assert.equal(d.count, 0, `the well was reshaped: ${d.first}`);
+    assert.deepEqual(t.errors, []);
   } finally {
     await t.close();
   }

@@ -28,5 +28,6 @@ const zsurface* gdi_dc_surface(HDC hdc);
 void gdi_fill(HDC hdc, int l, int t, int r, int b, COLORREF color);
 // Width in pixels of the text in the context's current font (0 when no font is usable).
 int gdi_text_width(HDC hdc, const char* text, int len);
-// Writes the surface as a PNG file; 0, or -1 with the reason in err.
-int gdi_write_png(const zsurface* s, const char* path, char* err, size_t errlen);
+// Writes the surface as a PNG file; 0, or -1 with the reason in err (and in errno where the
+// system gave one). With excl only a new file is written: errno EEXIST when the name is taken.
+int gdi_write_png(const zsurface* s, const char* path, char* err, size_t errlen, bool excl = false);

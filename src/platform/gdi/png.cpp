@@ -71,22 +71,26 @@ int write_rows(const zsurface* s, FILE* fp, pngerr* e) {
 } // namespace
 
 // Writes the surface as a PNG file; 0, or -1 with the reason in err. A file left unfinished by
-// an error is removed.
-int gdi_write_png(const zsurface* s, const char* path, char* err, size_t errlen) {
+// an error is removed. With excl the file must be new: one that is there (a dangling link too)
+// makes it fail with errno EEXIST.
+int gdi_write_png(const zsurface* s, const char* path, char* err, size_t errlen, bool excl) {
   pngerr e = {};
-  int rc = -1;
+  int rc = -1, code = 0;
   if (!s || !s->px || !path) {
     std::snprintf(e.msg, sizeof e.msg, "no picture or no file name");
-  } else if (FILE* fp = std::fopen(path, "wb")) {
+  } else if (FILE* fp = std::fopen(path, excl ? "wbx" : "wb")) {
     rc = write_rows(s, fp, &e);
     if (std::fclose(fp) != 0 && rc == 0) {
-      std::snprintf(e.msg, sizeof e.msg, "%s", std::strerror(errno));
+      code = errno;
+      std::snprintf(e.msg, sizeof e.msg, "%s", std::strerror(code));
       rc = -1;
     }
     if (rc != 0) std::remove(path);
   } else {
-    std::snprintf(e.msg, sizeof e.msg, "%s", std::strerror(errno));
+    code = errno;
+    std::snprintf(e.msg, sizeof e.msg, "%s", std::strerror(code));
   }
   if (rc != 0 && err && errlen > 0) std::snprintf(err, errlen, "%s", e.msg);
+  if (rc != 0) errno = code;
   return rc;
 }

@@ -1,6 +1,6 @@
-// headless.cpp: the back end with no window: nothing is shown and nothing is waited for. Input
-// comes from a script of steps that the tests and the replay tool set up, and the left button's
-// polls can be answered by a function of the poll's number.
+// headless.cpp: the back end with no window: nothing is shown and nothing is waited for (its
+// clock jumps over every wait). Input comes from a script of steps that the tests and the replay
+// tool set up, and the left button's polls can be answered by a function of the poll's number.
 #include <deque>
 
 #include "backend.h"
@@ -12,7 +12,8 @@ std::deque<std::function<void()>> script;
 std::function<SHORT(int)> button;
 int polls;
 int presents;
-bool closed; // the end of the script has asked the window to close
+bool closed;     // the end of the script has asked the window to close
+double clock_ms; // a clock of its own, which only the waits with a timeout move
 
 } // namespace
 
@@ -34,10 +35,14 @@ int be_wait_ms(void) {
   return 0;
 }
 
-// A wait without end runs the next step of the script; once it is used up, the window is asked
-// to close, and after that every such wait posts the quit message with code 0.
+// A wait with a timeout passes it on the clock at once: no input comes then. A wait without end
+// runs the next step of the script; once it is used up, the window is asked to close, and after
+// that every such wait posts the quit message with code 0.
 void be_pump(int timeout_ms) {
-  if (timeout_ms >= 0) return;
+  if (timeout_ms >= 0) {
+    clock_ms += timeout_ms;
+    return;
+  }
   if (!script.empty()) {
     std::function<void()> step = std::move(script.front());
     script.pop_front();
@@ -48,6 +53,11 @@ void be_pump(int timeout_ms) {
   } else {
     PostQuitMessage(0);
   }
+}
+
+// The clock of the waits.
+double be_now_ms(void) {
+  return clock_ms;
 }
 
 // A poll of the left button: counted as a present, answered by the set function or the layer.
@@ -93,5 +103,6 @@ void headless_reset(void) {
   button = nullptr;
   polls = presents = 0;
   closed = false;
+  clock_ms = 0;
   user_reset();
 }

@@ -4,10 +4,12 @@
 // animation's button polls.
 #include <SDL.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <time.h>
 
 #include "backend.h"
 #include "sdl/fit.h"
@@ -32,13 +34,13 @@ bool ldown;          // the left button is down, as the events have told
   exit(1);
 }
 
-// Waits until a display refresh has passed since the previous present (sleeping, then spinning
-// for the last millisecond).
+// Sleeps until a display refresh has passed since the previous present.
 void wait_refresh() {
-  Uint64 due = last + period;
-  for (Uint64 now; (now = SDL_GetPerformanceCounter()) < due;) {
-    Uint64 ms = (due - now) * 1000 / SDL_GetPerformanceFrequency();
-    if (ms > 1) SDL_Delay((Uint32)(ms - 1));
+  Uint64 due = last + period, now = SDL_GetPerformanceCounter();
+  if (now >= due) return;
+  Uint64 ns = (due - now) * 1000000000 / SDL_GetPerformanceFrequency();
+  timespec t{(time_t)(ns / 1000000000), (long)(ns % 1000000000)};
+  while (nanosleep(&t, &t) != 0 && errno == EINTR) {
   }
 }
 
@@ -234,10 +236,12 @@ bool be_init(void) {
   // The window surface in plain memory, never through a GL texture; our own signal handlers.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  gone_init();
   for (const char* driver : {"x11", "wayland"}) {
     if (driver[0] == 'w' && !wayland) continue;
     if (SDL_VideoInit(driver) == 0) {
-      sig_start();
+      // On X11 the back end waits on the connection and the signals itself (x11wait.cpp).
+      sig_start(driver[0] == 'w');
       return true;
     }
     why += std::string(why.empty() ? "" : "; ") + SDL_GetError();
@@ -261,6 +265,7 @@ void be_open(const char* title, int w, int h) {
   SDL_SetWindowMinimumSize(win, w, h);
   if (want_ren || !SDL_GetWindowSurface(win)) open_renderer(w, h);
   gone_watch(win);
+  wait_watch(win);
   told = false;
   SDL_DisplayMode mode;
   int rate = 60;
@@ -288,13 +293,32 @@ int be_wait_ms(void) {
   return (int)((due - now) * 1000 / SDL_GetPerformanceFrequency()) + 1;
 }
 
-// Takes the pending events in, first sleeping until one comes (at most timeout_ms when that is
-// not -1); a window that has gone asks the layer once to close.
+// The performance counter in milliseconds.
+double be_now_ms(void) {
+  return SDL_GetPerformanceCounter() * 1000.0 / SDL_GetPerformanceFrequency();
+}
+
+namespace {
+
+// Sleeps until an event or a signal comes, at most timeout_ms when that is not -1: on X11 on the
+// connection itself, else through SDL.
+void wait_event(int timeout_ms) {
+  SDL_Event e;
+  SDL_PumpEvents();
+  if (SDL_PeepEvents(&e, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0 ||
+      x11_wait(timeout_ms, sig_fd()))
+    return;
+  if (timeout_ms < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeout_ms)) handle(e);
+}
+
+} // namespace
+
+// Takes the pending events and signals in, first sleeping until one comes (at most timeout_ms
+// when that is not -1; not at all for 0); a window that has gone asks the layer once to close.
 void be_pump(int timeout_ms) {
   SDL_Event e;
-  if (!gone() &&
-      (timeout_ms < 0 ? SDL_WaitEvent(&e) : timeout_ms > 0 && SDL_WaitEventTimeout(&e, timeout_ms)))
-    handle(e);
+  if (!gone() && timeout_ms != 0) wait_event(timeout_ms);
+  if (sig_taken()) user_close();
   while (!gone() && SDL_PollEvent(&e)) handle(e);
   if (gone() && !told) {
     told = true;
@@ -315,6 +339,7 @@ SHORT be_button_state(void) {
 void be_close(void) {
   sig_stop();
   if (gone()) return;
+  gone_closing();
   if (tex) SDL_DestroyTexture(tex);
   if (ren) SDL_DestroyRenderer(ren);
   if (win) SDL_DestroyWindow(win);

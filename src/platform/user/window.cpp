@@ -7,6 +7,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <string>
 #include <vector>
@@ -54,6 +55,7 @@ bool btn_fresh;  // it was pressed since the previous query
 bool menu_track; // the held button was pressed in the menu bar
 bool dirty;      // the frame may have changed since it was last shown
 int key_mods;    // modifiers of the key message last taken from the queue
+unsigned inputs; // input events the back end has reported so far
 zicon stock_icon, stock_cursor;
 
 // A name rather than an integer resource identifier (those are below 0x10000).
@@ -197,6 +199,37 @@ BOOL PeekMessageA(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove) {
   return 0;
 }
 
+// Waits for input by pumping the back end's events, at most until the time is up; a frame that
+// may have changed is shown once on the way, when a display refresh has passed since the last.
+// NOTE: the browser's list of functions that may sleep (web/sleepers.cmake) names it.
+DWORD MsgWaitForMultipleObjects(DWORD, const HANDLE*, BOOL, DWORD ms, DWORD) {
+  unsigned seen = inputs;
+  double end = be_now_ms() + ms;
+  bool shown = !dirty;
+  while (inputs == seen) {
+    double left = end - be_now_ms();
+    if (left <= 0) return WAIT_TIMEOUT;
+    int w = shown ? -1 : be_wait_ms();
+    if (w == 0) {
+      be_present(&frame, false);
+      shown = true;
+      continue;
+    }
+    be_pump((int)std::ceil(w > 0 && w < left ? w : left));
+  }
+  return WAIT_OBJECT_0;
+}
+
+// Microseconds of the back end's clock.
+BOOL QueryPerformanceCounter(LARGE_INTEGER* t) {
+  t->QuadPart = (int64_t)(be_now_ms() * 1000);
+  return 1;
+}
+BOOL QueryPerformanceFrequency(LARGE_INTEGER* f) {
+  f->QuadPart = 1000000;
+  return 1;
+}
+
 // Queues a message: for the main window, or with a null window for the thread itself.
 BOOL PostMessageA(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   if (hwnd && !is_wnd(hwnd)) return 0;
@@ -282,6 +315,7 @@ int ReleaseDC(HWND, HDC hdc) {
 
 // A left press: a press in the menu bar belongs to the bar, one in the client area is posted.
 void user_press(int x, int y) {
+  ++inputs;
   btn_down = btn_fresh = true;
   dirty = true;
   if (in_bar(x, y)) {
@@ -294,6 +328,7 @@ void user_press(int x, int y) {
 
 // The release: it ends a click in the menu bar, or is posted when it lies in the client area.
 void user_release(int x, int y) {
+  ++inputs;
   btn_down = false;
   dirty = true;
   if (menu_track) {
@@ -308,6 +343,7 @@ void user_release(int x, int y) {
 // A move: the menu bar tracks it; in the client area it is posted unless the bar holds the press.
 // NOTE: the mouse is not captured, so moves outside the client area are not delivered.
 void user_move(int x, int y) {
+  ++inputs;
   dirty = true;
   menubar_move(x, y);
   if (!menu_track && in_client(x, y))
@@ -317,6 +353,7 @@ void user_move(int x, int y) {
 // A key press: with Alt a mnemonic of the menu bar chooses its command, like a click; every
 // other press is posted with its virtual-key code and its modifiers.
 void user_key(int vk, int mods) {
+  ++inputs;
   int id = (mods & ZMOD_ALT) ? menubar_mnemonic(vk) : 0;
   if (id) {
     post(WM_COMMAND, (WPARAM)id, 0);
@@ -334,6 +371,7 @@ void user_mods(int mods) {
 
 // The close box asks the window to close.
 void user_close(void) {
+  ++inputs;
   post(WM_CLOSE, 0, 0);
 }
 

@@ -88,6 +88,11 @@ void be_pump(int timeout_ms) {
   take_events();
 }
 
+// The page's clock.
+double be_now_ms(void) {
+  return zw_now();
+}
+
 // A button poll of the animation: a present at the next refresh, new files (S and D act during a
 // run), then the queued events.
 // NOTE: the browser's list of functions that may sleep (web/sleepers.cmake) names it.

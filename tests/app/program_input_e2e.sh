@@ -1,0 +1,178 @@
+#!/usr/bin/env bash
+# program_input_e2e.sh PROGRAM MENUXY PARAMS: what the user does during a run, in the real window
+# under Xvfb, driven with xdotool:
+# - the press that ends a run drags nothing: with the height handle selected, a press held
+#   150 ms, moved 2 px and released ends the run and leaves the well as it was (three tries);
+# - Alt+S, Alt+G, Alt+E and Alt+Q act during a run of 100000 steps within a second;
+# - with ndel 10, 100 and 1000 a press ends a run within a second (the milliseconds from the
+#   press to the end are printed), and SIGTERM during a run with ndel 1000 ends the program
+#   within a second with status 0;
+# - a second SIGTERM or SIGINT ends the program at once when the first cannot be handled (the X
+#   server stopped, so that the program waits on it).
+set -u
+usage="usage: program_input_e2e.sh PROGRAM MENUXY PARAMS"
+prog=$(realpath "${1:?$usage}")
+menuxy=$(realpath "${2:?$usage}")
+params=$(realpath "${3:?$usage}")
+title="Schroedinger solutions for double well"
+menuh=20
+
+fail() {
+  echo "program_input_e2e: $*" >&2
+  [ -n "${pid:-}" ] && kill -9 "$pid" 2>/dev/null
+  [ -n "${xpid:-}" ] && kill -CONT "$xpid" 2>/dev/null
+  exit 1
+}
+
+if [ "${4:-}" != --inside ]; then
+  for tool in xvfb-run xdotool xauth; do
+    command -v "$tool" >/dev/null || fail "$tool is missing (the set-up installs it)"
+  done
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$prog" "$menuxy" "$params" --inside
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || fail "no scratch directory"
+mkdir datfil
+
+# Milliseconds of the clock.
+now() {
+  echo $(($(date +%s%N) / 1000000))
+}
+
+# Clicks the menu item with the command identifier $1.
+click_item() {
+  # shellcheck disable=SC2046
+  xdotool mousemove --window "$wid" $("$menuxy" "$1") click 1 || fail "xdotool could not click item $1"
+}
+
+# Starts the program with tracing on and line 6 of the parameter file set to $1, and chooses
+# "Get E and PSI".
+start() {
+  sed -e '1s/^[0-9]*/7/' -e '$s/^[0-9]*/7/' -e "6s/.*/$1/" "$params" >datfil/zarn.beg
+  rm -f zarn.out
+  "$prog" 2>stderr.txt &
+  pid=$!
+  wid=$(timeout 20 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1)
+  [ -n "$wid" ] || fail "no visible window titled '$title'"
+  eval "$(xdotool getwindowgeometry --shell "$wid" | sed 's/^/w/')"
+  click_item 11
+  sleep 0.3
+}
+
+# The number of solves in the trace.
+solves() {
+  grep -c '^ZARNEPS start kprlv= 7$' zarn.out
+}
+
+# Waits at most a second for the trace to show more than $1 solves; fails naming $2 otherwise.
+await_solve() {
+  local t
+  for t in $(seq 100); do
+    [ "$(solves)" -gt "$1" ] && return
+    sleep 0.01
+  done
+  fail "$2: no solve within a second"
+}
+
+# Waits at most a second for the program to end; fails unless its status is $1.
+await_end() {
+  local t rc
+  for t in $(seq 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.01
+  done
+  kill -0 "$pid" 2>/dev/null && fail "$2: still running a second later"
+  wait "$pid"
+  rc=$?
+  pid=
+  [ "$rc" -eq "$1" ] || fail "$2: exit status $rc, not $1"
+}
+
+# Ends the program by QUIT, with status 0 and nothing on stderr.
+quit() {
+  click_item 16
+  await_end 0 "QUIT"
+  [ -s stderr.txt ] && fail "the program wrote to stderr: $(cat stderr.txt)"
+}
+
+# The press that ends a run drags nothing, whatever comes before and after it.
+for try in 1 2 3; do
+  start "100000 5 2 180 10"
+  xdotool mousemove --window "$wid" 740 $((menuh + 50)) click 1 # selects the height handle
+  click_item 12
+  sleep 0.5
+  xdotool mousemove --window "$wid" 740 $((menuh + 50)) mousedown 1 sleep 0.15 \
+    mousemove --window "$wid" 740 $((menuh + 52)) mouseup 1
+  sleep 0.5
+  [ "$(solves)" -eq 1 ] || fail "try $try: the press that ended the run dragged the height handle"
+  quit
+done
+echo "program_input_e2e: the press that ends a run drags nothing (3 tries)"
+
+# The menu's keys during a run: each acts within a second (the run would last half an hour). An
+# arrow waits for the end of the run, so its solve shows that Alt+S has ended it.
+for key in alt+s alt+g alt+e alt+q; do
+  start "100000 5 2 180 10"
+  click_item 12
+  sleep 0.3
+  n=$(solves)
+  xdotool key "$key"
+  case $key in
+  alt+s)
+    xdotool key Right
+    await_solve "$n" "Alt+S and then Right"
+    ;;
+  alt+g | alt+e) await_solve "$n" "${key^}" ;;
+  alt+q) await_end 0 "Alt+Q" ;;
+  esac
+  [ -n "$pid" ] && quit
+done
+echo "program_input_e2e: Alt+S, Alt+G, Alt+E and Alt+Q act during a run"
+
+# A press during a run ends it at once, whatever the delay between its frames: the press is
+# followed by Right, whose solve comes when the run has ended.
+for ndel in 10 100 1000; do
+  start "100000 5 2 180 $ndel"
+  click_item 12
+  times=()
+  for _ in 1 2 3; do
+    sleep 0.7
+    n=$(solves)
+    t0=$(now)
+    xdotool mousemove --window "$wid" 100 $((menuh + 300)) mousedown 1 key Right
+    await_solve "$n" "ndel $ndel: a press"
+    times+=($(($(now) - t0)))
+    xdotool mouseup 1
+    click_item 12
+  done
+  echo "program_input_e2e: ndel $ndel: from a press to the end of the run ${times[*]} ms"
+  if [ "$ndel" = 1000 ]; then
+    sleep 0.5
+    kill -TERM "$pid"
+    await_end 0 "SIGTERM during a delay of 5 s"
+  else
+    quit
+  fi
+done
+
+# A second signal while the first cannot be handled: the X server stopped, the program waits on
+# it at its next present.
+xpid=$(tr -d ' ' <"/tmp/.X${DISPLAY#:}-lock")
+[ -n "$xpid" ] || fail "no process id of the X server"
+for sig in TERM INT; do
+  start "100000 5 2 180 10"
+  click_item 12
+  sleep 0.3
+  kill -STOP "$xpid"
+  sleep 0.3
+  kill -"$sig" "$pid"
+  sleep 0.5
+  kill -0 "$pid" 2>/dev/null || fail "SIG$sig: the first one ended the program with the X server stopped"
+  kill -"$sig" "$pid"
+  await_end $((128 + $(kill -l "$sig"))) "a second SIG$sig"
+  kill -CONT "$xpid"
+done
+xpid=
+echo "program_input_e2e: a second SIGTERM or SIGINT ends the program at once"
