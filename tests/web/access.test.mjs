@@ -10,7 +10,7 @@ import path from 'node:path';
 import {test} from 'node:test';
 
 import {axe, bandPieces, BROWSERS, canvas, client, diff, native, open, openParams, paramFile, settle,
-        spoken, tabTo, tempdir, traceParams} from './helper.mjs';
+        spoken, tabTo, tempdir, traceParams, withLine, DEFAULT_PARAMS} from './helper.mjs';
 
 const COMMANDS = ['Get E and PSI', 'Run Time Dependence', 'Stop', 'Reset', 'QUIT'];
 
@@ -255,6 +255,9 @@ test('the picture keeps only the program keys; ? lists the keys in a dialog that
 test('during a run I says the step and the share in the left well; the live region keeps still', async () => {
   const t = await open();
   try {
+    // A run of 2400 steps, 40 s, which only Esc ends before the test is done.
+    const long = withLine(6, DEFAULT_PARAMS.split('\n')[5].replace(/^\s*240\b/, '2400'));
+    assert.equal(await openParams(t.page, paramFile(long)), 'started');
     await t.page.click('#commands button');
     await settle(t.page);
     await spoken(t.page, /E1 = /);
