@@ -15,6 +15,7 @@
 //     scale F                   the picture from now on at scale F (0.5 to 4): drawn again at
 //                               F times the resolution; coordinates stay the program's
 //     png FILE                  the client area as a PNG file, at the scale's resolution
+//     band                      the readout band's lines, as drawn, one a line on stdout
 #include "zarnscript.h"
 
 #include "backend.h"
@@ -113,7 +114,7 @@ static bool zarnnum(int argc, char** argv, int i, int* v) {
 static int usage(const char* what, const char* action) {
   fprintf(stderr, "zarnshot: %s: %s\n", what, action);
   fprintf(stderr, "usage: zarnshot ACTION...  (get run stop reset quit, press X Y, move X Y, "
-                  "release, close, abort-at N, at N EVENT, key K, scale F, png FILE)\n");
+                  "release, close, abort-at N, at N EVENT, key K, scale F, png FILE, band)\n");
   return 2;
 }
 
@@ -202,6 +203,11 @@ int zarnscript(int argc, char** argv) {
       if (!end || end == argv[i] || *end || !(f >= 0.5 && f <= 4))
         return usage("missing or bad scale (0.5 to 4) after", "scale");
       headless_push_call([f] { user_layout(f, 0, 0); });
+    } else if (a == "band") {
+      headless_push_call([] {
+        for (const char* line : readout.band) printf("%s\n", line);
+        fflush(stdout);
+      });
     } else if (a == "png") {
       if (++i >= argc) return usage("missing file name after", "png");
       std::string path = argv[i];

@@ -9,9 +9,8 @@
 // The tunnelling chart's plotting box (share 1 at the top, 0 at the bottom).
 static const int CX0 = 850, CX1 = 996, CY1 = 436, CY0 = 580;
 
-// The splitting chart's plotting box and its number of points.
+// The splitting chart's plotting box.
 static const int SX0 = 850, SX1 = 996, SY0 = 62, SY1 = 346;
-enum { NSPLIT = 16 };
 
 // x pixel of step k in the tunnelling chart.
 static int32_t zarnchx(double k) {
@@ -108,6 +107,7 @@ void zarnsplitchart(double uu, double ww, double ss) {
   HDC hdc = drawobj.hdc;
   double s0, s1, sv[NSPLIT], de[NSPLIT];
   char s[32];
+  for (int i = 0; i < NSPLIT; ++i) readout.splitss[i] = readout.splitde[i] = NAN;
   PatBlt(hdc, 810, 40, 190, 340, BLACKNESS);
   zarntext(812, 40, clrref[5], "splitting E2 - E1", false);
   zarnwrange(&s0, &s1);
@@ -125,6 +125,8 @@ void zarnsplitchart(double uu, double ww, double ss) {
     if (!(d > u && std::isfinite(d))) d = NAN;
     if (d == d) lo = fmin(lo, log10(d)), hi = fmax(hi, log10(d));
   }
+  memcpy(readout.splitss, sv, sizeof sv);
+  memcpy(readout.splitde, de, sizeof de);
   SelectObject(hdc, drawobj.pen[5]);
   MoveToEx(hdc, SX0, SY0, nullptr);
   LineTo(hdc, SX0, SY1);

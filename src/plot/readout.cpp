@@ -22,6 +22,12 @@ int32_t zarntext(int32_t x, int32_t y, COLORREF c, const char* text, bool right)
   GetTextExtentPoint32A(hdc, text, len, &sz);
   if (right) x -= sz.cx;
   TextOutA(hdc, x, y, text, len);
+  // Text in the band below the animation is kept as its line's text too.
+  if (y >= 620 && y < 680) {
+    char* line = readout.band[(y - 620) / 20];
+    size_t n = strlen(line);
+    snprintf(line + n, sizeof readout.band[0] - n, "%s", text);
+  }
   return x + sz.cx;
 }
 
@@ -81,6 +87,7 @@ void zarnread(void) {
   char s[420], a[40], b[40], c[40];
   int32_t x = 8;
   PatBlt(hdc, 0, 620, 1007, 70, BLACKNESS);
+  memset(readout.band, 0, sizeof readout.band);
   if (!readout.ksolved) {
     zarnstart();
     return;
