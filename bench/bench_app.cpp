@@ -1,9 +1,11 @@
 // Costs of the program's interactive work, headless: one drag step of each handle (solve, full
 // redraw and the splitting chart) and one animation frame without the delay, for the default
-// parameter file, tracing off.
+// parameter file, tracing off; the width handle's step and the frame also at scales 1.5 and 2
+// (the argument is the scale in hundredths).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include "backend.h"
 #include "headless/headless.h"
 #include "zarnwin.h"
 
@@ -27,8 +29,14 @@ static void zarnstart(void) {
   zarneps(wellpar.uu, wellpar.ww, wellpar.ss);
 }
 
-static void BM_DragStep(benchmark::State& state) {
+// Draws from now on at the scale of the benchmark's argument (in hundredths).
+static void zarnscale(benchmark::State& state) {
   zarnstart();
+  user_layout(state.range(0) / 100.0, 0, 0);
+}
+
+static void BM_DragStep(benchmark::State& state) {
+  zarnscale(state);
   dragstate.kdrag = 1;
   int x = 600;
   for (auto _ : state) {
@@ -36,11 +44,12 @@ static void BM_DragStep(benchmark::State& state) {
     zarnmove(MK_LBUTTON, MAKELPARAM((WORD)x, 80));
   }
 }
-BENCHMARK(BM_DragStep);
+BENCHMARK(BM_DragStep)->Arg(100)->Arg(150)->Arg(200);
 
 // A step of the height handle: the splitting chart is recomputed for the new height.
 static void BM_HeightStep(benchmark::State& state) {
   zarnstart();
+  user_layout(1, 0, 0);
   dragstate.kdrag = 2;
   int y = 50;
   for (auto _ : state) {
@@ -51,10 +60,10 @@ static void BM_HeightStep(benchmark::State& state) {
 BENCHMARK(BM_HeightStep);
 
 static void BM_Frame(benchmark::State& state) {
-  zarnstart();
+  zarnscale(state);
   for (auto _ : state) {
     tdstate.istp = tdstate.istp % 200 + 1;
     zarnpsq(tdstate.istp);
   }
 }
-BENCHMARK(BM_Frame);
+BENCHMARK(BM_Frame)->Arg(100)->Arg(150)->Arg(200);

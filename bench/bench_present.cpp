@@ -1,7 +1,10 @@
-// bench_present.cpp: the cost of one present of the whole 1007 x 710 frame in the real window,
-// not paced, through the window surface and through SDL's renderer, in one run (run it under
-// xvfb-run where there is no desktop).
+// bench_present.cpp: the cost of one present of the whole frame in the real window, not paced,
+// through the window surface and through SDL's renderer, for a window of the picture's own size
+// (1007 x 710) and one of 3840 x 2160, in one run (run it under xvfb-run with a screen of
+// 3840 x 2160 where there is no desktop).
 #include <benchmark/benchmark.h>
+
+#include <string>
 
 #include "src/platform/backend.h"
 #include "src/platform/sdl/sdlwin.h"
@@ -39,22 +42,36 @@ bool open_window(int renderer) {
   return true;
 }
 
-// One unpaced present of the frame, the way the argument says (0 surface, 1 renderer).
+// One unpaced present of the frame, the way the first argument says (0 surface, 1 renderer),
+// in a window as wide as the second says (its height at the same aspect as 3840 x 2160, or the
+// picture's own size for 1007).
 void present(benchmark::State& st) {
   if (!open_window((int)st.range(0))) {
     st.SkipWithError("no display: run it under xvfb-run");
     return;
   }
+  int w = (int)st.range(1), h = w == 1007 ? 710 : w * 9 / 16;
+  SDL_SetWindowSize(sdl_window(), w, h);
+  for (int i = 0; i < 50; i++) {
+    be_pump(0);
+    be_present(user_frame(), false);
+    if (user_frame()->w == w && user_frame()->h == h) break;
+    SDL_Delay(20);
+  }
+  if (user_frame()->w != w || user_frame()->h != h) {
+    st.SkipWithError("the screen does not hold the window: run it under xvfb-run -s '-screen 0 "
+                     "3840x2160x24'");
+    return;
+  }
   for (auto _ : st) be_present(user_frame(), false);
-  st.SetLabel(sdl_present_path());
+  st.SetLabel(std::string(sdl_present_path()) + " " + std::to_string(w) + "x" + std::to_string(h));
 }
 
 } // namespace
 
 BENCHMARK(present)
-    ->ArgName("renderer")
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"renderer", "width"})
+    ->ArgsProduct({{0, 1}, {1007, 3840}})
     ->Repetitions(10)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMicrosecond);

@@ -113,14 +113,23 @@ inline int32_t zarnwclamp(int32_t x, double ww) {
   return x;
 }
 
+// The pixel columns of the width handle's left and right clamp for the well width ww; the left
+// one no further right than the right one.
+inline void zarnwends(double ww, int32_t* x0, int32_t* x1) {
+  const plotpar_t& p = plotpar;
+  int64_t right = zarnwright();
+  *x0 = itrunc(zarnxpix(ww) + HGAPW);
+  if ((int64_t)*x0 - p.ix0p > right) *x0 = iclip(right + p.ix0p);
+  *x1 = iclip(right + p.ix0p);
+}
+
 // The barrier half-widths from the width handle's left clamp to its right one, for the well
 // width ww.
 inline void zarnwrange(double ww, double* s0, double* s1) {
-  const plotpar_t& p = plotpar;
-  int64_t x0 = itrunc(zarnxpix(ww) + HGAPW), right = zarnwright();
-  if (x0 - p.ix0p > right) x0 = iclip(right + p.ix0p);
+  int32_t x0, x1;
+  zarnwends(ww, &x0, &x1);
   *s0 = zarnpixx(x0) - ww;
-  *s1 = zarnpixx(iclip(right + p.ix0p)) - ww;
+  *s1 = zarnpixx(x1) - ww;
   if (*s1 < *s0) *s1 = *s0;
 }
 

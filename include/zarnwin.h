@@ -67,8 +67,12 @@ int zarndel(int32_t ndel);
 
 // --- readout, tunnelling chart and export (src/plot/readout.cpp, src/shell/export.cpp) ---
 
+// Points of the splitting chart.
+enum { NSPLIT = 16 };
+
 // What the readout shows besides the energies: the shape of the last solve, and a note on the
-// last export (the file written, or why it could not be).
+// last export (the file written, or why it could not be); the text of the band's three lines as
+// drawn, and the points of the splitting chart, for whoever shows them in another form.
 struct readout_t {
   double uu, ww, ss;
   int32_t ksolved; // 1 once a solve has drawn the plot
@@ -76,6 +80,8 @@ struct readout_t {
   char note[200];
   int32_t kchart;           // 1 once the tunnelling chart has a point since the last solve
   int32_t ixchart, iychart; // its last point
+  char band[3][420];        // the band's lines, each the texts written on it left to right
+  double splitss[NSPLIT], splitde[NSPLIT]; // the splitting chart's half-widths and E2 - E1
 };
 extern readout_t readout;
 
@@ -108,7 +114,9 @@ double zarnleft(int32_t n);
 // Adds the frame on the window to the tunnelling chart; the first frame after a solve starts anew.
 void zarnchart(void);
 // Writes text in the small font and the colour c with its left end at x, or its right end when
-// right is set, the top of its cell at y; returns the x just right of the text.
+// right is set, the top of its cell at y; returns the x just right of the text;
+// text whose top is in the band below the animation (y 620 to 679) is added to its line in
+// readout.band.
 int32_t zarntext(int32_t x, int32_t y, COLORREF c, const char* text, bool right);
 // Clears the tunnelling chart to its axes and makes the next frame start it anew (every solve
 // calls it).

@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   gdi_set_glyphs(&recorder);
-  gdi_font_free(gdi_font_make(nullptr));
+  gdi_font_make(nullptr);
   char prog[] = "zarnbake", *actions[] = {prog,         (char*)"get",      (char*)"key",
                                           (char*)"P",   (char*)"abort-at", (char*)"3",
                                           (char*)"run", (char*)"press",    (char*)"580",

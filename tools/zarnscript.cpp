@@ -12,7 +12,10 @@
 //                               or ESC, after any of SHIFT+, CTRL+ and ALT+ (ALT+G chooses "Get
 //                               E and PSI"); any case
 //     close                     the close box
-//     png FILE                  the client area as a PNG file
+//     scale F                   the picture from now on at scale F (0.5 to 4): drawn again at
+//                               F times the resolution; coordinates stay the program's
+//     png FILE                  the client area as a PNG file, at the scale's resolution
+//     band                      the readout band's lines, as drawn, one a line on stdout
 #include "zarnscript.h"
 
 #include "backend.h"
@@ -85,6 +88,18 @@ static bool zarnkeyname(const char* name, int* vk, int* mods) {
   return false;
 }
 
+// The window coordinates of client pixel (x, y) as the pointer gives them at the frame's scale:
+// through the device pixel in its middle, at scales of 1 and more; below 1, where a device pixel
+// covers more than one of the program's, the program's pixel itself.
+static void zarnpoint(int x, int y, int* wx, int* wy) {
+  *wx = x;
+  *wy = y + MENU_H;
+  if (user_scale() < 1) return;
+  int dx, dy;
+  user_device(*wx, *wy, &dx, &dy);
+  user_point(dx, dy, wx, wy);
+}
+
 // Parses a whole number argument; false when it is missing or not a number.
 static bool zarnnum(int argc, char** argv, int i, int* v) {
   if (i >= argc) return false;
@@ -99,7 +114,7 @@ static bool zarnnum(int argc, char** argv, int i, int* v) {
 static int usage(const char* what, const char* action) {
   fprintf(stderr, "zarnshot: %s: %s\n", what, action);
   fprintf(stderr, "usage: zarnshot ACTION...  (get run stop reset quit, press X Y, move X Y, "
-                  "release, close, abort-at N, at N EVENT, key K, png FILE)\n");
+                  "release, close, abort-at N, at N EVENT, key K, scale F, png FILE, band)\n");
   return 2;
 }
 
@@ -148,13 +163,19 @@ int zarnscript(int argc, char** argv) {
       ev = [press, x, y] {
         lastx = x;
         lasty = y;
+        int wx, wy;
+        zarnpoint(x, y, &wx, &wy);
         if (press)
-          user_press(x, y + MENU_H);
+          user_press(wx, wy);
         else
-          user_move(x, y + MENU_H);
+          user_move(wx, wy);
       };
     } else if (a == "release") {
-      ev = [] { user_release(lastx, lasty + MENU_H); };
+      ev = [] {
+        int wx, wy;
+        zarnpoint(lastx, lasty, &wx, &wy);
+        user_release(wx, wy);
+      };
     } else if (a == "close") {
       ev = [] { user_close(); };
     } else if (a == "key") {
@@ -176,7 +197,18 @@ int zarnscript(int argc, char** argv) {
       headless_push_call(ev);
       continue;
     }
-    if (a == "png") {
+    if (a == "scale") {
+      char* end = nullptr;
+      double f = ++i < argc ? strtod(argv[i], &end) : 0;
+      if (!end || end == argv[i] || *end || !(f >= 0.5 && f <= 4))
+        return usage("missing or bad scale (0.5 to 4) after", "scale");
+      headless_push_call([f] { user_layout(f, 0, 0); });
+    } else if (a == "band") {
+      headless_push_call([] {
+        for (const char* line : readout.band) printf("%s\n", line);
+        fflush(stdout);
+      });
+    } else if (a == "png") {
       if (++i >= argc) return usage("missing file name after", "png");
       std::string path = argv[i];
       headless_push_call([path] {

@@ -29,7 +29,8 @@ void be_close(void);
 // Height of the menu bar over the client area, and the client area's size, in pixels.
 enum { MENU_H = 20, CLIENT_W = 1007, CLIENT_H = 690 };
 
-// A left press, a release and a move at window coordinates (the menu bar starts at y = 0).
+// A left press, a release and a move at window coordinates in the program's pixels (the menu bar
+// starts at y = 0; user_point gives them for a device pixel).
 void user_press(int x, int y);
 void user_release(int x, int y);
 void user_move(int x, int y);
@@ -44,8 +45,25 @@ void user_key(int vk, int mods);
 void user_mods(int mods);
 // The close box.
 void user_close(void);
-// The whole window's picture: menu bar and client area.
+// The whole window's picture at device resolution: menu bar and client area.
 const zsurface* user_frame(void);
+// Makes the frame w x h device pixels (0 x 0: the picture's own size at the scale) with the
+// picture at scale f (taken into 0.5 to 4): the menu bar along the whole top, the client area
+// centred below it, black around it; both are drawn again at the new scale. The program keeps
+// its own coordinates.
+void user_layout(double f, int w, int h);
+// The same, with the frame in the back end's own w x h pixels of that stride (the window's
+// surface), which must stay until the next layout or user_reset.
+void user_layout_in(double f, int w, int h, uint32_t* px, int stride);
+// The frame's scale (1 until user_layout sets another).
+double user_scale(void);
+// The window coordinates, in the program's pixels, of the frame's device pixel (x, y), for the
+// calls above: in the bar, or in the client area below it; a point beside the client area lies
+// outside it (x below 0 or at CLIENT_W or more; y -1 between the bar and the client area).
+void user_point(int x, int y, int* wx, int* wy);
+// The frame's device pixel in the middle of the program's window pixel (x, y): user_point's way
+// back, for scripted input at scales of 1 and more.
+void user_device(int x, int y, int* dx, int* dy);
 // The main window, or null while there is none.
 HWND user_window(void);
 // The left button's state from the events taken in so far; the pressed-since bit is cleared.

@@ -10,10 +10,9 @@
 static const int CX0 = zarnarea[BTUNNEL].left, CX1 = zarnarea[BTUNNEL].right;
 static const int CY1 = zarnarea[BTUNNEL].top, CY0 = zarnarea[BTUNNEL].bottom;
 
-// The splitting chart's plotting box and its number of points.
+// The splitting chart's plotting box.
 static const int SX0 = zarnarea[BSPLIT].left, SX1 = zarnarea[BSPLIT].right;
 static const int SY0 = zarnarea[BSPLIT].top, SY1 = zarnarea[BSPLIT].bottom;
-enum { NSPLIT = 16 };
 
 // x pixel of step k in the tunnelling chart.
 static int32_t zarnchx(double k) {
@@ -110,6 +109,7 @@ void zarnsplitchart(double uu, double ww, double ss) {
   HDC hdc = drawobj.hdc;
   double s0, s1, sv[NSPLIT], de[NSPLIT];
   char s[32];
+  for (int i = 0; i < NSPLIT; ++i) readout.splitss[i] = readout.splitde[i] = NAN;
   zarnerase(ASPLIT);
   zarntext(812, 40, clrref[5], "splitting E2 - E1", false);
   zarnwrange(ww, &s0, &s1);
@@ -127,6 +127,8 @@ void zarnsplitchart(double uu, double ww, double ss) {
     if (!(d > u && std::isfinite(d))) d = NAN;
     if (d == d) lo = fmin(lo, log10(d)), hi = fmax(hi, log10(d));
   }
+  memcpy(readout.splitss, sv, sizeof sv);
+  memcpy(readout.splitde, de, sizeof de);
   SelectObject(hdc, drawobj.pen[5]);
   MoveToEx(hdc, SX0, SY0, nullptr);
   LineTo(hdc, SX0, SY1);

@@ -22,6 +22,12 @@ int32_t zarntext(int32_t x, int32_t y, COLORREF c, const char* text, bool right)
   GetTextExtentPoint32A(hdc, text, len, &sz);
   if (right) x -= sz.cx;
   TextOutA(hdc, x, y, text, len);
+  // Text in the band below the animation is kept as its line's text too.
+  if (y >= 620 && y < 680) {
+    char* line = readout.band[(y - 620) / 20];
+    size_t n = strlen(line);
+    snprintf(line + n, sizeof readout.band[0] - n, "%s", text);
+  }
   return x + sz.cx;
 }
 
@@ -80,6 +86,7 @@ void zarnread(void) {
   char s[420], a[40], b[40], c[40];
   int32_t x = 8;
   zarnerase(AREAD);
+  memset(readout.band, 0, sizeof readout.band);
   if (!readout.ksolved) {
     zarnstart();
     return;

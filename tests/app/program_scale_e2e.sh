@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# program_scale_e2e.sh PROGRAM MENUXY PARAMS ZARNSHOT: the window enlarged. At scale 1 the window
-# shows the very pixels that zarnshot draws headless. On a desktop that scales by 2 (Xft.dpi 192)
-# the window opens twice as large and shows every one of those pixels as a 2 x 2 block, and a
-# drag at twice the pointer coordinates gives the same trace as at scale 1; so does a drag after
-# the window has been resized, where the frame is centred on black. On a 16-bit display, where
-# SDL converts the pixels, the enlarged window shows the frame too.
+# program_scale_e2e.sh PROGRAM MENUXY PARAMS ZARNSHOT: the window at other scales. The window
+# shows the very pixels that zarnshot draws headless at the window's scale: at 1, at 2 on a
+# desktop that scales by 2 (Xft.dpi 192), at 1.5 with Xft.dpi 144. Drags at the device pixels of
+# the program's pixels give the same trace at every scale, also after the window has been resized
+# to another scale. Maximised on a 1920 x 1080 screen with a window manager, the picture fills the
+# client area's height (f about 1.5) with the menu bar along the whole top. On a 16-bit display,
+# where SDL converts the pixels, the window shows the picture too.
 set -u
 usage="usage: program_scale_e2e.sh PROGRAM MENUXY PARAMS ZARNSHOT"
 prog=$(realpath "${1:?$usage}")
@@ -12,7 +13,7 @@ menuxy=$(realpath "${2:?$usage}")
 params=$(realpath "${3:?$usage}")
 zarnshot=$(realpath "${4:?$usage}")
 title="Schroedinger solutions for double well"
-fw=1007 fh=710 menuh=20 # the frame: the menu bar over the client area
+menuh=20 # the menu bar's height in the program's pixels
 
 fail() {
   echo "program_scale_e2e: $*" >&2
@@ -20,13 +21,15 @@ fail() {
   exit 1
 }
 
-if [ "${5:-}" != --inside ] && [ "${5:-}" != --inside16 ]; then
-  for tool in xvfb-run xdotool xauth xrdb convert import compare; do
+if [ "${5:-}" = "" ]; then
+  for tool in xvfb-run xdotool xauth xrdb convert import compare openbox wmctrl; do
     command -v "$tool" >/dev/null || fail "$tool is missing (the set-up installs it)"
   done
   # The server keeps the desktop's resources between clients only when it is never reset.
   xvfb-run -a -s "-noreset -screen 0 2560x1600x24" "$0" "$prog" "$menuxy" "$params" \
     "$zarnshot" --inside || exit 1
+  xvfb-run -a -s "-screen 0 1920x1080x24" "$0" "$prog" "$menuxy" "$params" "$zarnshot" \
+    --maximised || exit 1
   exec xvfb-run -a -s "-screen 0 2200x1600x16" "$0" "$prog" "$menuxy" "$params" "$zarnshot" \
     --inside16
 fi
@@ -36,13 +39,40 @@ trap 'rm -rf "$work"' EXIT
 cd "$work" || fail "no scratch directory"
 mkdir datfil
 sed -e '1s/^[0-9]*/7/' -e '$s/^[0-9]*/7/' "$params" >datfil/zarn.beg
-# The client area after "Get E and PSI", drawn headless (in a folder of its own: it traces too).
-mkdir headless && cp -r datfil headless/
-(cd headless && "$zarnshot" get png ../get.png) || fail "zarnshot could not draw the picture"
 
-# Moves the pointer to frame pixel ($1, $2) of a window showing it $k times from ($ox, $oy).
+# The client area after "Get E and PSI" at scale $1, drawn headless into $2 (in a folder of its
+# own: it traces too).
+headless_get() {
+  mkdir -p headless && cp -r datfil headless/
+  (cd headless && "$zarnshot" scale "$1" get png "../$2") || fail "zarnshot could not draw at $1"
+}
+
+# The largest scale at which the picture fits a $1 x $2 window, as the program finds it.
+fit() {
+  awk -v W="$1" -v H="$2" 'BEGIN { f = W / 1007; if (H / 710 < f) f = H / 710
+    if (f > 4) f = 4; if (f < 0.5) f = 0.5; printf "%.17g\n", f }'
+}
+
+# The window's layout at scale $f in a $W x $H window: the bar's height bh, the client area's
+# top-left (cx, cy) and size cw x ch, in device pixels.
+layout() {
+  eval "$(awk -v f="$f" -v W="$W" -v H="$H" 'function E(v) { return int(v * f + 0.5) }
+    BEGIN { pw = E(1007); bh = E(20); ch = E(690); cx = int((W - pw) / 2); if (cx < 0) cx = 0
+      cy = bh + (H - bh - ch > 0 ? int((H - bh - ch) / 2) : 0)
+      print "bh=" bh " cx=" cx " cy=" cy " cw=" pw " ch=" ch }')"
+}
+
+# The device pixel in the middle of the program's window pixel ($1, $2) (the bar above y = 20).
+dev() {
+  awk -v f="$f" -v cx="$cx" -v cy="$cy" -v x="$1" -v y="$2" -v mh="$menuh" 'BEGIN {
+    if (y < mh) print int((x + 0.5) * f), int((y + 0.5) * f)
+    else print cx + int((x + 0.5) * f), cy + int((y - mh + 0.5) * f) }'
+}
+
+# Moves the pointer to the program's window pixel ($1, $2).
 to() {
-  xdotool mousemove --window "$wid" $((ox + k * $1)) $((oy + k * $2))
+  # shellcheck disable=SC2046
+  xdotool mousemove --window "$wid" $(dev "$1" "$2")
 }
 
 # Clicks the menu item with the command identifier $1.
@@ -65,90 +95,138 @@ drag() {
   sleep 0.3
 }
 
-# The colour "#RRGGBB" of window pixel ($2, $3) in the screenshot $1 (no window manager: the
-# window's top-left is the screen's).
+# The colour "#RRGGBB" of window pixel ($2, $3) in the window's screenshot $1.
 pixel() {
   convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- | tail -n 1 | grep -o '#[0-9A-F]\{6\}' | head -n 1
 }
 
-# One session at scale $1: Get, a drag of the width handle, the window resized to $2 x $3 (the
-# frame then k times from (ox, oy)), a drag of the height handle, QUIT. The trace goes to $4.
-session() {
-  k=$1
-  local w=$2 h=$3 out=$4 dx dy got
+# Starts the program and waits for its window; its size in W x H.
+start() {
   rm -f zarn.out
   "$prog" 2>stderr.txt &
   pid=$!
   wid=$(timeout 20 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1)
   [ -n "$wid" ] || fail "no visible window titled '$title'"
-  sleep 0.3
+  sleep 0.5
+  geometry
+}
+
+# The window's size and place now.
+geometry() {
   eval "$(xdotool getwindowgeometry --shell "$wid")"
-  [ "$WIDTH" -eq $((k * fw)) ] && [ "$HEIGHT" -eq $((k * fh)) ] ||
-    fail "at scale $k the window opened at ${WIDTH}x$HEIGHT, not $((k * fw))x$((k * fh))"
-  ox=0 oy=0
-  click_item 11
-  sleep 0.5
-  import -window root "$out.get.png" || fail "no screenshot"
-  # The client area on the screen against zarnshot's picture with each pixel made k x k.
-  convert "$out.get.png" -crop "$((k * fw))x$((k * (fh - menuh)))+0+$((k * menuh))" +repage \
-    "$out.client.png" || fail "no client area"
-  convert get.png -sample "$((k * 100))%" "$out.want.png" || fail "could not enlarge get.png"
-  got=$(compare -metric AE "$out.want.png" "$out.client.png" null: 2>&1)
-  [ "$got" = 0 ] || fail "at scale $k the window shows $got pixels other than zarnshot draws"
-  for dx in 0 $((k - 1)); do
-    for dy in 0 $((k - 1)); do
-      got=$(pixel "$out.get.png" $((k * 580 + dx)) $((k * (menuh + 80) + dy)))
-      [ "$got" = "#FFFFFF" ] || fail "at scale $k the width handle's pixel +$dx+$dy is $got, not white"
-    done
-  done
-  drag 580 80 590 80 600 80 610 80 620 80
-  xdotool windowsize "$wid" "$w" "$h"
-  sleep 0.5
-  ox=$(((w - k * fw) / 2)) oy=$(((h - k * fh) / 2))
-  import -window root "$out.resized.png" || fail "no screenshot"
-  [ "$(pixel "$out.resized.png" $((ox - 1)) $((oy + 5)))" = "#000000" ] ||
-    fail "at scale $k the resized window is not black left of the menu bar"
-  [ "$(pixel "$out.resized.png" "$ox" $((oy + 5)))" = "#F0F0F0" ] ||
-    fail "at scale $k the menu bar does not start at ($ox, $oy) in the resized window"
-  drag 740 50 740 60 740 70
+  W=$WIDTH H=$HEIGHT
+}
+
+# Quits with QUIT and checks the exit status and stderr; the trace goes to $1.
+quit() {
   click_item 16
   wait "$pid"
   local rc=$?
   pid=
-  [ "$rc" -eq 0 ] || fail "at scale $k the exit status is $rc, not 0"
-  [ -s stderr.txt ] && fail "at scale $k the program wrote to stderr: $(cat stderr.txt)"
-  mv zarn.out "$out"
+  [ "$rc" -eq 0 ] || fail "$1: the exit status is $rc, not 0"
+  [ -s stderr.txt ] && fail "$1: the program wrote to stderr: $(cat stderr.txt)"
+  mv zarn.out "$1"
 }
 
-# On 16 bits a pixel: the window resized to twice the frame and a little more, then Get.
-if [ "$5" = --inside16 ]; then
-  "$prog" 2>stderr.txt &
-  pid=$!
-  wid=$(timeout 20 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1)
-  [ -n "$wid" ] || fail "on 16 bits: no visible window titled '$title'"
-  xdotool windowsize "$wid" 2100 1500
-  sleep 0.5
-  k=2 ox=43 oy=40
+# The screenshot $1's client area against zarnshot's picture $2, and the bar along the top.
+same_client() {
+  import -window "$wid" "$1.png" || fail "no screenshot"
+  convert "$1.png" -crop "${cw}x$ch+$cx+$cy" +repage "$1.client.png" ||
+    fail "no client area"
+  local got
+  got=$(compare -metric AE "$2" "$1.client.png" null: 2>&1)
+  [ "$got" = 0 ] || fail "$1: the window shows $got pixels other than zarnshot draws"
+  [ "$(pixel "$1.png" $((W - 1)) 2)" = "#F0F0F0" ] ||
+    fail "$1: the menu bar does not reach the window's right end"
+}
+
+# A session opened at scale $1 (the desktop's): the window's size, its picture against zarnshot's
+# at that scale, a drag of the width handle; then the window resized to $2 x $3, a drag of the
+# height handle, QUIT. The trace goes to $4.
+session() {
+  start
+  f=$1
+  layout
+  [ "$W" -eq "$cw" ] && [ "$H" -eq $((bh + ch)) ] ||
+    fail "at scale $f the window opened at ${W}x$H, not ${cw}x$((bh + ch))"
+  headless_get "$f" "want$f.png"
   click_item 11
   sleep 0.5
+  same_client "open$f" "want$f.png"
+  drag 580 80 590 80 600 80 610 80 620 80
+  xdotool windowsize "$wid" "$2" "$3"
+  sleep 0.5
+  geometry
+  f=$(fit "$W" "$H")
+  layout
+  import -window "$wid" "resized$1.png" || fail "no screenshot"
+  [ "$(pixel "resized$1.png" $((W - 1)) 2)" = "#F0F0F0" ] ||
+    fail "resized from $1 to $f the menu bar does not reach the window's right end"
+  [ "$cx" -eq 0 ] || [ "$(pixel "resized$1.png" $((cx - 1)) $((cy + 5)))" = "#000000" ] ||
+    fail "resized from $1 to $f the window is not black left of the client area"
+  drag 740 50 740 60 740 70
+  quit "$4"
+}
+
+# On 16 bits a pixel: the window resized, then Get; the handle box where the layout puts it.
+if [ "$5" = --inside16 ]; then
+  start
+  xdotool windowsize "$wid" 2100 1300
+  sleep 0.5
+  geometry
+  f=$(fit "$W" "$H")
+  layout
+  click_item 11
+  sleep 0.5
+  # NOTE: ImageMagick reads a window of a 16-bit display in other colours; the screen's are right
+  # (no window manager: the window's top-left is the screen's).
   import -window root 16.png || fail "no screenshot"
-  for d in 0+0 1+0 0+1 1+1; do
-    got=$(pixel 16.png $((ox + 2 * 580 + ${d%+*})) $((oy + 2 * (menuh + 80) + ${d#*+})))
-    [ "$got" = "#FFFFFF" ] || fail "on 16 bits the width handle's pixel +$d is $got, not white"
-  done
-  [ "$(pixel 16.png $((ox - 1)) $((oy + 5)))" = "#000000" ] || fail "on 16 bits: no black border"
-  [ "$(pixel 16.png "$ox" $((oy + 5)))" != "#000000" ] || fail "on 16 bits: no menu bar"
-  click_item 16
-  wait "$pid" || fail "on 16 bits the exit status is not 0"
-  pid=
-  echo "program_scale_e2e: on 16 bits a pixel the enlarged window shows the frame"
+  # shellcheck disable=SC2046
+  set -- $(dev 580 $((menuh + 80)))
+  got=$(pixel 16.png "$1" "$2")
+  [ "$got" = "#FFFFFF" ] || fail "on 16 bits the width handle's pixel is $got, not white"
+  [ "$(pixel 16.png $((cx - 1)) $((cy + 5)))" = "#000000" ] ||
+    fail "on 16 bits: no black border"
+  [ "$(pixel 16.png 5 2)" != "#000000" ] || fail "on 16 bits: no menu bar"
+  quit 16.out
+  echo "program_scale_e2e: on 16 bits a pixel the resized window shows the picture"
   exit 0
 fi
 
-session 1 1100 800 scale1.out
+# Maximised by a window manager on 1920 x 1080: the picture fills the client area's height, the
+# menu bar lies along its top, the handle where the scale puts it.
+if [ "$5" = --maximised ]; then
+  openbox >/dev/null 2>&1 &
+  wm=$!
+  sleep 0.5
+  start
+  wmctrl -r "$title" -b add,maximized_vert,maximized_horz || fail "wmctrl could not maximise"
+  sleep 1
+  geometry
+  f=$(fit "$W" "$H")
+  layout
+  [ $((100 * (bh + ch))) -ge $((95 * H)) ] ||
+    fail "maximised at ${W}x$H the picture is $((bh + ch)) pixels tall, less than 95 %"
+  awk -v f="$f" 'BEGIN { exit !(f > 1.4 && f < 1.6) }' || fail "maximised the scale is $f, not about 1.5"
+  headless_get "$f" want.png
+  click_item 11
+  sleep 0.5
+  same_client maximised want.png
+  [ "$(pixel maximised.png 2 $((bh - 1)))" = "#CCCCCC" ] ||
+    fail "maximised the menu bar's lower edge is not in row $((bh - 1)) of the client area"
+  quit max.out
+  kill "$wm" 2>/dev/null
+  echo "program_scale_e2e: maximised at ${W}x$H the picture is drawn at $f, $((bh + ch)) pixels tall"
+  exit 0
+fi
+
+session 1 2014 1420 scale1.out
 echo "Xft.dpi: 192" | xrdb -nocpp -merge || fail "xrdb could not set the desktop's DPI"
-session 2 2300 1500 scale2.out
+session 2 1007 710 scale2.out
+echo "Xft.dpi: 144" | xrdb -nocpp -merge || fail "xrdb could not set the desktop's DPI"
+session 1.5 2300 1500 scale15.out
 [ "$(grep -c '^ZARNEPS start kprlv= 7$' scale1.out)" -ge 3 ] ||
   fail "the trace at scale 1 shows no solves of drag steps"
 cmp -s scale1.out scale2.out || fail "the drags at scale 2 give another trace than at scale 1"
-echo "program_scale_e2e: opened at scale 2, the same trace of the drags as at scale 1"
+cmp -s scale1.out scale15.out || fail "the drags at scale 1.5 give another trace than at scale 1"
+echo "program_scale_e2e: opened at 1, 2 and 1.5 showing zarnshot's pictures, the same trace of the drags"

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "../solver/levels.h"
 #include "plotfix.h"
@@ -223,6 +226,72 @@ TEST_F(Plot, ReadoutOfHugeNumbers) {
 }
 
 // Before the first command the band says what reading the file gave.
+// The band's lines as kept for other views (the web page) are the texts drawn on its rows, in
+// every state of the readout: before the first solve, with an error, after a solve, during a
+// run, with a note; and no other text (the charts') goes into them.
+TEST_F(Plot, BandLinesKeptAsDrawn) {
+  const std::vector<std::function<void()>> states = {
+      [] { zarnread(); },
+      [] {
+        strcpy(zarnerr, "datfil/zarn.beg:3: expected 4 numbers, found 2");
+        zarnread();
+        zarnerr[0] = 0;
+      },
+      [] { zarneps(wellpar.uu0, wellpar.ww0, wellpar.ss0); },
+      [] {
+        readout.idrawn = 37;
+        zarnread();
+        zarnchart();
+      },
+      [] {
+        strcpy(readout.note, "wrote zarn-001.png");
+        zarnread();
+      }};
+  for (size_t i = 0; i < states.size(); ++i) {
+    rlog.clear();
+    states[i]();
+    int filled = 0;
+    for (int k = 0; k < 3; ++k) {
+      std::string kept = readout.band[k];
+      EXPECT_EQ(kept.substr(0, kept.find_last_not_of(' ') + 1), readline(628 + 20 * k))
+          << "state " << i << ", line " << k;
+      filled += kept.size() > 0;
+    }
+    EXPECT_GE(filled, 1) << "state " << i;
+  }
+  EXPECT_EQ(std::string(readout.band[2]), "wrote zarn-001.png");
+}
+
+// The splitting chart's points are kept as drawn: its sixteen half-widths over the width handle's
+// range and the splitting at each, not a number where the chart leaves it out (within the
+// search's uncertainty: a tolerance so coarse that the wider barriers' splittings go).
+TEST_F(Plot, SplittingPointsKept) {
+  wellpar.ww = 1.0;
+  for (double tol : {wellpar.tol, 1e-3}) {
+    wellpar.tol = tol;
+    zarneps(10.0, 1.0, 0.35);
+    double s0, s1, de[NSPLIT];
+    zarnwrange(wellpar.ww, &s0, &s1);
+    EXPECT_EQ(readout.splitss[0], s0);
+    EXPECT_EQ(readout.splitss[NSPLIT - 1], s1);
+    EXPECT_LT(s0, s1);
+    zarnsplit(10.0, 1.0, readout.splitss, NSPLIT, de);
+    int shown = 0;
+    for (int i = 0; i < NSPLIT; ++i) {
+      if (de[i] > zarnderr()) {
+        EXPECT_EQ(readout.splitde[i], de[i]) << i;
+        ++shown;
+      } else {
+        EXPECT_TRUE(std::isnan(readout.splitde[i])) << i << ": " << readout.splitde[i];
+      }
+    }
+    EXPECT_GT(shown, 3) << "tol " << tol;
+    if (tol == 1e-3) {
+      EXPECT_LT(shown, NSPLIT) << "a coarse tolerance leaves points out";
+    }
+  }
+}
+
 TEST_F(Plot, ReadoutBeforeTheFirstCommand) {
   rlog.clear();
   zarnread();

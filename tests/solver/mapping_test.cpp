@@ -48,6 +48,10 @@ TEST_F(SolverTest, HandleRangesGoToTheShapeAndBack) {
     if (xr > xl) {
       EXPECT_EQ(zarnwclamp(xl + 1, c.ww), xl + 1);
     }
+    int32_t e0 = 0, e1 = 0;
+    zarnwends(c.ww, &e0, &e1);
+    EXPECT_EQ(e0, xl);
+    EXPECT_EQ(e1, xr);
     // The clamps' half-widths are the range's ends, and map back to the clamps.
     double s0 = NAN, s1 = NAN;
     zarnwrange(c.ww, &s0, &s1);

@@ -596,3 +596,112 @@ TEST_F(User, PeekTakesTheFirstOfItsRange) {
 }
 
 } // namespace
+
+// At a scale the frame is drawn at device resolution: the bar along the whole top, f times as
+// tall, the client area f times as large, centred below it, black around it; a new scale draws
+// the client area's picture again there.
+TEST_F(User, FrameLaidOutAtAScale) {
+  HWND h = make();
+  HDC dc = GetDC(h);
+  gdi_fill(dc, 100, 50, 110, 60, RGB(255, 0, 0));
+  const struct {
+    double f;
+    int w, h;           // the frame asked for (0: the picture's own size)
+    int fw, fh, bh;     // the frame and the bar's height
+    int cx, cy, cw, ch; // the client area in the frame
+  } cases[] = {
+      {2, 0, 0, 2014, 1420, 40, 0, 40, 2014, 1380},
+      {1.5, 1920, 1080, 1920, 1080, 30, (1920 - 1511) / 2, 30 + (1080 - 30 - 1035) / 2, 1511, 1035},
+      {1, 0, 0, CLIENT_W, MENU_H + CLIENT_H, MENU_H, 0, MENU_H, CLIENT_W, CLIENT_H},
+      {9, 100, 100, 100, 100, 80, 0, 80, 100, 20}, // taken as 4, cut to the frame
+      {0.1, 0, 0, 504, 355, 10, 0, 10, 504, 345},  // taken as 0.5
+  };
+  for (const auto& c : cases) {
+    user_layout(c.f, c.w, c.h);
+    const zsurface* f = user_frame();
+    const zsurface* s = gdi_dc_surface(dc);
+    ASSERT_EQ(f->w, c.fw) << c.f;
+    ASSERT_EQ(f->h, c.fh) << c.f;
+    EXPECT_EQ(s->px, f->px + c.cy * f->stride + c.cx) << c.f;
+    EXPECT_EQ(s->w, c.cw) << c.f;
+    EXPECT_EQ(s->h, c.ch) << c.f;
+    double k = user_scale();
+    EXPECT_EQ(k, std::clamp(c.f, 0.5, 4.0));
+    // The bar's colour along the whole top, its edge in its last row (a pixel of the program
+    // that below scale 1 may fall between two device rows), black below it and beside the client.
+    EXPECT_EQ(px(f->w - 1, 0), 0xF0F0F0u) << c.f;
+    if (k >= 1) {
+      EXPECT_EQ(px(f->w - 1, c.bh - 1), 0xCCCCCCu) << c.f;
+    }
+    if (c.cy > c.bh) {
+      EXPECT_EQ(px(f->w / 2, c.bh), 0u) << c.f;
+    }
+    if (c.cx > 0) {
+      EXPECT_EQ(px(c.cx - 1, c.cy + 10), 0u) << c.f;
+    }
+    // The red square again at its scaled place.
+    int x0 = (int)gdi_dev(k, 100), y0 = (int)gdi_dev(k, 50);
+    if (y0 < s->h) {
+      EXPECT_EQ(s->px[y0 * s->stride + x0], 0xFF0000u) << c.f;
+      EXPECT_EQ(s->px[y0 * s->stride + x0 - 1], 0u) << c.f;
+      int x1 = (int)gdi_dev(k, 110) - 1;
+      EXPECT_EQ(s->px[y0 * s->stride + x1], 0xFF0000u) << c.f;
+      EXPECT_EQ(s->px[y0 * s->stride + x1 + 1], 0u) << c.f;
+    }
+  }
+}
+
+// The pointer's device position maps back to the program's pixels by the inverse scale: at 2,
+// device (2x + 1, 2y + 1) of the client area is (x, y); the bar's from the window's top-left;
+// beside the client area lies outside it; and a click through the device pixels chooses the item.
+TEST_F(User, PointerMapsBackByTheInverseScale) {
+  make();
+  user_layout(2, 0, 0);
+  const int pts[][2] = {{0, 0}, {580, 80}, {1006, 689}, {740, 50}, {3, 600}};
+  for (const auto& p : pts) {
+    int wx = -9, wy = -9;
+    user_point(2 * p[0] + 1, 2 * MENU_H + 2 * p[1] + 1, &wx, &wy);
+    EXPECT_EQ(wx, p[0]);
+    EXPECT_EQ(wy, MENU_H + p[1]);
+    user_point(2 * p[0], 2 * MENU_H + 2 * p[1], &wx, &wy);
+    EXPECT_EQ(wx, p[0]);
+    EXPECT_EQ(wy, MENU_H + p[1]);
+  }
+  int wx, wy;
+  user_point(31, 39, &wx, &wy);
+  EXPECT_EQ(wx, 15);
+  EXPECT_EQ(wy, MENU_H - 1) << "the bar's last device row";
+  user_layout(1.5, 1920, 1080);
+  user_point(203, 500, &wx, &wy);
+  EXPECT_LT(wx, 0) << "left of the client area";
+  user_point(1000, 32, &wx, &wy);
+  EXPECT_EQ(wy, -1) << "between the bar and the client area";
+  user_point(204, 37, &wx, &wy);
+  EXPECT_EQ(wx, 0);
+  EXPECT_EQ(wy, MENU_H);
+  for (double f : {1.5, 2.0, 3.0}) {
+    user_layout(f, 0, 0);
+    POINT c = centre(16);
+    int dx, dy;
+    user_device(c.x, c.y, &dx, &dy);
+    user_point(dx, dy, &wx, &wy);
+    EXPECT_EQ(wx, c.x) << f;
+    EXPECT_EQ(wy, c.y) << f;
+    user_device(40, MENU_H + 30, &dx, &dy);
+    user_point(dx, dy, &wx, &wy);
+    EXPECT_EQ(wx, 40) << f;
+    EXPECT_EQ(wy, MENU_H + 30) << f;
+  }
+  got.clear();
+  POINT q = centre(16);
+  int dx, dy;
+  user_device(q.x, q.y, &dx, &dy);
+  headless_push_call([dx, dy] {
+    int x, y;
+    user_point(dx, dy, &x, &y);
+    user_press(x, y);
+    user_release(x, y);
+  });
+  EXPECT_EQ(loop(), 0);
+  EXPECT_EQ(kinds(), std::vector<UINT>{WM_COMMAND});
+}

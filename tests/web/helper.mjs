@@ -14,6 +14,10 @@ export const ZARNSHOT = path.resolve(process.env.ZARNSHOT || 'build/zarnshot');
 export const SRC = path.resolve(process.env.ZARN_SOURCE_DIR || '.');
 export const W = 1007, H = 710, MENU_H = 20, CLIENT_H = 690;
 export const DEFAULT_PARAMS = fs.readFileSync(path.join(SRC, 'datfil/zarn.beg'), 'latin1');
+const FIREFOX = '/usr/bin/firefox-esr';
+// The browsers to run the tests that hold in every engine: Chromium, and Firefox ESR where it is
+// installed.
+export const BROWSERS = ['chromium', ...(fs.existsSync(FIREFOX) ? ['firefox'] : [])];
 const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm'};
 
 // Serves the files of a folder on 127.0.0.1 at a free port; the server is closed by close().
@@ -34,27 +38,35 @@ export async function serve(dir) {
 }
 
 // Opens the page (the served index.html, or zarn.html from disk with {file: true}) in headless
-// Chromium at a viewport, waits for the first frame, and collects console errors and page errors.
+// Chromium at a viewport (a phone's or a tablet's with {touch: true}: touch events, the page laid
+// out at the device's width), waits for the first frame, and collects console errors and page
+// errors. {browser: 'firefox'} opens it in Firefox ESR instead of Chromium.
 export async function open(opts = {}) {
   const server = opts.file ? null : await serve(PAGE);
-  const browser = await puppeteer.launch({
+  const firefox = opts.browser === 'firefox';
+  const browser = await puppeteer.launch(firefox ? {
+    browser: 'firefox',
+    executablePath: FIREFOX,
+    headless: true,
+  } : {
     executablePath: '/usr/lib/chromium/chromium',
     headless: true,
     args: ['--no-sandbox', '--disable-gpu'],
   });
-  const page = await browser.newPage();
+  const page = firefox ? (await browser.pages())[0] : await browser.newPage();
   const errors = [];
   page.on('console', (m) => {
     if (m.type() === 'error') errors.push(m.text());
   });
   page.on('pageerror', (e) => errors.push(e.message));
-  await page.setViewport({width: opts.width || 1100, height: opts.height || 800});
+  await page.setViewport({width: opts.width || 1100, height: opts.height || 800,
+                          isMobile: !!opts.touch, hasTouch: !!opts.touch});
   const downloads = opts.downloads ? await allowDownloads(browser, opts.downloads) : null;
   await page.goto(opts.file ? 'file://' + path.join(PAGE, 'zarn.html') : server.url + 'index.html');
   await page.waitForFunction(() => window.zarnState && window.zarnState.firstFrame > 0);
   await settle(page);
   return {
-    browser, page, errors, downloads,
+    browser, page, errors, downloads, server,
     close: async () => {
       await browser.close();
       if (server) server.close();
@@ -196,7 +208,7 @@ export function tempdir() {
 
 // Runs the native program headless on the actions (zarnshot's words) with a parameter file
 // (the shipped one by default), in a fresh folder; its client picture at the end, its stderr and
-// the folder with the files it wrote.
+// the folder with the files it wrote, and its stdout (the band action prints the readout's lines).
 export function native(actions, params = DEFAULT_PARAMS) {
   const dir = tempdir();
   fs.mkdirSync(path.join(dir, 'datfil'));
@@ -204,12 +216,13 @@ export function native(actions, params = DEFAULT_PARAMS) {
   const r = spawnSync(ZARNSHOT, [...actions.split(/\s+/).filter(Boolean), 'png', 'native.png'],
                       {cwd: dir, encoding: 'latin1'});
   if (r.status !== 0) throw new Error(`zarnshot ${actions}: status ${r.status}: ${r.stderr}`);
-  return {png: decodePng(fs.readFileSync(path.join(dir, 'native.png'))), stderr: r.stderr, dir};
+  return {png: decodePng(fs.readFileSync(path.join(dir, 'native.png'))), stdout: r.stdout,
+          stderr: r.stderr, dir};
 }
 
-// Writes a parameter file for the page to open; its path.
-export function paramFile(text) {
-  const file = path.join(tempdir(), 'zarn.beg');
+// Writes a parameter file for the page to open, under the name (zarn.beg by default); its path.
+export function paramFile(text, name = 'zarn.beg') {
+  const file = path.join(tempdir(), name);
   fs.writeFileSync(file, text, 'latin1');
   return file;
 }
@@ -221,11 +234,54 @@ export function withLine(n, line) {
   return lines.join('\n');
 }
 
-// Opens a parameter file through the page's control and waits for the new start's first frame.
+// The shipped parameter file with the trace turned on (kprlv 6 on its first and last lines).
+export function traceParams() {
+  const lines = withLine(1, '6 kprlv').split('\n');
+  const last = lines.findLastIndex((l) => l.trim() !== '');
+  lines[last] = '6 kprlv';
+  return lines.join('\n');
+}
+
+// Opens a parameter file through the page's control and waits until the page has taken it (a new
+// start's first frame) or refused it; 'started' or 'refused'.
 export async function openParams(page, file) {
-  const starts = await page.evaluate(() => window.zarnState.starts);
+  const before = await page.evaluate(() => [window.zarnState.starts, window.zarnState.refused]);
   const input = await page.$('#open');
   await input.uploadFile(file);
-  await page.waitForFunction((n) => window.zarnState.starts > n && window.zarnState.idle,
-                             {polling: 10}, starts);
+  await page.waitForFunction(([n, m]) => (window.zarnState.starts > n || window.zarnState.refused > m) &&
+                             window.zarnState.idle, {polling: 10}, before);
+  return page.evaluate((n) => (window.zarnState.starts > n ? 'started' : 'refused'), before[0]);
+}
+
+// The violations axe-core finds in the page as it is, every rule it runs by default (best
+// practices included), as "rule: target" lines.
+export async function axe(page) {
+  if (!(await page.evaluate(() => !!window.axe)))
+    await page.addScriptTag({path: path.join(import.meta.dirname, 'node_modules/axe-core/axe.min.js')});
+  const v = await page.evaluate(async () => (await window.axe.run(document)).violations);
+  return v.flatMap((r) => r.nodes.map((n) => `${r.id} (${r.impact}): ${n.target.join(' ')}`));
+}
+
+// Presses Tab until the focused element passes the test (a function run in the page on it),
+// at most n times; the number of presses, or -1.
+export async function tabTo(page, test, n = 30) {
+  for (let i = 1; i <= n; i++) {
+    await page.keyboard.press('Tab');
+    if (await page.evaluate((f) => new Function('e', 'return ' + f)(document.activeElement),
+                            test)) return i;
+  }
+  return -1;
+}
+
+// The pieces of the readout band's lines (set apart by runs of blanks), in order, from the
+// native program's band action.
+export function bandPieces(stdout) {
+  return stdout.split('\n').flatMap((l) => l.trim().split(/\s{2,}/)).filter((p) => p);
+}
+
+// Waits until the live region's text passes the test (a regular expression); its text.
+export async function spoken(page, re) {
+  await page.waitForFunction((s) => new RegExp(s).test(document.getElementById('status').textContent),
+                             {polling: 20}, re.source);
+  return page.$eval('#status', (e) => e.textContent);
 }

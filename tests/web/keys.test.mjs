@@ -1,10 +1,11 @@
 // keys.test.mjs: keys reach the program while the canvas has focus (letters, Alt mnemonics of
 // the menu bar) and do nothing else on the page; the canvas takes focus on load and on a click;
-// QUIT leaves the last picture and a line saying that the program has ended.
+// QUIT leaves the last picture dimmed and "Start again" starts the program again.
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
 
-import {canvas, click, client, crop, diff, item, MENU_H, native, open, settle, W} from './helper.mjs';
+import {BROWSERS, canvas, click, client, crop, diff, item, MENU_H, native, open, settle, W} from
+    './helper.mjs';
 
 test('Alt with a mnemonic chooses its command, and the bar shows the mnemonics meanwhile', async () => {
   const t = await open();
@@ -76,8 +77,9 @@ test('a click on the canvas gives it the focus back', async () => {
   }
 });
 
-test('QUIT leaves the picture and says that the program has ended', async () => {
-  const t = await open();
+for (const browser of BROWSERS) {
+test(`QUIT leaves the picture dimmed with Start again, which starts the program again (${browser})`, async () => {
+  const t = await open({browser});
   try {
     await click(t.page, ...item('get'));
     const last = client(await canvas(t.page));
@@ -85,11 +87,52 @@ test('QUIT leaves the picture and says that the program has ended', async () => 
     await t.page.waitForFunction(() => window.zarnState.ended);
     const status = await t.page.$eval('#status', (e) => e.textContent);
     assert.match(status, /program has ended/);
-    assert.match(status, /[Rr]eload/);
+    assert.match(status, /Start again/);
+    assert.equal(await t.page.$eval('#cover', (e) => e.hidden), false, 'the picture is dimmed');
+    assert.equal(await t.page.evaluate(() => document.activeElement.textContent), 'Start again');
     assert.equal(diff(client(await canvas(t.page)), last).count, 0, 'the last picture stays');
     await t.page.mouse.click(...item('get'), {delay: 100});
+    assert.equal(await t.page.$$eval('#commands button', (b) => b.every((e) => e.disabled)), true);
     assert.equal(diff(client(await canvas(t.page)), last).count, 0, 'nothing runs any more');
+    await t.page.focus('#again');
+    // NOTE: Firefox driven over WebDriver BiDi fires no click for Enter on a focused button.
+    if (browser === 'firefox') await t.page.click('#again');
+    else await t.page.keyboard.press('Enter');
+    await t.page.waitForFunction(() => window.zarnState.starts === 2 && window.zarnState.idle);
+    assert.equal(await t.page.$eval('#cover', (e) => e.hidden), true);
+    let d = diff(client(await canvas(t.page)), native('').png);
+    assert.equal(d.count, 0, `started again: ${d.first}`);
+    await click(t.page, ...item('get'));
+    await t.page.keyboard.press('ArrowRight');
+    await settle(t.page);
+    d = diff(client(await canvas(t.page)), native('get key RIGHT').png);
+    assert.equal(d.count, 0, `and it runs: ${d.first}`);
     assert.deepEqual(t.errors, []);
+  } finally {
+    await t.close();
+  }
+});
+}
+
+test("the menu's Alt+letters work with the focus anywhere on the page", async () => {
+  const t = await open();
+  try {
+    await t.page.focus('#full');
+    await t.page.keyboard.down('Alt');
+    await t.page.keyboard.press('g');
+    await t.page.keyboard.up('Alt');
+    await settle(t.page);
+    let d = diff(client(await canvas(t.page)), native('get').png);
+    assert.equal(d.count, 0, `Alt+G from the Full screen button: ${d.first}`);
+    await t.page.focus('#u-slider');
+    await t.page.keyboard.press('ArrowUp');
+    await t.page.keyboard.down('Alt');
+    await t.page.keyboard.press('r');
+    await t.page.keyboard.up('Alt');
+    await settle(t.page);
+    d = diff(client(await canvas(t.page)), native('get key UP run').png);
+    assert.equal(d.count, 0, `Alt+R from a slider runs to the end: ${d.first}`);
+    assert.equal(await t.page.evaluate(() => document.activeElement.id), 'u-slider');
   } finally {
     await t.close();
   }

@@ -1,7 +1,8 @@
 // measure.mjs: the page's figures, as medians: load to first frame (served and from disk), the
 // gzipped size of what a browser fetches, the cost of one drag step in the page against the
 // native one (bench_app's BM_DragStep) in the same run, frames per second during a run, and the
-// page's CPU while it waits. Not a test: it prints the numbers.
+// page's CPU while it waits (the page's own elements brought up to date at every frame). Not a
+// test: it prints the numbers.
 // Usage, from the repository root after ./test.sh: node tests/web/measure.mjs build/bench/bench_app
 // (ZARN_PAGE, ZARNSHOT and ZARN_SOURCE_DIR may name another page, zarnshot and source folder).
 import {spawnSync} from 'node:child_process';
@@ -47,7 +48,8 @@ async function dragSteps(n, held) {
       await until(() => s.idle);
       const k = s.work.length;
       const x = 600 + (i % 2);
-      c.dispatchEvent(new PointerEvent('pointermove', {clientX: x, clientY: 100, buttons: 1}));
+      c.dispatchEvent(new PointerEvent('pointermove', {clientX: x, clientY: 100, buttons: 1,
+                                                        isPrimary: true, pointerType: 'mouse'}));
       await until(() => s.work.length > k);
       out.push(s.work[k]);
     }
@@ -83,7 +85,10 @@ const served = await loads({}, 15), file = await loads({file: true}, 15);
 console.log(`load to first frame: median ${median(served).toFixed(1)} ms served, ` +
             `${median(file).toFixed(1)} ms from disk (15 loads each)`);
 console.log(`gzipped: zarn.wasm ${kb(gz('zarn.wasm'))} + zarn.js ${kb(gz('zarn.js'))} = ` +
-            `${kb(gz('zarn.wasm') + gz('zarn.js'))}; zarn.html ${kb(gz('zarn.html'))}`);
+            `${kb(gz('zarn.wasm') + gz('zarn.js'))}, with index.html ${kb(gz('index.html'))} and ` +
+            `page.js ${kb(gz('page.js'))} all a browser fetches ` +
+            `${kb(gz('zarn.wasm') + gz('zarn.js') + gz('index.html') + gz('page.js'))}; ` +
+            `zarn.html ${kb(gz('zarn.html'))}`);
 const steps = await dragSteps(300, true), wakes = await dragSteps(300, false);
 const r = spawnSync(bench, ['--benchmark_filter=DragStep', '--benchmark_repetitions=9',
                             '--benchmark_report_aggregates_only=true', '--benchmark_format=json'],

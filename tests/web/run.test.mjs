@@ -111,3 +111,26 @@ test('the press that ends a run drags nothing, with a move before it and after i
     await t.close();
   }
 });
+
+test("a command's button during a run ends the run and then acts, as a click on the menu bar", async () => {
+  const t = await open();
+  try {
+    await click(t.page, ...item('get'));
+    await t.page.mouse.click(...item('run'), {delay: 100});
+    await t.page.waitForFunction(() => window.zarnState.info.step > 30);
+    const t0 = Date.now();
+    await t.page.click('#commands button:nth-child(4)');
+    await settle(t.page);
+    assert.ok(Date.now() - t0 < 1000 * whole / 2, 'the run ended at once');
+    const info = await t.page.evaluate(() => window.zarnState.info);
+    assert.equal(info.step, 0, 'Reset took the frame away');
+    // NOTE: left of the charts' column, where every solve draws anew (natively too, a run
+    // leaves a few pixels at x = 809 that a solve does not erase).
+    const left = (p) => crop(p, 0, 0, 800, 690);
+    const d = diff(left(client(await canvas(t.page))), left(native('get reset').png));
+    assert.equal(d.count, 0, `Reset after the run: ${d.first}`);
+    assert.deepEqual(t.errors, []);
+  } finally {
+    await t.close();
+  }
+});

@@ -11,6 +11,8 @@ namespace {
 int misses;
 
 // The table's font for the request, or null after the line on stderr.
+// NOTE: the table holds the fonts at scale 1 only; at another scale the same glyphs are given, so
+// the page's text keeps its scale-1 size there, placed where the scaled text box puts it.
 void* baked_open(const zfontreq* req, int* height, int* ascent) {
   for (int i = 0; i < baked_nfonts; i++) {
     const zbakedfont& f = baked_fonts[i];

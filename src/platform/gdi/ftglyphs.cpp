@@ -98,7 +98,8 @@ double average_advance(FT_Face f) {
 }
 
 // Sizes a face for the request. The cell height is split by the face's Windows ascent and
-// descent; a width sets the classic average character width, 0 keeps the natural aspect.
+// descent; a width sets the classic average character width, 0 keeps the natural aspect; both
+// are then multiplied by the device's scale (FreeType sizes in 1/64 pixel).
 void* ft_open(const zfontreq* req, int* height, int* ascent) {
   FT_Face face = find_face(req->bold);
   FT_Size size;
@@ -113,6 +114,8 @@ void* ft_open(const zfontreq* req, int* height, int* ascent) {
   double h = std::abs(req->height), w = req->width;
   double sy = req->height < 0 ? h / face->units_per_EM : h / (asc + desc);
   double avg = average_advance(face), sx = w == 0 || avg <= 0 ? sy : w / avg;
+  sx *= req->scale;
+  sy *= req->scale;
   *height = (int)std::lround((asc + desc) * sy);
   *ascent = (int)std::lround(asc * sy);
   FT_Activate_Size(size);

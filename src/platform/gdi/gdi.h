@@ -1,5 +1,6 @@
 // gdi.h: the inside of the drawing layer, for the window layer, the back ends and the tests.
 #pragma once
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -16,6 +17,11 @@ inline uint32_t gdi_pixel(COLORREF c) {
   return ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
 }
 
+// The device coordinate of the program's coordinate v at scale f: the edge v * f, rounded.
+inline int64_t gdi_dev(double f, int64_t v) {
+  return f == 1 ? v : (int64_t)std::floor((double)v * f + 0.5);
+}
+
 // Makes a device context that draws into the surface; the surface must outlive the context.
 HDC gdi_dc_create(const zsurface* s);
 // Frees a context made by gdi_dc_create.
@@ -24,7 +30,21 @@ void gdi_dc_delete(HDC hdc);
 void gdi_dc_set_valid(HDC hdc, bool valid);
 // The surface a context draws into, or null for a null context.
 const zsurface* gdi_dc_surface(HDC hdc);
-// Fills the rectangle [l, r) x [t, b) with a colour, clipped to the surface.
+// Draws from now on at scale f (0.5 to 4 in the program, 1 by default): every operation takes
+// the program's coordinates and is rasterised at device resolution, coordinates times f, lines
+// max(1, round(f)) pixels thick, fonts at f times their size.
+void gdi_dc_set_scale(HDC hdc, double f);
+// The context's scale (1 for a null context).
+double gdi_dc_scale(HDC hdc);
+// Keeps a record of everything the context draws over the program's w x h area from now on, so
+// that it can be drawn again at another scale (gdi_dc_redraw). What a later black fill covers is
+// dropped from it.
+void gdi_dc_record(HDC hdc, int w, int h);
+// Moves the context to the surface at scale f and draws its record there again, over black.
+void gdi_dc_redraw(HDC hdc, const zsurface* s, double f);
+// Number of operations the context's record holds (0 without a record).
+size_t gdi_dc_record_size(HDC hdc);
+// Fills the rectangle [l, r) x [t, b) with a colour, clipped to the surface; recorded as a fill.
 void gdi_fill(HDC hdc, int l, int t, int r, int b, COLORREF color);
 // Width in pixels of the text in the context's current font (0 when no font is usable).
 int gdi_text_width(HDC hdc, const char* text, int len);

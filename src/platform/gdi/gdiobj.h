@@ -1,22 +1,28 @@
-// gdiobj.h: the records behind the drawing handles, shared by the rasteriser and the text code.
+// gdiobj.h: the records behind the drawing handles, shared by the rasteriser, the text code and
+// the record of a context's drawing.
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <string>
 
 #include "gdi.h"
 
 enum zkind { ZK_PEN = 1, ZK_BRUSH, ZK_FONT };
 
 struct zfont;
+struct zrec;
 
-// A pen, brush or font. Stock objects live for the whole run and are never freed.
+// A pen, brush or font. Stock objects live for the whole run and are never freed. A font's record
+// is shared with the drawing records that still hold text in it.
 struct zgdiobj {
   int kind;
   bool stock;
-  COLORREF color; // pen and brush
-  zfont* font;    // font only: the text code's record (null until the default font is needed)
+  COLORREF color;              // pen and brush
+  std::shared_ptr<zfont> font; // font only: the text code's record (null until first needed)
 };
 
-// A device context: the surface it draws into and what is selected into it.
+// A device context: the surface it draws into, its scale, what is selected into it, and the
+// record of what it drew (null when it keeps none).
 struct zdc {
   const zsurface* s;
   bool valid;
@@ -24,6 +30,25 @@ struct zdc {
   int bkmode;
   COLORREF text;
   POINT cur;
+  double f;
+  zrec* rec;
+};
+
+// A rectangle [l, r) x [t, b) in the program's coordinates.
+struct zbox {
+  int64_t l, t, r, b;
+};
+
+// One drawing operation in the program's coordinates, as a record keeps it: a fill of the box,
+// a line from (l, t) to (r, b), a rectangle of the box, or text with the top-left of its cell at
+// (l, t); box is where it may leave ink, at any scale.
+struct zop {
+  enum { FILL, LINE, RECT, TEXT } kind;
+  int64_t l, t, r, b;
+  uint32_t px, px2; // the colour; a rectangle's inside; text: 1 when its cell is painted white
+  zbox box;
+  std::shared_ptr<zfont> font;
+  std::string text;
 };
 
 // The context behind a handle when it may draw (known and not released), else null.
@@ -32,9 +57,20 @@ zdc* gdi_dc_live(HDC hdc);
 HGDIOBJ gdi_obj_add(zgdiobj obj);
 // The default font of every context (Liberation Sans regular, height 16).
 zgdiobj* gdi_default_font(void);
-// Makes the text code's record for a font description (never null).
-zfont* gdi_font_make(const LOGFONTA* lf);
-// Frees a record made by gdi_font_make.
-void gdi_font_free(zfont* f);
-// Fills [l, r) x [t, b) with the pixel value, clipped to the surface.
+// Makes the text code's record for a font description (never null; null: the default font).
+std::shared_ptr<zfont> gdi_font_make(const LOGFONTA* lf);
+// Fills [l, r) x [t, b) with the pixel value, clipped to the surface (device pixels).
 void gdi_fill_px(const zsurface* s, int64_t l, int64_t t, int64_t r, int64_t b, uint32_t px);
+
+// The operation drawn at the context's scale, without recording it.
+void gdi_draw(zdc* dc, const zop& op);
+// Draws the text part of an operation (text.cpp).
+void gdi_draw_text(zdc* dc, const zop& op);
+// Where the text may leave ink: its glyphs' boxes and, painted opaque, its cell (text.cpp).
+zbox gdi_text_box(zfont* f, int64_t x, int64_t y, const std::string& text, bool opaque);
+// Adds the operation to the context's record, when it keeps one (record.cpp).
+void gdi_rec_add(zdc* dc, zop op);
+// Draws the record again at the context's scale over a black surface (record.cpp).
+void gdi_rec_replay(zdc* dc);
+// Frees a record (record.cpp).
+void gdi_rec_free(zrec* rec);

@@ -9,10 +9,12 @@
 #include "winapi.h"
 
 // A font as a source sees it: the height (above 0: the cell, below 0: the em; never 0), the
-// average character width (0: the natural aspect) and the weight class.
+// average character width (0: the natural aspect) and the weight class, in the program's pixels,
+// and the scale of the device it is drawn on (the font then has scale times that size).
 struct zfontreq {
   int height, width;
   bool bold;
+  double scale = 1;
 };
 
 // A rendered glyph: its coverage bitmap (w x h, 0 to 255), its placement against the pen and its

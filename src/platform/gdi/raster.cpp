@@ -1,6 +1,7 @@
 // raster.cpp: device contexts, pens and brushes, and the software rasteriser: black fills, lines
-// and rectangles into a 32-bit pixel buffer, clipped to it.
+// and rectangles into a 32-bit pixel buffer, clipped to it, at the context's scale.
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -19,9 +20,9 @@ auto& objs = *new std::unordered_map<zgdiobj*, std::unique_ptr<zgdiobj>>;
 auto& dcs = *new std::unordered_map<zdc*, std::unique_ptr<zdc>>;
 
 // The stock objects: every context's default pen and brush, and the black brush.
-zgdiobj black_pen = {ZK_PEN, true, 0x000000, nullptr};
-zgdiobj white_brush = {ZK_BRUSH, true, 0xFFFFFF, nullptr};
-zgdiobj black_brush = {ZK_BRUSH, true, 0x000000, nullptr};
+zgdiobj black_pen = {ZK_PEN, true, 0x000000, {}};
+zgdiobj white_brush = {ZK_BRUSH, true, 0xFFFFFF, {}};
+zgdiobj black_brush = {ZK_BRUSH, true, 0x000000, {}};
 
 // The object behind a handle when it is a stock or live object, else null.
 zgdiobj* live_obj(HGDIOBJ o) {
@@ -60,13 +61,16 @@ bool visible_steps(int64_t a0, int64_t sa, int64_t alim, int64_t m0, int64_t sm,
   return lo <= hi;
 }
 
-// Draws the line from (x0, y0) to (x1, y1) without its end point. Pixel i along the major axis
-// (0 <= i < n, n the major length) lies k(i) = floor((2*i*dm + bias) / (2*n)) minor steps from
-// the start, dm the minor length. Tie rule: where the ideal line passes exactly midway between
-// two pixels, the one with the smaller minor coordinate (upper, or left) is taken, so a line and
-// its reverse cover the same pixels apart from the left-out end. Only the steps whose pixel lies
-// on the surface are walked: the first one and its error term are found in closed form.
-void line(const zsurface* s, int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32_t px) {
+// Draws the line from (x0, y0) to (x1, y1) without its end point, th pixels thick across its
+// major axis (a run of th pixels from the line's pixel towards larger minor coordinates). Pixel i
+// along the major axis (0 <= i < n, n the major length) lies k(i) = floor((2*i*dm + bias) / (2*n))
+// minor steps from the start, dm the minor length. Tie rule: where the ideal line passes exactly
+// midway between two pixels, the one with the smaller minor coordinate (upper, or left) is
+// taken, so a line and its reverse cover the same pixels apart from the left-out end. Only the
+// steps whose run reaches the surface are walked: the first one and its error term are found in
+// closed form.
+void line(const zsurface* s, int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32_t px,
+          int64_t th) {
   int64_t dx = x1 - x0, dy = y1 - y0;
   bool xmaj = std::llabs(dx) >= std::llabs(dy);
   int64_t a0 = xmaj ? x0 : y0, m0 = xmaj ? y0 : x0;
@@ -78,7 +82,9 @@ void line(const zsurface* s, int64_t x0, int64_t y0, int64_t x1, int64_t y1, uin
   int64_t ilo = 0, ihi = n - 1;
   bool inside =
       x0 >= 0 && x0 < s->w && x1 >= 0 && x1 < s->w && y0 >= 0 && y0 < s->h && y1 >= 0 && y1 < s->h;
-  if (!inside && !visible_steps(a0, sa, alim, m0, sm, mlim, n, dm, bias, &ilo, &ihi)) return;
+  if (!inside &&
+      !visible_steps(a0, sa, alim, m0 + th - 1, sm, mlim + th - 1, n, dm, bias, &ilo, &ihi))
+    return;
   int64_t e = bias, m = m0;
   if (ilo > 0) {
     i128 t = 2 * (i128)ilo * dm + bias;
@@ -88,7 +94,12 @@ void line(const zsurface* s, int64_t x0, int64_t y0, int64_t x1, int64_t y1, uin
   int64_t a = a0 + sa * ilo, ma = xmaj ? 1 : s->stride, mm = xmaj ? s->stride : 1;
   uint32_t* p = s->px;
   for (int64_t i = ilo; i <= ihi; i++) {
-    if (a >= 0 && a < alim && m >= 0 && m < mlim) p[a * ma + m * mm] = px;
+    if (th == 1) {
+      if (a >= 0 && a < alim && m >= 0 && m < mlim) p[a * ma + m * mm] = px;
+    } else if (a >= 0 && a < alim) {
+      for (int64_t j = std::max<int64_t>(m, 0); j < std::min(m + th, mlim); j++)
+        p[a * ma + j * mm] = px;
+    }
     a += sa;
     e += 2 * dm;
     if (e >= 2 * n) {
@@ -98,7 +109,81 @@ void line(const zsurface* s, int64_t x0, int64_t y0, int64_t x1, int64_t y1, uin
   }
 }
 
+// The pen's thickness at scale f: max(1, round(f)).
+int64_t pen_width(double f) {
+  return std::max<int64_t>(1, std::llround(f));
+}
+
+// The line at the context's scale. Along its major axis it covers the device pixels of the
+// program's pixels it covers (the first one's, up to the end point's, left out, in either
+// direction); across it the run of the pen's thickness is centred on the scaled program pixel. A
+// line of the program that comes out shorter than a device pixel (below scale 1) keeps its first
+// pixel.
+void draw_line(zdc* dc, const zop& op) {
+  double f = dc->f;
+  if (f == 1) {
+    line(dc->s, op.l, op.t, op.r, op.b, op.px, 1);
+    return;
+  }
+  int64_t th = pen_width(f);
+  double o = (f - (double)th) / 2 + 0.5;
+  auto at = [&](int64_t v) { return (int64_t)std::floor((double)v * f + o); };
+  // A pixel's far edge, less one, where the line runs towards smaller coordinates.
+  auto major = [&](int64_t v, bool back) { return back ? at(v + 1) - 1 : at(v); };
+  bool xmaj = std::llabs(op.r - op.l) >= std::llabs(op.b - op.t);
+  int64_t x0 = xmaj ? major(op.l, op.r < op.l) : at(op.l);
+  int64_t x1 = xmaj ? major(op.r, op.r < op.l) : at(op.r);
+  int64_t y0 = xmaj ? at(op.t) : major(op.t, op.b < op.t);
+  int64_t y1 = xmaj ? at(op.b) : major(op.b, op.b < op.t);
+  if (x0 == x1 && y0 == y1) {
+    if (xmaj)
+      x1 += op.r > op.l ? 1 : -1;
+    else
+      y1 += op.b > op.t ? 1 : -1;
+  }
+  line(dc->s, x0, y0, x1, y1, op.px, th);
+}
+
+// The rectangle at the context's scale: its edges scaled, its outline the pen's thickness.
+void draw_rect(zdc* dc, const zop& op) {
+  double f = dc->f;
+  int64_t l = gdi_dev(f, op.l), t = gdi_dev(f, op.t), r = gdi_dev(f, op.r), b = gdi_dev(f, op.b);
+  if (l == r || t == b) return;
+  int64_t th = pen_width(f);
+  gdi_fill_px(dc->s, l + th, t + th, r - th, b - th, op.px2);
+  gdi_fill_px(dc->s, l, t, r, std::min(t + th, b), op.px);
+  gdi_fill_px(dc->s, l, std::max(b - th, t), r, b, op.px);
+  gdi_fill_px(dc->s, l, t, std::min(l + th, r), b, op.px);
+  gdi_fill_px(dc->s, std::max(r - th, l), t, r, b, op.px);
+}
+
+// Draws the operation, then keeps it in the context's record.
+void draw_and_record(zdc* dc, zop op) {
+  gdi_draw(dc, op);
+  if (dc->rec) gdi_rec_add(dc, std::move(op));
+}
+
 } // namespace
+
+// The operation drawn at the context's scale, without recording it.
+void gdi_draw(zdc* dc, const zop& op) {
+  double f = dc->f;
+  switch (op.kind) {
+  case zop::FILL:
+    gdi_fill_px(dc->s, gdi_dev(f, op.l), gdi_dev(f, op.t), gdi_dev(f, op.r), gdi_dev(f, op.b),
+                op.px);
+    break;
+  case zop::LINE:
+    draw_line(dc, op);
+    break;
+  case zop::RECT:
+    draw_rect(dc, op);
+    break;
+  case zop::TEXT:
+    gdi_draw_text(dc, op);
+    break;
+  }
+}
 
 // Fills [l, r) x [t, b) with the pixel value, clipped to the surface.
 void gdi_fill_px(const zsurface* s, int64_t l, int64_t t, int64_t r, int64_t b, uint32_t px) {
@@ -131,16 +216,27 @@ HGDIOBJ gdi_obj_add(zgdiobj obj) {
 // Makes a device context that draws into the surface; the surface must outlive the context.
 HDC gdi_dc_create(const zsurface* s) {
   if (!s) return nullptr;
-  auto dc = std::make_unique<zdc>(
-      zdc{s, true, &black_pen, &white_brush, gdi_default_font(), OPAQUE, RGB(0, 0, 0), {0, 0}});
+  auto dc = std::make_unique<zdc>(zdc{s,
+                                      true,
+                                      &black_pen,
+                                      &white_brush,
+                                      gdi_default_font(),
+                                      OPAQUE,
+                                      RGB(0, 0, 0),
+                                      {0, 0},
+                                      1.0,
+                                      nullptr});
   zdc* h = dc.get();
   dcs.emplace(h, std::move(dc));
   return h;
 }
 
-// Frees a context made by gdi_dc_create.
+// Frees a context made by gdi_dc_create, with its record.
 void gdi_dc_delete(HDC hdc) {
-  dcs.erase(hdc);
+  auto it = dcs.find(hdc);
+  if (it == dcs.end()) return;
+  gdi_rec_free(it->second->rec);
+  dcs.erase(it);
 }
 
 // Marks the context usable (1) or released (0); a released context draws nothing.
@@ -155,9 +251,31 @@ const zsurface* gdi_dc_surface(HDC hdc) {
   return it != dcs.end() ? it->second->s : nullptr;
 }
 
+// Draws from now on at scale f; a scale that is not a positive number is taken as 1.
+void gdi_dc_set_scale(HDC hdc, double f) {
+  auto it = dcs.find(hdc);
+  if (it != dcs.end()) it->second->f = f > 0 && std::isfinite(f) ? f : 1;
+}
+
+// The context's scale.
+double gdi_dc_scale(HDC hdc) {
+  auto it = dcs.find(hdc);
+  return it != dcs.end() ? it->second->f : 1;
+}
+
+// Moves the context to the surface at scale f and draws its record there again.
+void gdi_dc_redraw(HDC hdc, const zsurface* s, double f) {
+  auto it = dcs.find(hdc);
+  if (it == dcs.end() || !s) return;
+  it->second->s = s;
+  gdi_dc_set_scale(hdc, f);
+  gdi_rec_replay(it->second.get());
+}
+
 // Fills the rectangle [l, r) x [t, b) with a colour, clipped to the surface.
 void gdi_fill(HDC hdc, int l, int t, int r, int b, COLORREF color) {
-  if (zdc* dc = gdi_dc_live(hdc)) gdi_fill_px(dc->s, l, t, r, b, gdi_pixel(color));
+  if (zdc* dc = gdi_dc_live(hdc))
+    draw_and_record(dc, zop{zop::FILL, l, t, r, b, gdi_pixel(color), 0, {l, t, r, b}, {}, {}});
 }
 
 // A stock drawing object, such as the black brush.
@@ -184,7 +302,6 @@ BOOL DeleteObject(HGDIOBJ obj) {
     if (dc->brush == o) dc->brush = &white_brush;
     if (dc->font == o) dc->font = gdi_default_font();
   }
-  if (o->kind == ZK_FONT) gdi_font_free(o->font);
   objs.erase(o);
   return 1;
 }
@@ -218,7 +335,8 @@ BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop) {
   zdc* dc = gdi_dc_live(hdc);
   if (!dc || rop != BLACKNESS) return 0;
   int64_t l = x, t = y, r = (int64_t)x + w, b = (int64_t)y + h;
-  gdi_fill_px(dc->s, std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b), 0);
+  zbox bx{std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b)};
+  draw_and_record(dc, zop{zop::FILL, bx.l, bx.t, bx.r, bx.b, 0, 0, bx, {}, {}});
   return 1;
 }
 
@@ -235,7 +353,13 @@ BOOL MoveToEx(HDC hdc, int x, int y, POINT* old) {
 BOOL LineTo(HDC hdc, int x, int y) {
   zdc* dc = gdi_dc_live(hdc);
   if (!dc) return 0;
-  line(dc->s, dc->cur.x, dc->cur.y, x, y, gdi_pixel(dc->pen->color));
+  // Where the line may leave ink: two of the program's pixels around it cover the pen's run at
+  // every scale.
+  int64_t x0 = dc->cur.x, y0 = dc->cur.y;
+  zbox bx{std::min<int64_t>(x0, x) - 2, std::min<int64_t>(y0, y) - 2, std::max<int64_t>(x0, x) + 3,
+          std::max<int64_t>(y0, y) + 3};
+  if (x0 != x || y0 != y)
+    draw_and_record(dc, zop{zop::LINE, x0, y0, x, y, gdi_pixel(dc->pen->color), 0, bx, {}, {}});
   dc->cur = {x, y};
   return 1;
 }
@@ -248,11 +372,15 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
   int64_t l = std::min(left, right), r = std::max(left, right);
   int64_t t = std::min(top, bottom), b = std::max(top, bottom);
   if (l == r || t == b) return 1;
-  uint32_t pen = gdi_pixel(dc->pen->color);
-  gdi_fill_px(dc->s, l + 1, t + 1, r - 1, b - 1, gdi_pixel(dc->brush->color));
-  gdi_fill_px(dc->s, l, t, r, t + 1, pen);
-  gdi_fill_px(dc->s, l, b - 1, r, b, pen);
-  gdi_fill_px(dc->s, l, t, l + 1, b, pen);
-  gdi_fill_px(dc->s, r - 1, t, r, b, pen);
+  draw_and_record(dc, zop{zop::RECT,
+                          l,
+                          t,
+                          r,
+                          b,
+                          gdi_pixel(dc->pen->color),
+                          gdi_pixel(dc->brush->color),
+                          {l, t, r, b},
+                          {},
+                          {}});
   return 1;
 }

@@ -20,14 +20,26 @@ struct cached {
 
 } // namespace
 
-// A font: the source's sized font (null when none is usable), the cell in pixels and the glyphs
-// drawn so far.
+// A font sized at one scale: the source's sized font (null when none is usable), its cell in
+// device pixels and the glyphs drawn so far.
+struct zface {
+  void* sized = nullptr;
+  int height = 0, ascent = 0;
+  std::array<cached, 256> glyphs{};
+};
+
+// A font: the source and request it was made from, sized at scale 1 (the program's metrics,
+// and its glyphs at scale 1) and at the last other scale it was drawn at.
 struct zfont {
   const zglyphsrc* src;
-  void* sized;
+  zfontreq req;
   bool symbol;
-  int height, ascent;
-  std::array<cached, 256> glyphs;
+  zface base, scaled;
+  double at = 0; // the scale of scaled, 0 while there is none
+  ~zfont() {
+    for (zface* fc : {&base, &scaled})
+      if (fc->sized) src->close(fc->sized);
+  }
 };
 
 namespace {
@@ -45,18 +57,34 @@ const uint16_t symbol_lower[26] = {0x3B1, 0x3B2, 0x3C7, 0x3B4, 0x3B5, 0x3C6, 0x3
                                    0x3D5, 0x3BA, 0x3BB, 0x3BC, 0x3BD, 0x3BF, 0x3C0, 0x3B8, 0x3C1,
                                    0x3C3, 0x3C4, 0x3C5, 0x3D6, 0x3C9, 0x3BE, 0x3C8, 0x3B6};
 
-// The glyph of a byte in the font, rendered on first use.
-const zglyph& glyph(zfont* f, unsigned char c) {
-  cached& e = f->glyphs[c];
+// The glyph of a byte in the font at one of its sizes, rendered on first use.
+const zglyph& glyph(zfont* f, zface* fc, unsigned char c) {
+  cached& e = fc->glyphs[c];
   if (!e.done) {
     e.done = true;
-    if (!f->src->render(f->sized, gdi_char_code(f->symbol, c), &e.g)) e.g = zglyph{};
+    if (!f->src->render(fc->sized, gdi_char_code(f->symbol, c), &e.g)) e.g = zglyph{};
   }
   return e.g;
 }
 
+// The font sized for scale sc: its own size at 1, else made (again) when the scale changed;
+// null when the source has none.
+zface* face_at(zfont* f, double sc) {
+  if (sc == 1) return &f->base;
+  if (f->at != sc) {
+    if (f->scaled.sized) f->src->close(f->scaled.sized);
+    f->scaled = zface{};
+    zfontreq req = f->req;
+    req.scale = sc;
+    f->scaled.sized = f->src->open(&req, &f->scaled.height, &f->scaled.ascent);
+    f->at = sc;
+  }
+  return f->scaled.sized ? &f->scaled : nullptr;
+}
+
 // Mixes the colour into the pixel by the coverage (0 to 255).
 uint32_t blend(uint32_t dst, uint32_t src, unsigned cov) {
+  if (cov == 255) return src;
   uint32_t out = 0;
   for (int sh = 0; sh < 24; sh += 8) {
     unsigned d = (dst >> sh) & 0xFF, s = (src >> sh) & 0xFF;
@@ -79,16 +107,17 @@ void draw_glyph(const zsurface* s, const zglyph& g, int64_t px, int64_t base, ui
   }
 }
 
-// The font record selected into the context, made on first use for the default font.
+// The font record selected into the context, made on first use for the default font; null when
+// it has no usable font.
 zfont* dc_font(const zdc* dc) {
   if (!dc->font->font) dc->font->font = gdi_font_make(nullptr);
-  return dc->font->font->sized ? dc->font->font : nullptr;
+  return dc->font->font->base.sized ? dc->font->font.get() : nullptr;
 }
 
-// Width in pixels of the bytes in the font.
+// Width in the program's pixels of the bytes in the font.
 int64_t width_of(zfont* f, const char* text, int len) {
   int64_t w = 0;
-  for (int i = 0; i < len; i++) w += glyph(f, (unsigned char)text[i]).adv;
+  for (int i = 0; i < len; i++) w += glyph(f, &f->base, (unsigned char)text[i]).adv;
   return w;
 }
 
@@ -121,23 +150,54 @@ zgdiobj* gdi_default_font(void) {
 }
 
 // Makes the text code's record for a font description (null: the default font).
-zfont* gdi_font_make(const LOGFONTA* lf) {
-  zfont* f = new zfont{};
+std::shared_ptr<zfont> gdi_font_make(const LOGFONTA* lf) {
+  auto f = std::make_shared<zfont>();
   f->src = source;
   if (lf) {
     char name[LF_FACESIZE + 1] = {};
     std::memcpy(name, lf->lfFaceName, LF_FACESIZE);
     f->symbol = strcasecmp(name, "Symbol") == 0;
   }
-  zfontreq req = gdi_font_req(lf);
-  f->sized = source->open(&req, &f->height, &f->ascent);
+  f->req = gdi_font_req(lf);
+  f->base.sized = source->open(&f->req, &f->base.height, &f->base.ascent);
   return f;
 }
 
-// Frees a record made by gdi_font_make.
-void gdi_font_free(zfont* f) {
-  if (f && f->sized) f->src->close(f->sized);
-  delete f;
+// Where the text may leave ink: each glyph's box at its pen position and, painted opaque, the
+// cell; a pixel more all round for the glyphs' other hinting at other sizes.
+zbox gdi_text_box(zfont* f, int64_t x, int64_t y, const std::string& text, bool opaque) {
+  zbox b{INT64_MAX, INT64_MAX, INT64_MIN, INT64_MIN};
+  auto add = [&b](int64_t l, int64_t t, int64_t r, int64_t bt) {
+    b = zbox{std::min(b.l, l - 1), std::min(b.t, t - 1), std::max(b.r, r + 1),
+             std::max(b.b, bt + 1)};
+  };
+  int64_t pen = x, base = y + f->base.ascent;
+  for (unsigned char c : text) {
+    const zglyph& g = glyph(f, &f->base, c);
+    if (g.w > 0 && g.h > 0) add(pen + g.left, base - g.top, pen + g.left + g.w, base - g.top + g.h);
+    pen += g.adv;
+  }
+  if (opaque && pen > x) add(x, y, pen, y + f->base.height);
+  return b.l < b.r ? b : zbox{0, 0, 0, 0};
+}
+
+// Draws the text at the context's scale: the cell's top-left at (l, t) times the scale, each
+// glyph of the scaled font at its pen position in the program's pixels times the scale, on the
+// scaled font's baseline; an opaque cell is painted white first.
+void gdi_draw_text(zdc* dc, const zop& op) {
+  zfont* f = op.font.get();
+  zface* fc = face_at(f, dc->f);
+  if (!fc) return;
+  double sc = dc->f;
+  int64_t pen = op.l, top = gdi_dev(sc, op.t), base = top + fc->ascent;
+  if (op.px2)
+    gdi_fill_px(dc->s, gdi_dev(sc, op.l), top,
+                gdi_dev(sc, op.l + width_of(f, op.text.data(), (int)op.text.size())),
+                gdi_dev(sc, op.t + f->base.height), 0xFFFFFF);
+  for (unsigned char c : op.text) {
+    draw_glyph(dc->s, glyph(f, fc, c), gdi_dev(sc, pen), base, op.px);
+    pen += glyph(f, &f->base, c).adv;
+  }
 }
 
 // A font made from the description.
@@ -160,7 +220,7 @@ BOOL GetTextExtentPoint32A(HDC hdc, LPCSTR text, int len, SIZE* size) {
   if (!dc || !size || len < 0 || (!text && len > 0)) return 0;
   zfont* f = dc_font(dc);
   size->cx = f && len > 0 ? (LONG)std::min<int64_t>(width_of(f, text, len), INT32_MAX) : 0;
-  size->cy = f ? f->height : 0;
+  size->cy = f ? f->base.height : 0;
   return 1;
 }
 
@@ -171,14 +231,20 @@ BOOL TextOutA(HDC hdc, int x, int y, LPCSTR text, int len) {
   if (!dc || !text || len < 0) return 0;
   zfont* f = dc_font(dc);
   if (!f) return 0;
-  if (dc->bkmode == OPAQUE)
-    gdi_fill_px(dc->s, x, y, x + width_of(f, text, len), (int64_t)y + f->height, 0xFFFFFF);
-  int64_t pen = x, base = (int64_t)y + f->ascent;
-  uint32_t color = gdi_pixel(dc->text);
-  for (int i = 0; i < len; i++) {
-    const zglyph& g = glyph(f, (unsigned char)text[i]);
-    draw_glyph(dc->s, g, pen, base, color);
-    pen += g.adv;
+  zop op{zop::TEXT,
+         x,
+         y,
+         0,
+         0,
+         gdi_pixel(dc->text),
+         dc->bkmode == OPAQUE,
+         {},
+         dc->font->font,
+         std::string(text, (size_t)len)};
+  gdi_draw_text(dc, op);
+  if (dc->rec) {
+    op.box = gdi_text_box(f, x, y, op.text, op.px2);
+    gdi_rec_add(dc, std::move(op));
   }
   return 1;
 }

@@ -1,7 +1,7 @@
 // sdl.cpp: the real window through SDL2: the layer's frame shown through the window surface (X11
-// shared memory, no GL), enlarged by a whole factor when the window is larger, the system's
-// events turned into the layer's input, and presents paced to the display's refresh during the
-// animation's button polls.
+// shared memory, no GL), pixel for pixel: the layer draws it at the scale that fits the window
+// (fit.cpp) whenever the window's size changes; the system's events turned into the layer's
+// input, and presents paced to the display's refresh during the animation's button polls.
 #include <SDL.h>
 
 #include <cerrno>
@@ -21,12 +21,11 @@ SDL_Window* win;
 // Only where the window has no surface: SDL's renderer with one streaming texture.
 SDL_Renderer* ren;
 SDL_Texture* tex;
-bool want_ren;       // the next window presents through the renderer
-zfit shown{1, 0, 0}; // the layout of the last present
-bool told;           // the layer has been told that the window has gone
-Uint64 last;         // performance counter at the previous present
-Uint64 period = 1;   // performance counter ticks per display refresh
-bool ldown;          // the left button is down, as the events have told
+bool want_ren;     // the next window presents through the renderer
+bool told;         // the layer has been told that the window has gone
+Uint64 last;       // performance counter at the previous present
+Uint64 period = 1; // performance counter ticks per display refresh
+bool ldown;        // the left button is down, as the events have told
 
 // Tells why the window cannot be had, and ends the program.
 [[noreturn]] void fail(const char* what) {
@@ -70,10 +69,10 @@ int vk_of(SDL_Keycode k) {
   }
 }
 
-// The frame pixel under a window position, by the layout last shown.
+// The program's window pixel under a window position.
 SDL_Point at(int x, int y) {
   SDL_Point p;
-  fit_point(shown, x, y, &p.x, &p.y);
+  user_point(x, y, &p.x, &p.y);
   return p;
 }
 
@@ -147,69 +146,72 @@ void handle(const SDL_Event& e) {
   }
 }
 
-// Black over the parts of the s->w x s->h surface that the frame at f does not cover.
-void fill_borders(SDL_Surface* s, const zfit& f, int fw, int fh) {
-  int r = f.x + f.k * fw, b = f.y + f.k * fh;
-  SDL_Rect rs[] = {{0, 0, s->w, f.y},
-                   {0, b, s->w, s->h - b},
-                   {0, f.y, f.x, b - f.y},
-                   {r, f.y, s->w - r, b - f.y}};
-  for (const SDL_Rect& rc : rs)
-    if (rc.w > 0 && rc.h > 0) SDL_FillRect(s, &rc, 0);
+// The frame for a window of w x h pixels: laid out anew at the scale that fits when the window's
+// size has changed since.
+const zsurface* frame_for(int w, int h) {
+  const zsurface* f = user_frame();
+  if (f->w != w || f->h != h) {
+    user_layout(fit_scale(w, h, CLIENT_W, MENU_H, CLIENT_H), w, h);
+    f = user_frame();
+  }
+  return f;
 }
 
-// Shows the frame through the window surface: enlarged in place where the surface holds the
-// frame's own pixel format (XRGB, as X11 gives at 24 bits), else through SDL's scaled blit
-// (nearest neighbour), which converts, and makes the pixels opaque on a surface with alpha.
-void present_surface(const zsurface* frame) {
+// Shows the frame through the window surface. Where the surface holds the frame's own pixel
+// format (XRGB, as X11 gives at 24 bits and gives SDL's surface at 16), the frame lies in the
+// surface itself and is drawn there again whenever the surface changes (the window resized);
+// else the frame is converted into it by SDL's blit, which also makes the pixels opaque on a
+// surface with alpha.
+void present_surface() {
   SDL_Surface* s = SDL_GetWindowSurface(win);
   if (!s) return;
-  shown = fit_frame(s->w, s->h, frame->w, frame->h);
-  fill_borders(s, shown, frame->w, frame->h);
-  if (s->format->format == SDL_PIXELFORMAT_RGB888) {
-    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;
-    fit_blit(shown, frame->px, frame->w, frame->h, frame->stride, (uint32_t*)s->pixels, s->w, s->h,
-             s->pitch / 4);
-    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
-  } else if (SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(
-                 frame->px, frame->w, frame->h, 32, frame->stride * 4, SDL_PIXELFORMAT_RGB888)) {
-    SDL_Rect dst{shown.x, shown.y, shown.k * frame->w, shown.k * frame->h};
-    SDL_BlitScaled(view, nullptr, s, &dst);
-    SDL_FreeSurface(view);
+  if (s->format->format == SDL_PIXELFORMAT_RGB888 && !SDL_MUSTLOCK(s)) {
+    const zsurface* f = user_frame();
+    if (f->px != s->pixels || f->w != s->w || f->h != s->h)
+      user_layout_in(fit_scale(s->w, s->h, CLIENT_W, MENU_H, CLIENT_H), s->w, s->h,
+                     (uint32_t*)s->pixels, s->pitch / 4);
+  } else {
+    const zsurface* frame = frame_for(s->w, s->h);
+    if (SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(
+            frame->px, frame->w, frame->h, 32, frame->stride * 4, SDL_PIXELFORMAT_RGB888)) {
+      SDL_BlitSurface(view, nullptr, s, nullptr);
+      SDL_FreeSurface(view);
+    }
   }
   SDL_UpdateWindowSurface(win);
 }
 
-// Shows the frame through the renderer: the texture copied enlarged, black around it.
-void present_renderer(const zsurface* frame) {
-  int w = 0, h = 0;
-  SDL_GetRendererOutputSize(ren, &w, &h);
-  shown = fit_frame(w, h, frame->w, frame->h);
-  SDL_Rect dst{shown.x, shown.y, shown.k * frame->w, shown.k * frame->h};
-  SDL_UpdateTexture(tex, nullptr, frame->px, frame->stride * 4);
-  SDL_SetRenderDrawColor(ren, 0, 0, 0, 255);
-  SDL_RenderClear(ren);
-  SDL_RenderCopy(ren, tex, nullptr, &dst);
-  SDL_RenderPresent(ren);
-}
-
-// The renderer and its texture of w x h pixels, copied without smoothing.
-void open_renderer(int w, int h) {
-  ren = SDL_CreateRenderer(win, -1, 0);
-  if (!ren) fail("draw into the window");
+// The renderer's texture of w x h pixels.
+void open_texture(int w, int h) {
   tex = SDL_CreateTexture(ren, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
   if (!tex) fail("make the window's picture");
-  SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
+}
+
+// Shows the frame through the renderer: the texture, made anew for a new size, copied as it is.
+void present_renderer() {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(ren, &w, &h);
+  const zsurface* frame = frame_for(w, h);
+  int tw = 0, th = 0;
+  SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+  if (tw != frame->w || th != frame->h) {
+    SDL_DestroyTexture(tex);
+    open_texture(frame->w, frame->h);
+  }
+  SDL_UpdateTexture(tex, nullptr, frame->px, frame->stride * 4);
+  SDL_RenderCopy(ren, tex, nullptr, nullptr);
+  SDL_RenderPresent(ren);
 }
 
 // The scale to open at: the desktop's, as far as the screen holds it. Only on X11: a Wayland
 // compositor enlarges the window of a program like this one itself.
-int open_scale(int w, int h) {
+double open_scale() {
   if (strcmp(SDL_GetCurrentVideoDriver(), "x11") != 0) return 1;
   float dpi = x11_dpi();
   SDL_Rect usable{0, 0, 0, 0};
   SDL_GetDisplayUsableBounds(0, &usable);
-  return fit_open_scale(fit_desktop_scale(getenv("GDK_SCALE"), dpi), usable.w, usable.h, w, h);
+  return fit_open_scale(fit_desktop_scale(getenv("GDK_SCALE"), dpi), usable.w, usable.h, CLIENT_W,
+                        MENU_H, CLIENT_H);
 }
 
 } // namespace
@@ -217,6 +219,11 @@ int open_scale(int w, int h) {
 // Makes the next window present through the renderer.
 void sdl_use_renderer(bool on) {
   want_ren = on;
+}
+
+// The window.
+SDL_Window* sdl_window(void) {
+  return win;
 }
 
 // "surface", or the renderer's name.
@@ -253,17 +260,25 @@ bool be_init(void) {
   return false;
 }
 
-// Opens the resizable window at the top-left of the screen, w x h times the desktop's scale,
-// never smaller than w x h; reads the display's refresh rate (60 when unknown).
+// Opens the resizable window at the top-left of the screen with the picture at the desktop's
+// scale, as far as the screen holds it, and no smaller than the picture at the smallest scale;
+// reads the display's refresh rate (60 when unknown).
 // NOTE: the renderer is only the fallback where SDL has no window surface for the video driver
 // (SDL2's Wayland driver has none without GL): on a machine without a GPU a GL renderer loads a
 // software GL that costs ten times the memory and start-up time of the surface.
-void be_open(const char* title, int w, int h) {
-  int k = open_scale(w, h);
-  win = SDL_CreateWindow(title, 0, 0, w * k, h * k, SDL_WINDOW_RESIZABLE);
+void be_open(const char* title, int, int) {
+  double k = open_scale();
+  int w = (int)gdi_dev(k, CLIENT_W), h = (int)(gdi_dev(k, MENU_H) + gdi_dev(k, CLIENT_H));
+  win = SDL_CreateWindow(title, 0, 0, w, h, SDL_WINDOW_RESIZABLE);
   if (!win) fail("open the window");
-  SDL_SetWindowMinimumSize(win, w, h);
-  if (want_ren || !SDL_GetWindowSurface(win)) open_renderer(w, h);
+  SDL_SetWindowMinimumSize(win, (int)gdi_dev(FIT_MIN, CLIENT_W),
+                           (int)(gdi_dev(FIT_MIN, MENU_H) + gdi_dev(FIT_MIN, CLIENT_H)));
+  user_layout(k, w, h);
+  if (want_ren || !SDL_GetWindowSurface(win)) {
+    ren = SDL_CreateRenderer(win, -1, 0);
+    if (!ren) fail("draw into the window");
+    open_texture(w, h);
+  }
   gone_watch(win);
   wait_watch(win);
   told = false;
@@ -275,15 +290,16 @@ void be_open(const char* title, int w, int h) {
   period = SDL_GetPerformanceFrequency() / rate;
 }
 
-// Shows the frame, scaled and centred, black around it; nothing once the window has gone.
-void be_present(const zsurface* frame, bool paced) {
+// Shows the frame, laid out for the window's size; nothing once the window has gone.
+// NOTE: the layer has one frame, always the one given.
+void be_present(const zsurface*, bool paced) {
   if (!win || gone()) return;
   if (paced) wait_refresh();
   last = SDL_GetPerformanceCounter();
   if (ren)
-    present_renderer(frame);
+    present_renderer();
   else
-    present_surface(frame);
+    present_surface();
 }
 
 // Milliseconds until a refresh has passed since the previous present, rounded up.
@@ -346,7 +362,8 @@ void be_close(void) {
   tex = nullptr;
   ren = nullptr;
   win = nullptr;
-  shown = zfit{1, 0, 0};
+  // The frame may lie in the surface that went with the window.
+  user_layout(user_scale(), 0, 0);
   SDL_VideoQuit();
   SDL_Quit();
 }

@@ -5,6 +5,8 @@
 // Makes the next window present through SDL's renderer (a texture), as where the window surface
 // cannot be had; for the benchmark that compares both ways.
 void sdl_use_renderer(bool on);
+// The window, or null while there is none; for the benchmark that sizes it.
+SDL_Window* sdl_window(void);
 // The name of the way the window presents: "surface", or the renderer's name.
 const char* sdl_present_path(void);
 

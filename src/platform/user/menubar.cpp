@@ -1,5 +1,6 @@
 // menubar.cpp: the menu bar over the client area: the items of the menu resource left to right,
 // each highlighted under the pointer, and a click (press and release on one item) as a command.
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -25,6 +26,7 @@ const int font_h = 16; // height of the text cell
 
 std::vector<item> items;
 HDC bardc;
+int barw = CLIENT_W; // the bar's width in the program's pixels
 HFONT font;
 int hot = -1;     // item under the pointer, or -1
 int pressed = -1; // item the held button was pressed on, or -1
@@ -52,8 +54,8 @@ void underline(const item& it) {
 // Draws the whole bar: background, the lower edge, each item with its highlight and text.
 void draw() {
   if (!bardc) return;
-  gdi_fill(bardc, 0, 0, CLIENT_W, MENU_H - 1, bar_bg);
-  gdi_fill(bardc, 0, MENU_H - 1, CLIENT_W, MENU_H, bar_edge);
+  gdi_fill(bardc, 0, 0, barw, MENU_H - 1, bar_bg);
+  gdi_fill(bardc, 0, MENU_H - 1, barw, MENU_H, bar_edge);
   for (size_t i = 0; i < items.size(); ++i) {
     const item& it = items[i];
     int k = (int)i;
@@ -77,9 +79,11 @@ void set_state(int h, int p) {
 } // namespace
 
 // Makes the bar's context and font, lays the items out from x = 0, and draws the bar.
-void menubar_init(const MENURES* res, const zsurface* bar) {
+void menubar_init(const MENURES* res, const zsurface* bar, double f) {
   menubar_reset();
   bardc = gdi_dc_create(bar);
+  gdi_dc_set_scale(bardc, f);
+  barw = (int)std::ceil(bar->w / f);
   LOGFONTA lf{};
   lf.lfHeight = font_h;
   lf.lfWeight = 400;
@@ -95,6 +99,14 @@ void menubar_init(const MENURES* res, const zsurface* bar) {
     items.push_back(item{r.id, r.text, r.mnemonic, x, x + w});
     x += w;
   }
+  draw();
+}
+
+// The bar's context moves to the surface at the scale; the bar is drawn there.
+void menubar_scale(const zsurface* bar, double f) {
+  if (!bardc) return;
+  gdi_dc_redraw(bardc, bar, f);
+  barw = (int)std::ceil(bar->w / f);
   draw();
 }
 

@@ -4,8 +4,11 @@
 #pragma once
 #include "backend.h"
 
-// Lays out the items of the menu resource (null: an empty bar) and draws the bar into the surface.
-void menubar_init(const MENURES* res, const zsurface* bar);
+// Lays out the items of the menu resource (null: an empty bar) and draws the bar into the surface
+// at scale f.
+void menubar_init(const MENURES* res, const zsurface* bar, double f);
+// Draws the bar again into the surface, which may have changed, at scale f.
+void menubar_scale(const zsurface* bar, double f);
 // Frees the bar's drawing objects and forgets its items.
 void menubar_reset(void);
 // The pointer moved to window coordinates (x, y): hot tracking and the pressed look follow it.

@@ -1,9 +1,14 @@
 // window.cpp: window classes, the one main window and its frame, the message queue and the default
 // handling, and the mouse, key and close input that the back end reports.
 //
-// The frame is the whole window's picture, 1007 x 710: the menu bar in its top MENU_H rows, the
-// client area below. It is retained: drawing stays in it, and the back end shows it again whenever
-// the system asks. The real window is opened when the window is first shown.
+// The frame is the whole window's picture at device resolution: at scale 1 and the picture's own
+// size 1007 x 710, the menu bar in its top MENU_H rows and the client area below. At scale f the
+// bar lies along the whole top of the frame, f times as tall, and the client area, f times as
+// large, is centred in what is left below it, black around it. The client area's context keeps a
+// record of what the program drew, so a new scale draws the same picture again at the new
+// resolution; the program keeps its own coordinates, and the pointer's device position maps back
+// to them by the inverse scale. The frame is retained: drawing stays in it, and the back end shows
+// it again whenever the system asks. The real window is opened when the window is first shown.
 #include <strings.h>
 
 #include <algorithm>
@@ -12,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "gdi/gdiobj.h"
 #include "user/user.h"
 
 // The one main window.
@@ -45,10 +51,13 @@ struct qmsg {
   int mods;
 };
 std::deque<qmsg> queue;
-uint32_t pixels[CLIENT_W * FRAME_H];
-const zsurface frame{pixels, CLIENT_W, FRAME_H, CLIENT_W};
-const zsurface bar{pixels, CLIENT_W, MENU_H, CLIENT_W};
-const zsurface client{pixels + MENU_H * CLIENT_W, CLIENT_W, CLIENT_H, CLIENT_W};
+std::vector<uint32_t> pixels;
+uint32_t* own_px; // the back end's pixels the frame lies in, or null: the layer's own
+int own_stride;   // their stride in pixels
+zsurface frame, bar, client;
+double scale = 1;   // the frame's scale
+int want_w, want_h; // the frame's size asked for (0: the picture's own size at the scale)
+int cx, cy;         // the client area's top-left in the frame
 HDC clientdc;
 bool btn_down;   // the left button is down
 bool btn_fresh;  // it was pressed since the previous query
@@ -87,6 +96,37 @@ bool in_client(int x, int y) {
 bool in_bar(int x, int y) {
   return x >= 0 && x < CLIENT_W && y >= 0 && y < MENU_H;
 }
+
+// The device size of v of the program's pixels at the frame's scale.
+int dev(int v) {
+  return (int)gdi_dev(scale, v);
+}
+
+// Lays the frame out at the scale and the size asked for: the bar along its top, the client
+// area centred below it (cut where the frame is smaller), everything black.
+void layout() {
+  int pw = dev(CLIENT_W), bh = dev(MENU_H), ch = dev(CLIENT_H);
+  int w = want_w > 0 && want_h > 0 ? want_w : pw, h = want_w > 0 && want_h > 0 ? want_h : bh + ch;
+  uint32_t* px = own_px;
+  int stride = own_stride;
+  if (px) {
+    std::vector<uint32_t>().swap(pixels);
+  } else {
+    pixels.assign((size_t)w * h, 0u);
+    px = pixels.data();
+    stride = w;
+  }
+  frame = zsurface{px, w, h, stride};
+  gdi_fill_px(&frame, 0, 0, w, h, 0);
+  bar = zsurface{px, w, std::min(bh, h), stride};
+  cx = std::max(0, (w - pw) / 2);
+  cy = std::min(h, bh + std::max(0, (h - bh - ch) / 2));
+  client =
+      zsurface{px + (size_t)cy * stride + cx, std::min(pw, w - cx), std::min(ch, h - cy), stride};
+}
+
+// The frame exists before the first window.
+[[maybe_unused]] const bool laid = (layout(), true);
 
 // The message parameter of a point in window coordinates: client x and y in 16 bits each.
 LPARAM client_lp(int x, int y) {
@@ -129,10 +169,14 @@ HWND CreateWindowExA(DWORD, LPCSTR cls, LPCSTR title, DWORD, int, int, int, int,
                         [&](const wclass& k) { return strcasecmp(k.name.c_str(), cls) == 0; });
   if (c == classes.end()) return nullptr;
   wnd = zwnd{c->proc, title ? title : "", true, false};
-  std::fill(std::begin(pixels), std::end(pixels), 0u);
-  if (!clientdc) clientdc = gdi_dc_create(&client);
+  layout();
+  if (!clientdc) {
+    clientdc = gdi_dc_create(&client);
+    gdi_dc_record(clientdc, CLIENT_W, CLIENT_H);
+  }
+  gdi_dc_redraw(clientdc, &client, scale);
   gdi_dc_set_valid(clientdc, true);
-  menubar_init(find_menu(c->menu), &bar);
+  menubar_init(find_menu(c->menu), &bar, scale);
   wnd.proc(&wnd, WM_CREATE, 0, 0);
   return &wnd;
 }
@@ -380,6 +424,55 @@ const zsurface* user_frame(void) {
   return &frame;
 }
 
+// Lays the frame out anew and draws the bar and the client area's record again at the scale.
+void user_layout(double f, int w, int h) {
+  user_layout_in(f, w, h, nullptr, 0);
+}
+
+// The same, in the back end's pixels.
+void user_layout_in(double f, int w, int h, uint32_t* px, int stride) {
+  scale = std::clamp(f, 0.5, 4.0);
+  want_w = w;
+  want_h = h;
+  own_px = px && w > 0 && h > 0 ? px : nullptr;
+  own_stride = stride;
+  layout();
+  if (clientdc) gdi_dc_redraw(clientdc, &client, scale);
+  menubar_scale(&bar, scale);
+  dirty = true;
+}
+
+// The frame's scale.
+double user_scale(void) {
+  return scale;
+}
+
+// The bar takes the rows above its device height; the client area's pixel is found from its
+// place in the frame. A point above the client area but below the bar lies in neither.
+void user_point(int x, int y, int* wx, int* wy) {
+  auto back = [](int v) { return (int)std::floor((v + 0.5) / scale); };
+  if (y >= 0 && y < bar.h) {
+    *wx = back(x);
+    *wy = std::min(back(y), MENU_H - 1);
+    return;
+  }
+  *wx = back(x - cx);
+  *wy = back(y - cy);
+  *wy = *wy >= 0 ? *wy + MENU_H : -1;
+}
+
+// The device position of the middle of the program's pixel (x, y) in window coordinates.
+void user_device(int x, int y, int* dx, int* dy) {
+  auto fwd = [](int v) { return (int)std::floor((v + 0.5) * scale); };
+  if (y < MENU_H) {
+    *dx = fwd(x);
+    *dy = fwd(y);
+    return;
+  }
+  *dx = cx + fwd(x);
+  *dy = cy + fwd(y - MENU_H);
+}
+
 // The main window, or null while there is none.
 HWND user_window(void) {
   return wnd.alive ? &wnd : nullptr;
@@ -404,5 +497,8 @@ void user_reset(void) {
   menubar_reset();
   if (clientdc) gdi_dc_delete(clientdc);
   clientdc = nullptr;
-  std::fill(std::begin(pixels), std::end(pixels), 0u);
+  scale = 1;
+  want_w = want_h = 0;
+  own_px = nullptr;
+  layout();
 }

@@ -28,7 +28,7 @@ set(sleepers "main','__main_argc_argv','__original_main','${sleepers}")
 set(zarn_web_link -O2 -msimd128 "-sASYNCIFY_ONLY=['${sleepers}']" -sGLOBAL_BASE=65536
   -sASYNCIFY -sASYNCIFY_IMPORTS=['zw_wait','zw_refresh']
   -sASYNCIFY_STACK_SIZE=65536 -sMODULARIZE=1 -sEXPORT_NAME=createZarn -sENVIRONMENT=web
-  -sFORCE_FILESYSTEM=1 -sEXPORTED_RUNTIME_METHODS=['FS'] -sINITIAL_MEMORY=33554432
+  -sFORCE_FILESYSTEM=1 -sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString'] -sINITIAL_MEMORY=33554432
   --js-library ${web}/zarnweb.js
   --embed-file ${PROJECT_SOURCE_DIR}/datfil/zarn.beg@/datfil/zarn.beg)
 

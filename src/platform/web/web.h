@@ -23,6 +23,16 @@ void zw_offer(void);
 int zw_png(const uint8_t* rgba, int w, int h, const char* path);
 // Says on the page that the program has ended.
 void zw_ended(void);
+
+// What the page reads of the program (webread.cpp), each a JSON text valid until the next call:
+// the menu bar's commands with their mnemonics and the centres of their items; the state the
+// page's controls show (the reader's failure, shape, levels, handle ranges and pixels, handle
+// boxes, step, the band's lines); and what the description of the picture says after a solve (each
+// state's nodes and shares of its density, the splitting chart's points, the share in the left well
+// at the tunnelling chart's marks).
+const char* zw_menu(void);
+const char* zw_state(void);
+const char* zw_picture(void);
 }
 
 // The kinds of event zw_event gives.

@@ -1,0 +1,130 @@
+// touch.test.mjs: the page on a phone held sideways and a tablet held upright, with touch: it
+// fits the width with no sideways scrolling, its controls are at least 24 x 24 CSS px, a finger
+// that lands beside a handle box drags that handle (and the drag follows the finger), one that
+// lands far from both drags nothing, and no drag on the picture scrolls the page.
+import assert from 'node:assert/strict';
+import {test} from 'node:test';
+
+import {canvas, client, diff, MENU_H, native, open, settle, W} from './helper.mjs';
+
+const H = 710;
+
+// The page's scroll position and how far its content reaches past the viewport's width.
+const place = (page) => page.evaluate(() => [window.scrollX, window.scrollY,
+  document.documentElement.scrollWidth - document.documentElement.clientWidth]);
+
+for (const [width, height] of [[844, 390], [768, 1024]]) {
+  test(`at ${width} x ${height} the page fits the width and its controls a finger`, async () => {
+    const t = await open({width, height, touch: true});
+    try {
+      assert.equal(await t.page.evaluate(() => window.innerWidth), width, 'laid out at the width');
+      assert.deepEqual(await place(t.page), [0, 0, 0], 'no sideways scrolling');
+      const small = await t.page.$$eval('button:not([hidden]), [role=slider], a:not([hidden])',
+        (els) => els.filter((e) => e.offsetParent !== null).map((e) => {
+          const b = e.getBoundingClientRect();
+          return [e.textContent || e.id, b.width, b.height];
+        }).filter(([, w, h]) => w < 24 || h < 24));
+      assert.deepEqual(small, [], 'every control is at least 24 x 24');
+      assert.equal(await t.page.$eval('#turn', (e) => e.offsetParent !== null), false,
+                   'no call to turn the phone');
+    } finally {
+      await t.close();
+    }
+  });
+}
+
+test('a finger 10 CSS px beside the width handle drags it, and the page does not scroll', async () => {
+  const t = await open({width: 844, height: 390, touch: true});
+  try {
+    await t.page.tap('#commands button');
+    await settle(t.page);
+    await t.page.evaluate(() => window.scrollTo(0, 0));
+    const info = await t.page.evaluate(() => window.zarnState.info);
+    const b = await t.page.$eval('#screen', (e) => e.getBoundingClientRect().toJSON());
+    const s = b.width / W;
+    assert.ok(s < 1, 'the picture is scaled down');
+    // Page coordinates to the program's window coordinates, as the page maps them.
+    const prog = ([x, y]) => [Math.floor((x - b.x) / s), Math.floor((y - b.y) * H / b.height)];
+    const [l, top, r, bottom] = info.box1;
+    const cy = b.y + ((top + bottom) / 2) * b.height / H;
+    const finger = [[b.x + r * s + 10, cy], [b.x + r * s - 5, cy + 3], [b.x + r * s - 25, cy - 9]];
+    assert.ok(prog(finger[0])[0] >= r, 'the finger lands outside the box');
+    await t.page.touchscreen.touchStart(...finger[0]);
+    for (const p of finger.slice(1)) {
+      await t.page.touchscreen.touchMove(...p);
+      await settle(t.page);
+    }
+    await t.page.touchscreen.touchEnd();
+    await settle(t.page);
+    // The press goes to the box's centre and every move keeps the finger's offset from it.
+    const c = [Math.floor((l + r) / 2), Math.floor((top + bottom) / 2)];
+    const [fx, fy] = prog(finger[0]);
+    const moves = finger.slice(1).map((p) => {
+      const [x, y] = prog(p);
+      return `move ${x + c[0] - fx} ${y + c[1] - fy - MENU_H}`;
+    });
+    const actions = `get press ${c[0]} ${c[1] - MENU_H} ${moves.join(' ')} release`;
+    const d = diff(client(await canvas(t.page)), native(actions).png);
+    assert.equal(d.count, 0, `the drag: ${d.first}`);
+    assert.ok(diff(client(await canvas(t.page)), native('get').png).count > 0, 'it moved');
+    assert.deepEqual(await place(t.page), [0, 0, 0], 'the page did not scroll');
+    assert.deepEqual(t.errors, []);
+  } finally {
+    await t.close();
+  }
+});
+
+test('a finger far from both handles drags nothing and scrolls nothing', async () => {
+  const t = await open({width: 844, height: 390, touch: true});
+  try {
+    await t.page.tap('#commands button');
+    await settle(t.page);
+    await t.page.evaluate(() => window.scrollTo(0, 0));
+    const info = await t.page.evaluate(() => window.zarnState.info);
+    const b = await t.page.$eval('#screen', (e) => e.getBoundingClientRect().toJSON());
+    const s = b.width / W;
+    const [, top, r, bottom] = info.box1;
+    const y = b.y + ((top + bottom) / 2) * s;
+    await t.page.touchscreen.touchStart(b.x + r * s + 14, y);
+    await t.page.touchscreen.touchMove(b.x + r * s - 20, y - 40);
+    await t.page.touchscreen.touchMove(b.x + r * s - 30, y - 80);
+    await t.page.touchscreen.touchEnd();
+    await settle(t.page);
+    const d = diff(client(await canvas(t.page)), native('get').png);
+    assert.equal(d.count, 0, `nothing moved: ${d.first}`);
+    assert.deepEqual(await place(t.page), [0, 0, 0], 'the page did not scroll');
+  } finally {
+    await t.close();
+  }
+});
+
+test('a phone held upright is asked to turn', async () => {
+  const t = await open({width: 390, height: 844, touch: true});
+  try {
+    assert.equal(await t.page.$eval('#turn', (e) => e.offsetParent !== null), true);
+    assert.match(await t.page.$eval('#turn', (e) => e.textContent), /[Tt]urn the phone/);
+    assert.deepEqual(await place(t.page), [0, 0, 0], 'and it fits the width');
+  } finally {
+    await t.close();
+  }
+});
+
+test("a tap on a slider's track moves its handle there, in the arrows' steps", async () => {
+  const t = await open({width: 844, height: 390, touch: true});
+  try {
+    await t.page.tap('#commands button');
+    await settle(t.page);
+    const before = await t.page.evaluate(() => window.zarnState.info);
+    const b = await t.page.$eval('#u-slider', (e) => e.getBoundingClientRect().toJSON());
+    await t.page.touchscreen.tap(b.x + b.width - 1, b.y + b.height / 2);
+    await settle(t.page);
+    const after = await t.page.evaluate(() => window.zarnState.info);
+    assert.equal(after.uy, after.uy1, 'the height handle is at the top of its range');
+    const up = before.uy - before.uy1;
+    const keys = 'get' + ' key SHIFT+UP'.repeat(Math.floor(up / 10)) + ' key UP'.repeat(up % 10);
+    const d = diff(client(await canvas(t.page)), native(keys).png);
+    assert.equal(d.count, 0, `as the arrows: ${d.first}`);
+  } finally {
+    await t.close();
+  }
+});

@@ -1,0 +1,82 @@
+#!/usr/bin/env python3
+"""Serves the built page on 127.0.0.1: each file with its type, gzip-compressed when the browser
+accepts it (compressed once per file version and kept). The port is reused at once after a
+restart; a port that another program holds moves the server to the next free one.
+
+Usage: tools/webserve.py DIR [PORT]   (PORT 8000 by default)
+"""
+import gzip
+import http.server
+import os
+import sys
+
+TYPES = {
+    ".html": "text/html; charset=utf-8",
+    ".js": "text/javascript; charset=utf-8",
+    ".wasm": "application/wasm",
+    ".png": "image/png",
+    ".css": "text/css; charset=utf-8",
+}
+
+
+class Handler(http.server.SimpleHTTPRequestHandler):
+    """Static files with their types, and gzip for those a browser accepts it for."""
+
+    packed = {}  # path -> (mtime, size, gzipped bytes)
+
+    def log_message(self, fmt, *args):
+        pass
+
+    def guess_type(self, path):
+        return TYPES.get(os.path.splitext(path)[1], "application/octet-stream")
+
+    def send_head(self):
+        path = self.translate_path(self.path)
+        if os.path.isdir(path):
+            path = os.path.join(path, "index.html")
+        if not os.path.isfile(path) or "gzip" not in self.headers.get("Accept-Encoding", ""):
+            return super().send_head()
+        st = os.stat(path)
+        got = self.packed.get(path)
+        if not got or got[:2] != (st.st_mtime, st.st_size):
+            with open(path, "rb") as f:
+                got = (st.st_mtime, st.st_size, gzip.compress(f.read(), 9, mtime=0))
+            self.packed[path] = got
+        self.send_response(200)
+        self.send_header("Content-Type", self.guess_type(path))
+        self.send_header("Content-Encoding", "gzip")
+        self.send_header("Content-Length", str(len(got[2])))
+        self.send_header("Cache-Control", "no-cache")
+        self.send_header("Vary", "Accept-Encoding")
+        self.end_headers()
+        self.wfile.write(got[2])
+        return None
+
+
+def main():
+    if len(sys.argv) not in (2, 3):
+        sys.exit("usage: tools/webserve.py DIR [PORT]")
+    folder, port = sys.argv[1], int(sys.argv[2]) if len(sys.argv) == 3 else 8000
+
+    def handler(*args, **kw):
+        return Handler(*args, directory=folder, **kw)
+
+    # NOTE: ThreadingHTTPServer sets SO_REUSEADDR, so a port in TIME_WAIT after a restart is
+    # taken again; only a port that a running program holds fails to bind.
+    for p in range(port, port + 100):
+        try:
+            server = http.server.ThreadingHTTPServer(("127.0.0.1", p), handler)
+            break
+        except OSError:
+            continue
+    else:
+        sys.exit(f"webserve: no free port from {port} on")
+    print(f"zarn: serving the page at http://127.0.0.1:{p}/ (Ctrl+C stops)", flush=True)
+    try:
+        server.serve_forever()
+    except KeyboardInterrupt:
+        pass
+
+
+if __name__ == "__main__":
+    main()
