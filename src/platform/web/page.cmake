@@ -34,6 +34,7 @@ add_custom_command(OUTPUT ${fonts}/regular.ttf ${fonts}/bold.ttf
   COMMENT "Cutting the fonts down to the program's characters")
 add_custom_target(pagefonts DEPENDS ${fonts}/regular.ttf ${fonts}/bold.ttf)
 
+# NOTE: the memory grows with the frame: three copies of it at up to 4028 x 2840 pixels.
 # NOTE: SHELL: keeps CMake from dropping the second --embed-file as a repeated option.
 # NOTE: the window layer takes addresses below 0x10000 for resource numbers, as Windows does, so
 # the program's data starts above them (GLOBAL_BASE).
@@ -45,7 +46,7 @@ set(sleepers "main','__main_argc_argv','__original_main','${sleepers}")
 set(zarn_web_link -O2 -msimd128 "-sASYNCIFY_ONLY=['${sleepers}']" -sGLOBAL_BASE=65536
   -sASYNCIFY -sASYNCIFY_IMPORTS=['zw_wait','zw_refresh']
   -sASYNCIFY_STACK_SIZE=65536 -sMODULARIZE=1 -sEXPORT_NAME=createZarn -sENVIRONMENT=web
-  -sFORCE_FILESYSTEM=1 -sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString'] -sINITIAL_MEMORY=33554432
+  -sFORCE_FILESYSTEM=1 -sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString'] -sINITIAL_MEMORY=33554432 -sALLOW_MEMORY_GROWTH=1
   --js-library ${web}/zarnweb.js
   "SHELL:--embed-file ${PROJECT_SOURCE_DIR}/datfil/zarn.beg@/datfil/zarn.beg"
   "SHELL:--embed-file ${fonts}@/fonts")

@@ -35,6 +35,7 @@
   let sayTimer = 0;
   let described = '';      // the solve the description was written for
   let device = [W, H];     // the canvas's size in device pixels that fit() chose
+  let ratio = 0;           // the devicePixelRatio fit() chose it for
   let fonts = null;        // the page's copy of the fonts loading, then loaded (true) or not
 
   // What the tests and the measurements read: when the first frame came, when frames came, how
@@ -58,6 +59,7 @@
   // past the window or stays smaller than it.
   function fit() {
     const full = document.fullscreenElement === stage, dpr = window.devicePixelRatio || 1;
+    ratio = window.devicePixelRatio;
     const aw = full ? window.innerWidth : document.documentElement.clientWidth;
     const ah = window.innerHeight;
     let s = Math.min(aw / W, ah / H);
@@ -68,8 +70,11 @@
       canvas.style.imageRendering = s * dpr >= 1 ? 'pixelated' : 'auto';
       return;
     }
+    // The picture's edges at the scale rounded, as the program rounds them, within the window.
     s = Math.min(Math.max(s * dpr, 0.5), 4);
-    device = [Math.floor(W * s + 1e-6), Math.floor(H * s + 1e-6)];
+    const room = (n, css) => Math.max(Math.min(Math.round(n * s), Math.floor(css * dpr + 1e-6)),
+                                      Math.round(n * 0.5));
+    device = [room(W, aw), room(H, ah)];
     canvas.style.width = device[0] / dpr + 'px';
     canvas.style.height = device[1] / dpr + 'px';
     if (run && run.told && (run.told[0] !== device[0] || run.told[1] !== device[1])) {
@@ -78,7 +83,8 @@
     }
   }
 
-  // Fits the canvas again whenever devicePixelRatio changes (a zoom, another screen).
+  // Fits the canvas again whenever devicePixelRatio changes (a zoom, another screen); each frame
+  // looks too, as not every browser tells.
   function watchRatio() {
     matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener('change', () => {
       fit();
@@ -198,6 +204,7 @@
         r.last = [new Uint8ClampedArray(bytes), w, h];
         return;
       }
+      if (window.devicePixelRatio !== ratio) fit();
       if (canvas.width !== w || canvas.height !== h) {
         canvas.width = w;
         canvas.height = h;
