@@ -92,7 +92,8 @@ for (const k of windows) {
 }
 
 // Drags the width handle in the page at a DPR (CSS pixels are the program's at 1040 x 710) with
-// the trace on; the trace.
+// the trace on, through points between pixels (two device pixels to a CSS pixel at DPR 2); the
+// trace.
 async function dragTrace(dpr) {
   const dir = tempdir();
   const t = await open({pin: false, dpr, width: 1040, height: 710, downloads: dir});
@@ -100,7 +101,7 @@ async function dragTrace(dpr) {
     assert.equal(await openParams(t.page, paramFile(traceParams())), 'started');
     assert.equal((await sizes(t.page)).w, W * dpr);
     await click(t.page, ...item('get'));
-    await drag(t.page, [[580, 100], [575, 101], [563, 104], [552, 110]]);
+    await drag(t.page, [[580.25, 100.5], [575.75, 101.25], [563.5, 104.75], [552.75, 110.5]]);
     await t.page.click('#trace');
     assert.deepEqual(await t.downloads.wait(1), ['zarn.out']);
     return fs.readFileSync(path.join(dir, 'zarn.out'), 'latin1');
