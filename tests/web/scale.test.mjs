@@ -9,7 +9,7 @@ import path from 'node:path';
 import {test} from 'node:test';
 
 import {canvas, click, crop, diff, drag, H, item, native, open, openParams, paramFile, settle,
-        tempdir, traceParams, W} from './helper.mjs';
+        tempdir, traceParams, W, withLine, DEFAULT_PARAMS} from './helper.mjs';
 
 // How far the page's picture may lie from the native one at a scale other than 1: at most 1 % of
 // its pixels differ at all, and at most 0.2 % by more than 64 of 255 in a colour (glyphs drawn by
@@ -122,6 +122,9 @@ test('a drag at DPR 2 gives the trace of the same drag at DPR 1 and of the nativ
 test('a change of DPR and a resize during a run are followed at the next frame', async () => {
   const t = await open({pin: false, dpr: 1, width: 1040, height: 710});
   try {
+    // A run ten times longer, so that a busy machine cannot end it first.
+    const long = withLine(6, DEFAULT_PARAMS.split('\n')[5].replace(/^\s*240\b/, '2400'));
+    assert.equal(await openParams(t.page, paramFile(long)), 'started');
     await click(t.page, ...item('get'));
     await t.page.mouse.click(...item('run'), {delay: 100});
     await t.page.waitForFunction(() => window.zarnState.info && window.zarnState.info.step > 5);
