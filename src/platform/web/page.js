@@ -77,6 +77,9 @@
     device = [room(W, aw), room(H, ah)];
     canvas.style.width = device[0] / dpr + 'px';
     canvas.style.height = device[1] / dpr + 'px';
+    // NOTE: a box the browser lays out a fraction of a pixel off its backing store is then shown
+    // pixel for pixel rather than smoothed.
+    canvas.style.imageRendering = 'pixelated';
     if (run && run.told && (run.told[0] !== device[0] || run.told[1] !== device[1])) {
       run.told = device;
       run.push(SIZE, ...device);

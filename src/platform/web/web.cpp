@@ -1,6 +1,8 @@
-// web.cpp: the back end of the browser page. The frame goes to the page's canvas; the page's
-// input events come in through a queue; waits sleep in the browser (ASYNCIFY) until an event or
-// the timeout, and the animation's button polls present once per display refresh.
+// web.cpp: the back end of the browser page. The frame goes to the page's canvas, laid out for
+// the canvas's device pixels at the largest scale that fits them (the window's rule); the page's
+// input events come in through a queue, the pointer's mapped back by the page through zw_point;
+// waits sleep in the browser (ASYNCIFY) until an event or the timeout, and the animation's button
+// polls present once per display refresh.
 #include <vector>
 
 #include <emscripten.h>
