@@ -9,7 +9,7 @@ case "${1:-}" in
   "" | --build-only) ;;
   *) echo "usage: ./web.sh [--build-only]" >&2; exit 2 ;;
 esac
-tools/setup.sh emscripten python3
+tools/setup.sh emscripten python3 python3-fonttools
 echo "zarn: building the page, about a minute the first time"
 tools/webpage.sh build build-web
 if [ "${1:-}" = --build-only ]; then

@@ -66,10 +66,13 @@ bool write_table(FILE* out) {
       count++;
     }
     std::fprintf(out, "};\n");
+    zfontem em = freetype_em(f);
     freetype_glyphs.close(f);
-    char line[160];
-    std::snprintf(line, sizeof line, "  {%d, %d, %s, %d, %d, %d, font%d},\n", height, width,
-                  bold ? "true" : "false", cellh, ascent, count, n);
+    char line[240];
+    std::snprintf(line, sizeof line,
+                  "  {%d, %d, %s, %d, %d, {%.17g, %.17g, %.17g, %.17g}, %d, font%d},\n", height,
+                  width, bold ? "true" : "false", cellh, ascent, em.x, em.y, em.ascent, em.descent,
+                  count, n);
     fonts.push_back(line);
     n++;
   }

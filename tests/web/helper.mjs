@@ -40,7 +40,9 @@ export async function serve(dir) {
 // Opens the page (the served index.html, or zarn.html from disk with {file: true}) in headless
 // Chromium at a viewport (a phone's or a tablet's with {touch: true}: touch events, the page laid
 // out at the device's width), waits for the first frame, and collects console errors and page
-// errors. {browser: 'firefox'} opens it in Firefox ESR instead of Chromium.
+// errors. {browser: 'firefox'} opens it in Firefox ESR instead of Chromium. The picture is pinned
+// at 1:1 (?scale=1), as the tests that compare it with the native one need, unless {pin: false}
+// lets it fill the window at the screen's resolution; {dpr} sets devicePixelRatio.
 export async function open(opts = {}) {
   const server = opts.file ? null : await serve(PAGE);
   const firefox = opts.browser === 'firefox';
@@ -60,9 +62,12 @@ export async function open(opts = {}) {
   });
   page.on('pageerror', (e) => errors.push(e.message));
   await page.setViewport({width: opts.width || 1100, height: opts.height || 800,
-                          isMobile: !!opts.touch, hasTouch: !!opts.touch});
+                          isMobile: !!opts.touch, hasTouch: !!opts.touch,
+                          deviceScaleFactor: opts.dpr || 1});
   const downloads = opts.downloads ? await allowDownloads(browser, opts.downloads) : null;
-  await page.goto(opts.file ? 'file://' + path.join(PAGE, 'zarn.html') : server.url + 'index.html');
+  const query = opts.pin === false ? '' : '?scale=1';
+  await page.goto((opts.file ? 'file://' + path.join(PAGE, 'zarn.html') : server.url + 'index.html') +
+                  query);
   await page.waitForFunction(() => window.zarnState && window.zarnState.firstFrame > 0);
   await settle(page);
   return {
@@ -127,14 +132,14 @@ export function item(name) {
 
 // The canvas's pixels: {w, h, data} with RGBA bytes.
 export async function canvas(page) {
-  const b64 = await page.evaluate(() => {
+  const [w, h, b64] = await page.evaluate(() => {
     const c = document.getElementById('screen');
     const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
     let s = '';
     for (let i = 0; i < d.length; i += 0x8000) s += String.fromCharCode(...d.subarray(i, i + 0x8000));
-    return btoa(s);
+    return [c.width, c.height, btoa(s)];
   });
-  return {w: W, h: H, data: Buffer.from(b64, 'base64')};
+  return {w, h, data: Buffer.from(b64, 'base64')};
 }
 
 // Decodes an 8-bit RGB or RGBA PNG without interlacing into {w, h, data} with RGBA bytes.

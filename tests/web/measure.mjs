@@ -1,8 +1,9 @@
 // measure.mjs: the page's figures, as medians: load to first frame (served and from disk), the
 // gzipped size of what a browser fetches, the cost of one drag step in the page against the
 // native one (bench_app's BM_DragStep) in the same run, frames per second during a run, and the
-// page's CPU while it waits (the page's own elements brought up to date at every frame). Not a
-// test: it prints the numbers.
+// page's CPU while it waits (the page's own elements brought up to date at every frame); the drag
+// step and the run also at devicePixelRatio 2, where the program draws at scale 2. Not a test: it
+// prints the numbers.
 // Usage, from the repository root after ./test.sh: node tests/web/measure.mjs build/bench/bench_app
 // (ZARN_PAGE, ZARNSHOT and ZARN_SOURCE_DIR may name another page, zarnshot and source folder).
 import {spawnSync} from 'node:child_process';
@@ -33,8 +34,8 @@ async function loads(opts, n) {
 // The program's work for each of n moves over the width handle, each sent right after the
 // previous one's frame (so that its present comes later, in a wake of its own): drag steps with
 // the button held, else moves that change nothing (the cost of a wake alone).
-async function dragSteps(n, held) {
-  const p = await open();
+async function dragSteps(n, held, opts = {}) {
+  const p = await open(opts);
   await click(p.page, ...item('get'));
   await p.page.mouse.move(580, 100);
   if (held) await p.page.mouse.down();
@@ -61,8 +62,8 @@ async function dragSteps(n, held) {
 }
 
 // Frame intervals of a whole run, and the CPU time the page took while idle for 3 s.
-async function runAndIdle() {
-  const p = await open();
+async function runAndIdle(opts = {}) {
+  const p = await open(opts);
   await click(p.page, ...item('get'));
   const cdp = await p.page.createCDPSession();
   await cdp.send('Performance.enable');
@@ -105,3 +106,11 @@ console.log(`run: ${frames.length} frames, median interval ${median(gaps).toFixe
             `(${(1000 / median(gaps)).toFixed(1)} per second), ${dropped} intervals over 1.5x; ` +
             `whole run ${((frames.at(-1) - frames[0]) / 1000).toFixed(2)} s`);
 console.log(`idle: ${(idle * 1000).toFixed(1)} ms of main-thread tasks in 3 s`);
+
+// At DPR 2 in a window that holds the picture at one CSS pixel a picture pixel: scale 2.
+const dpr2 = {pin: false, dpr: 2, width: 1040, height: 710};
+const steps2 = await dragSteps(300, true, dpr2), run2 = await runAndIdle(dpr2);
+const over2 = run2.gaps.filter((g) => g > 1.5 * median(run2.gaps)).length;
+console.log(`at DPR 2 (scale 2): drag step median ${median(steps2).toFixed(3)} ms (300 steps); ` +
+            `run: ${run2.frames.length} frames, median interval ${median(run2.gaps).toFixed(2)} ms ` +
+            `(${(1000 / median(run2.gaps)).toFixed(1)} per second), ${over2} intervals over 1.5x`);

@@ -13,9 +13,12 @@ const H = 710;
 const place = (page) => page.evaluate(() => [window.scrollX, window.scrollY,
   document.documentElement.scrollWidth - document.documentElement.clientWidth]);
 
-for (const [width, height] of [[844, 390], [768, 1024]]) {
-  test(`at ${width} x ${height} the page fits the width and its controls a finger`, async () => {
-    const t = await open({width, height, touch: true});
+// Pinned at 1:1, and at the screen's resolution of a phone (DPR 3).
+for (const [width, height, pin] of [[844, 390, true], [768, 1024, true], [844, 390, false],
+                                    [768, 1024, false]]) {
+  const at = pin ? '' : ' at DPR 3';
+  test(`at ${width} x ${height}${at} the page fits the width and its controls a finger`, async () => {
+    const t = await open({width, height, touch: true, pin, dpr: pin ? 1 : 3});
     try {
       assert.equal(await t.page.evaluate(() => window.innerWidth), width, 'laid out at the width');
       assert.deepEqual(await place(t.page), [0, 0, 0], 'no sideways scrolling');

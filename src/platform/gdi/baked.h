@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "gdi/glyphs.h"
+
 // One glyph: its character code, placement, size, advance, and where its coverage starts in
 // baked_cov (w x h bytes, top row first).
 struct zbakedglyph {
@@ -13,11 +15,13 @@ struct zbakedglyph {
   uint32_t off;
 };
 
-// One font: the request it answers, its cell, and its glyphs in increasing code order.
+// One font: the request it answers, its cell, its em and unrounded cell at scale 1 (for the
+// glyphs at other scales), and its glyphs in increasing code order.
 struct zbakedfont {
   int height, width;
   bool bold;
   int cellh, ascent;
+  zfontem em;
   int nglyphs;
   const zbakedglyph* glyphs;
 };

@@ -23,6 +23,7 @@ namespace {
 struct ftfont {
   FT_Face face;
   FT_Size size;
+  zfontem em;
 };
 
 FT_Library ftlib;
@@ -124,7 +125,8 @@ void* ft_open(const zfontreq* req, int* height, int* ascent) {
     FT_Done_Size(size);
     return nullptr;
   }
-  return new ftfont{face, size};
+  return new ftfont{
+      face, size, {sx * face->units_per_EM, sy * face->units_per_EM, asc * sy, desc * sy}};
 }
 
 // Renders the glyph of a character code; one without a grey bitmap keeps only its advance.
@@ -156,3 +158,8 @@ void ft_close(void* font) {
 } // namespace
 
 const zglyphsrc freetype_glyphs = {ft_open, ft_render, ft_close};
+
+// The em and the cell of a font the FreeType source opened.
+zfontem freetype_em(void* font) {
+  return static_cast<ftfont*>(font)->em;
+}

@@ -1,7 +1,7 @@
 // glyphs.h: where text gets its glyphs. The text code (text.cpp) owns the cell, the Symbol
 // mapping, the glyph cache, blending, extents and the API calls; a glyph source sizes a font and
 // renders its glyphs. Natively that is FreeType (ftglyphs.cpp); in the browser it is a table
-// baked by the native FreeType source (baked.cpp).
+// baked by the native FreeType source (baked.cpp), and the browser's own text at other scales.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -33,9 +33,19 @@ struct zglyphsrc {
   void (*close)(void* font);
 };
 
-// The native source (ftglyphs.cpp) and the baked one (baked.cpp).
+// The native source (ftglyphs.cpp), the baked one (baked.cpp) and the page's, baked at scale 1
+// and drawn by the browser at other scales (web/webglyphs.cpp).
 extern const zglyphsrc freetype_glyphs;
 extern const zglyphsrc baked_glyphs;
+extern const zglyphsrc web_glyphs;
+
+// A sized font's em in x and y, and its cell's ascent and descent, in unrounded pixels: what a
+// source with another rasteriser needs to size the same font at another scale.
+struct zfontem {
+  double x, y, ascent, descent;
+};
+// The em and the cell of a font the FreeType source opened.
+zfontem freetype_em(void* font);
 
 // Fonts made from now on take their glyphs from the source; fonts made before keep theirs.
 void gdi_set_glyphs(const zglyphsrc* src);

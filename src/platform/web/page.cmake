@@ -16,8 +16,26 @@ endif()
 
 add_library(zarnpage OBJECT ${zarn_page_sources} ${table})
 target_include_directories(zarnpage PUBLIC include src/platform)
-target_compile_definitions(zarnpage PRIVATE ZARN_GLYPHS=baked_glyphs)
+target_compile_definitions(zarnpage PRIVATE ZARN_GLYPHS=web_glyphs)
 
+# The fonts the browser draws the text with at scales other than 1: the program's two faces cut
+# down to the characters the text code can ask for (Latin-1 and the Symbol font's Greek).
+# NOTE: Debian's python3 runs it, which python3-fonttools is installed for.
+set(fontdir /usr/share/fonts/truetype/liberation2)
+set(fonts ${CMAKE_BINARY_DIR}/fonts)
+set(chars "U+0020-007E,U+00A0-00FF,U+0391-03A9,U+03B1-03C9,U+03D1,U+03D5,U+03D6")
+add_custom_command(OUTPUT ${fonts}/regular.ttf ${fonts}/bold.ttf
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${fonts}
+  COMMAND /usr/bin/python3 -m fontTools.subset ${fontdir}/LiberationSans-Regular.ttf --unicodes=${chars}
+          --layout-features= --no-hinting --output-file=${fonts}/regular.ttf
+  COMMAND /usr/bin/python3 -m fontTools.subset ${fontdir}/LiberationSans-Bold.ttf --unicodes=${chars}
+          --layout-features= --no-hinting --output-file=${fonts}/bold.ttf
+  DEPENDS ${fontdir}/LiberationSans-Regular.ttf ${fontdir}/LiberationSans-Bold.ttf
+  COMMENT "Cutting the fonts down to the program's characters")
+add_custom_target(pagefonts DEPENDS ${fonts}/regular.ttf ${fonts}/bold.ttf)
+
+# NOTE: the memory grows with the frame: three copies of it at up to 4028 x 2840 pixels.
+# NOTE: SHELL: keeps CMake from dropping the second --embed-file as a repeated option.
 # NOTE: the window layer takes addresses below 0x10000 for resource numbers, as Windows does, so
 # the program's data starts above them (GLOBAL_BASE).
 # NOTE: only the functions on the browser's list (sleepers.cmake) are made able to sleep
@@ -28,16 +46,20 @@ set(sleepers "main','__main_argc_argv','__original_main','${sleepers}")
 set(zarn_web_link -O2 -msimd128 "-sASYNCIFY_ONLY=['${sleepers}']" -sGLOBAL_BASE=65536
   -sASYNCIFY -sASYNCIFY_IMPORTS=['zw_wait','zw_refresh']
   -sASYNCIFY_STACK_SIZE=65536 -sMODULARIZE=1 -sEXPORT_NAME=createZarn -sENVIRONMENT=web
-  -sFORCE_FILESYSTEM=1 -sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString'] -sINITIAL_MEMORY=33554432
+  -sFORCE_FILESYSTEM=1 -sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString'] -sINITIAL_MEMORY=33554432 -sALLOW_MEMORY_GROWTH=1
   --js-library ${web}/zarnweb.js
-  --embed-file ${PROJECT_SOURCE_DIR}/datfil/zarn.beg@/datfil/zarn.beg)
+  "SHELL:--embed-file ${PROJECT_SOURCE_DIR}/datfil/zarn.beg@/datfil/zarn.beg"
+  "SHELL:--embed-file ${fonts}@/fonts")
 
 # zarn.js and zarn.wasm, and the same in one .js for the single file.
 add_executable(zarn $<TARGET_OBJECTS:zarnpage>)
 add_executable(zarn_single $<TARGET_OBJECTS:zarnpage>)
 target_link_options(zarn PRIVATE ${zarn_web_link})
 target_link_options(zarn_single PRIVATE ${zarn_web_link} -sSINGLE_FILE=1)
-set_target_properties(zarn zarn_single PROPERTIES SUFFIX .js LINK_DEPENDS ${web}/zarnweb.js)
+set_target_properties(zarn zarn_single PROPERTIES SUFFIX .js
+  LINK_DEPENDS "${web}/zarnweb.js;${fonts}/regular.ttf;${fonts}/bold.ttf")
+add_dependencies(zarn pagefonts)
+add_dependencies(zarn_single pagefonts)
 
 # The pages: index.html beside its scripts, and zarn.html with the scripts written into it.
 add_custom_command(OUTPUT index.html page.js zarn.html

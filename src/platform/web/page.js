@@ -1,5 +1,6 @@
-// page.js: the page around the program: the canvas at 1:1 (scaled down in a small window, as
-// large as the screen in full screen), the browser's mouse, touch and keys for the program, and
+// page.js: the page around the program: the canvas as large as the window holds it, drawn by the
+// program at the screen's own resolution (the query ?scale=1 pins it at 1:1, as the tests that
+// compare pixels need), the browser's mouse, touch and keys for the program, and
 // around the picture what a picture cannot carry: the commands as buttons, the two handles as
 // sliders, the readout in a live region, a description of the picture, the list of keys. A
 // parameter file from the user's computer starts the program again once the program's reader
@@ -10,7 +11,8 @@
 (function () {
   'use strict';
   const W = 1007, H = 710;
-  const PRESS = 1, RELEASE = 2, MOVE = 3, KEY = 4, MODS = 5;
+  const PRESS = 1, RELEASE = 2, MOVE = 3, KEY = 4, MODS = 5, SIZE = 6;
+  const PIN = new URLSearchParams(location.search).get('scale') === '1';
   const SHIFT = 1, CTRL = 2, ALT = 4;
   const VK_LEFT = 0x25, VK_UP = 0x26, VK_RIGHT = 0x27, VK_DOWN = 0x28, VK_ESC = 0x1B;
   const SLOP = 12;         // CSS px around a handle box in which a finger or a pen grabs it
@@ -32,6 +34,9 @@
   let said = '';           // the band's text as the live region last said it
   let sayTimer = 0;
   let described = '';      // the solve the description was written for
+  let device = [W, H];     // the canvas's size in device pixels that fit() chose
+  let ratio = 0;           // the devicePixelRatio fit() chose it for
+  let fonts = null;        // the page's copy of the fonts loading, then loaded (true) or not
 
   // What the tests and the measurements read: when the first frame came, when frames came, how
   // long the program worked at each wake (ms), the number of starts and of refused files,
@@ -44,19 +49,113 @@
   });
   Object.defineProperty(state, 'info', {get: () => info});
 
-  // Sizes the canvas on the page: 1:1, smaller when the window is, as large as the screen in
-  // full screen. Where a program pixel covers a device pixel or more it stays crisp (no blur
-  // between pixels); below that it is smoothed. The controls follow below the picture.
-  // NOTE: smoothing, not dropping rows and columns, keeps the one-pixel curves and axes visible.
+  // Sizes the canvas on the page as large as the window holds it (the controls follow below the
+  // picture, or beside it on a phone held sideways), its backing store its box times
+  // devicePixelRatio, which the program is told to draw at (at the next frame during a run).
+  // Pinned at 1:1, the picture keeps its own pixels: smaller when the window is, and as large as
+  // the screen only in full screen, crisp where a program pixel covers a device pixel or more and
+  // smoothed below that.
+  // NOTE: the program draws at 0.5 to 4 device pixels a picture pixel; beyond them the box grows
+  // past the window or stays smaller than it.
   function fit() {
-    const full = document.fullscreenElement === stage;
+    const full = document.fullscreenElement === stage, dpr = window.devicePixelRatio || 1;
+    ratio = window.devicePixelRatio;
     const aw = full ? window.innerWidth : document.documentElement.clientWidth;
     const ah = window.innerHeight;
     let s = Math.min(aw / W, ah / H);
-    if (!full || s < 1) s = Math.min(1, s);
-    canvas.style.width = Math.floor(W * s) + 'px';
-    canvas.style.height = Math.floor(H * s) + 'px';
-    canvas.style.imageRendering = s * window.devicePixelRatio >= 1 ? 'pixelated' : 'auto';
+    if (PIN) {
+      if (!full || s < 1) s = Math.min(1, s);
+      canvas.style.width = Math.floor(W * s) + 'px';
+      canvas.style.height = Math.floor(H * s) + 'px';
+      canvas.style.imageRendering = s * dpr >= 1 ? 'pixelated' : 'auto';
+      return;
+    }
+    // The picture's edges at the scale rounded, as the program rounds them, within the window.
+    s = Math.min(Math.max(s * dpr, 0.5), 4);
+    const room = (n, css) => Math.max(Math.min(Math.round(n * s), Math.floor(css * dpr + 1e-6)),
+                                      Math.round(n * 0.5));
+    device = [room(W, aw), room(H, ah)];
+    canvas.style.width = device[0] / dpr + 'px';
+    canvas.style.height = device[1] / dpr + 'px';
+    // NOTE: a box the browser lays out a fraction of a pixel off its backing store is then shown
+    // pixel for pixel rather than smoothed.
+    canvas.style.imageRendering = 'pixelated';
+    if (run && run.told && (run.told[0] !== device[0] || run.told[1] !== device[1])) {
+      run.told = device;
+      run.push(SIZE, ...device);
+    }
+  }
+
+  // Fits the canvas again whenever devicePixelRatio changes (a zoom, another screen); each frame
+  // looks too, as not every browser tells.
+  function watchRatio() {
+    matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener('change', () => {
+      fit();
+      watchRatio();
+    }, {once: true});
+  }
+
+  // Loads the page's copy of the fonts from an instance's file system, once for every instance;
+  // the instance starts once they are loaded (or have failed: its text at scales other than 1 is
+  // then not drawn).
+  function loadFonts(mod) {
+    if (fonts === true) return;
+    if (!fonts) {
+      fonts = Promise.all([['zarn-regular', '/fonts/regular.ttf'], ['zarn-bold', '/fonts/bold.ttf']]
+        .map(([name, p]) => {
+          const face = new FontFace(name, mod.FS.readFile(p));
+          document.fonts.add(face);
+          return face.load();
+        })).then(() => {
+        fonts = true;
+      }, (e) => {
+        console.warn('zarn: no fonts for the picture at this scale: ' + e);
+      });
+    }
+    mod.addRunDependency('zarn-fonts');
+    fonts.then(() => mod.removeRunDependency('zarn-fonts'));
+  }
+
+  // The glyph of a character code in the page's copy of the font at an em of emx x emy pixels:
+  // {box: [left, top, w, h, advance], cov: coverage bytes}, as FreeType gives them, with the
+  // pen at a pixel's corner on the baseline; null while the fonts are not loaded.
+  const gcanvas = document.createElement('canvas');
+  const gctx = gcanvas.getContext('2d', {willReadFrequently: true});
+  function glyph(emx, emy, bold, code) {
+    if (fonts !== true) return null;
+    const ch = String.fromCodePoint(code), font = `${emy}px "zarn-${bold ? 'bold' : 'regular'}"`;
+    const k = emx / emy;
+    gctx.setTransform(1, 0, 0, 1, 0, 0);
+    gctx.font = font;
+    const m = gctx.measureText(ch), adv = Math.round(m.width * k);
+    const l = Math.ceil(m.actualBoundingBoxLeft * k) + 1, a = Math.ceil(m.actualBoundingBoxAscent) + 1;
+    const w = l + Math.ceil(m.actualBoundingBoxRight * k) + 1;
+    const h = a + Math.ceil(m.actualBoundingBoxDescent) + 1;
+    if (!(w > 2 && h > 2)) return {box: [0, 0, 0, 0, adv], cov: new Uint8Array(0)};
+    if (gcanvas.width < w || gcanvas.height < h) {
+      gcanvas.width = Math.max(gcanvas.width, w);
+      gcanvas.height = Math.max(gcanvas.height, h);
+    }
+    gctx.clearRect(0, 0, w, h);
+    gctx.font = font;
+    gctx.fillStyle = '#000';
+    gctx.setTransform(k, 0, 0, 1, l, a);
+    gctx.fillText(ch, 0, 0);
+    const px = gctx.getImageData(0, 0, w, h).data;
+    let x0 = w, x1 = 0, y0 = h, y1 = 0;
+    for (let y = 0; y < h; y++)
+      for (let x = 0; x < w; x++)
+        if (px[(y * w + x) * 4 + 3]) {
+          x0 = Math.min(x0, x);
+          x1 = Math.max(x1, x + 1);
+          y0 = Math.min(y0, y);
+          y1 = Math.max(y1, y + 1);
+        }
+    if (x1 <= x0) return {box: [0, 0, 0, 0, adv], cov: new Uint8Array(0)};
+    const cov = new Uint8Array((x1 - x0) * (y1 - y0));
+    for (let y = y0; y < y1; y++)
+      for (let x = x0; x < x1; x++) cov[(y - y0) * (x1 - x0) + x - x0] = px[(y * w + x) * 4 + 3];
+    return {box: [x0 - l, a - y0, x1 - x0, y1 - y0, adv], cov: cov};
   }
 
   // Appends to a list of the last 2000 values.
@@ -90,19 +189,28 @@
   function makeRun(f, quiet) {
     const r = {alive: true, quiet: quiet, file: f, queue: [], wake: null, forever: false,
                running: false, timer: 0, fs: null, dir: null, woke: 0, size: null, last: null,
-               errs: [], ready: null, module: null, pending: false};
+               errs: [], ready: null, module: null, pending: false, told: null};
     r.open = function (w, h) {
       r.size = [w, h];
       if (r.quiet) return;
-      canvas.width = w;
-      canvas.height = h;
       fit();
     };
+    // The size the program lays its frame out for (0 x 0 while pinned); fit() tells it later ones.
+    r.device = function () {
+      r.told = device;
+      return PIN ? [0, 0] : device;
+    };
+    r.glyph = glyph;
     r.show = function (bytes, w, h) {
       if (!r.alive) return;
       if (r.quiet) {
         r.last = [new Uint8ClampedArray(bytes), w, h];
         return;
+      }
+      if (window.devicePixelRatio !== ratio) fit();
+      if (canvas.width !== w || canvas.height !== h) {
+        canvas.width = w;
+        canvas.height = h;
       }
       const px = new Uint8ClampedArray(bytes.buffer, bytes.byteOffset, w * h * 4);
       ctx.putImageData(new ImageData(px, w, h), 0, 0);
@@ -228,6 +336,7 @@
         }
         // Files offered before keep their numbers taken, as in one working directory.
         for (const name of given) mod.FS.writeFile(name, new Uint8Array(0));
+        loadFonts(mod);
       }],
     };
     createZarn(m);
@@ -299,6 +408,7 @@
     fresh(p);
     if (p.size) p.open(...p.size);
     if (p.last) p.show(...p.last);
+    fit();
     later(p);
   }
 
@@ -564,11 +674,18 @@
 
   // --- the canvas: pointer and keys ---
 
-  // Window coordinates of the program for a pointer event.
+  // Window coordinates of the program for a pointer event: its device pixel on the canvas, mapped
+  // back by the program's layout (by the ratio of the sizes before the program has one).
   function at(e) {
     const b = canvas.getBoundingClientRect();
-    return [Math.floor((e.clientX - b.left) * W / b.width),
-            Math.floor((e.clientY - b.top) * H / b.height)];
+    const x = Math.floor((e.clientX - b.left) * canvas.width / b.width);
+    const y = Math.floor((e.clientY - b.top) * canvas.height / b.height);
+    const m = run && run.module;
+    if (!m || !m._zw_point || !run.told) {
+      return [Math.floor(x * W / canvas.width), Math.floor(y * H / canvas.height)];
+    }
+    const p = m._zw_point(x, y);
+    return [p >> 16, (p << 16) >> 16];
   }
 
   // For a finger or a pen at (x, y): the offset to the centre of the handle box within slop
@@ -750,6 +867,7 @@
   });
   document.addEventListener('fullscreenchange', fit);
   window.addEventListener('resize', fit);
+  watchRatio();
 
   // NOTE: the program is started first, so that its download and compilation overlap the page's
   // first layout.

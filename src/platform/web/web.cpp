@@ -1,9 +1,14 @@
-// web.cpp: the back end of the browser page. The frame goes to the page's canvas; the page's
-// input events come in through a queue; waits sleep in the browser (ASYNCIFY) until an event or
-// the timeout, and the animation's button polls present once per display refresh.
+// web.cpp: the back end of the browser page. The frame goes to the page's canvas, laid out for
+// the canvas's device pixels at the largest scale that fits them (the window's rule); the page's
+// input events come in through a queue, the pointer's mapped back by the page through zw_point;
+// waits sleep in the browser (ASYNCIFY) until an event or the timeout, and the animation's button
+// polls present once per display refresh.
 #include <vector>
 
+#include <emscripten.h>
+
 #include "backend.h"
+#include "sdl/fit.h"
 #include "web/web.h"
 
 namespace {
@@ -11,6 +16,15 @@ namespace {
 const double refresh_ms = 1000.0 / 60;
 double last = -1e9; // time of the previous present
 bool opened;
+
+// Lays the frame out for the canvas's device size, at the largest scale that fits it; 0 x 0 keeps
+// the picture at 1:1.
+void fit_canvas(int w, int h) {
+  if (w > 0 && h > 0)
+    user_layout(fit_scale(w, h, CLIENT_W, MENU_H, CLIENT_H), w, h);
+  else
+    user_layout(1, 0, 0);
+}
 
 // Hands the queued events to the layer.
 void take_events() {
@@ -31,6 +45,9 @@ void take_events() {
       break;
     case ZE_MODS:
       user_mods(ev[1]);
+      break;
+    case ZE_SIZE:
+      fit_canvas(ev[1], ev[2]);
       break;
     }
   }
@@ -58,10 +75,20 @@ bool be_init(void) {
   return true;
 }
 
-// Sizes the canvas to the window.
+// Sizes the canvas to the window, and the frame to the canvas's device pixels.
 void be_open(const char*, int w, int h) {
   zw_open(w, h);
+  int32_t wh[2] = {0, 0};
+  zw_size(wh);
+  fit_canvas(wh[0], wh[1]);
   opened = true;
+}
+
+// The program's window coordinates of a device pixel of the canvas.
+EMSCRIPTEN_KEEPALIVE int zw_point(int x, int y) {
+  int wx = 0, wy = 0;
+  user_point(x, y, &wx, &wy);
+  return (int)((uint32_t)wx << 16 | (uint32_t)(wy & 0xFFFF));
 }
 
 // Shows the frame on the canvas; a paced present first waits for the display's next refresh.

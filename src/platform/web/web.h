@@ -3,9 +3,19 @@
 #pragma once
 #include <cstdint>
 
+#include "gdi/gdi.h"
+
 extern "C" {
 // Sizes the canvas to w x h pixels.
 void zw_open(int w, int h);
+// The canvas's size in device pixels (its box times devicePixelRatio) into wh; 0 x 0 while the
+// picture is pinned at 1:1.
+void zw_size(int32_t wh[2]);
+// Draws the character code with the page's copy of the font (bold or regular) at an em of emx x
+// emy pixels: its left, top, width, height and advance into box, and the number of coverage bytes
+// (w x h, top row first) that zw_glyph_take then copies; -1 when the page cannot draw it.
+int zw_glyph(double emx, double emy, int bold, int code, int32_t box[5]);
+void zw_glyph_take(uint8_t* cov);
 // Shows w x h pixels, RGBA bytes, top row first, on the canvas.
 void zw_show(const uint8_t* rgba, int w, int h);
 // Sleeps until an input event is queued, at most ms milliseconds (-1: without end).
@@ -33,10 +43,14 @@ void zw_ended(void);
 const char* zw_menu(void);
 const char* zw_state(void);
 const char* zw_picture(void);
+// The program's window coordinates of the canvas's device pixel (x, y), as (x << 16) | (y &
+// 0xFFFF).
+int zw_point(int x, int y);
 }
 
 // The kinds of event zw_event gives.
-enum { ZE_PRESS = 1, ZE_RELEASE, ZE_MOVE, ZE_KEY, ZE_MODS };
+// ZE_SIZE gives the canvas's new size in device pixels.
+enum { ZE_PRESS = 1, ZE_RELEASE, ZE_MOVE, ZE_KEY, ZE_MODS, ZE_SIZE };
 
 // Converts w x h pixels of a surface to RGBA bytes in a buffer kept for the next call.
 const uint8_t* web_rgba(const zsurface* s, int x, int y, int w, int h);

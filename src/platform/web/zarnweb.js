@@ -6,6 +6,25 @@ mergeInto(LibraryManager.library, {
   zw_open: function (w, h) {
     Module.zarnPage.open(w, h);
   },
+  // The canvas's size in device pixels (0 x 0: the picture pinned at 1:1).
+  zw_size: function (wh) {
+    var s = Module.zarnPage.device();
+    HEAP32[wh >> 2] = s[0];
+    HEAP32[(wh >> 2) + 1] = s[1];
+  },
+  // Draws a glyph with the page's copy of the font: its box into box[0..4], the number of its
+  // coverage bytes (kept for zw_glyph_take), or -1.
+  zw_glyph: function (emx, emy, bold, code, box) {
+    var g = Module.zarnPage.glyph(emx, emy, bold, code);
+    if (!g) return -1;
+    for (var i = 0; i < 5; i++) HEAP32[(box >> 2) + i] = g.box[i];
+    Module.zarnGlyph = g.cov;
+    return g.cov.length;
+  },
+  // Copies the last glyph's coverage.
+  zw_glyph_take: function (cov) {
+    HEAPU8.set(Module.zarnGlyph, cov);
+  },
   // Shows RGBA pixels on the canvas.
   zw_show: function (rgba, w, h) {
     Module.zarnPage.show(HEAPU8.subarray(rgba, rgba + w * h * 4), w, h);

@@ -1,0 +1,165 @@
+// scale.test.mjs: the page at the screen's own resolution. The canvas fills the window with a
+// backing store of its box times devicePixelRatio, and the program draws at that scale: equal to
+// the native picture at 1, and close to the native `scale F` picture at 1.5, 2 and 3 (the text
+// there is the browser's drawing of the same font); a drag at DPR 2 gives the trace of the same
+// drag at DPR 1; a resize or a change of DPR during a run is followed at the next frame.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import {test} from 'node:test';
+
+import {canvas, click, crop, diff, drag, H, item, native, open, openParams, paramFile, settle,
+        tempdir, traceParams, W, withLine, DEFAULT_PARAMS} from './helper.mjs';
+
+// How far the page's picture may lie from the native one at a scale other than 1: at most 1 % of
+// its pixels differ at all, and at most 0.2 % by more than 64 of 255 in a colour (glyphs drawn by
+// another rasteriser, in the same places); at scale 1 none differs.
+function close(page, nat) {
+  assert.deepEqual([page.w, page.h], [nat.w, nat.h], 'the same size');
+  let any = 0, far = 0;
+  for (let i = 0; i < nat.w * nat.h; i++) {
+    let d = 0;
+    for (let k = 0; k < 3; k++) d = Math.max(d, Math.abs(page.data[i * 4 + k] - nat.data[i * 4 + k]));
+    if (d) any++;
+    if (d > 64) far++;
+  }
+  return {any: any / (nat.w * nat.h), far: far / (nat.w * nat.h)};
+}
+
+// The canvas's backing store, its box on the page and the window's room for it.
+const sizes = (page) => page.evaluate(() => {
+  const c = document.getElementById('screen'), b = c.getBoundingClientRect();
+  return {w: c.width, h: c.height, bw: b.width, bh: b.height, dpr: window.devicePixelRatio,
+          aw: document.documentElement.clientWidth, ah: window.innerHeight};
+});
+
+// The device size fit() gives: the largest picture the window holds, times devicePixelRatio,
+// its edges rounded within the window.
+function fitted(s) {
+  const k = Math.min(Math.max(Math.min(s.aw / W, s.ah / H) * s.dpr, 0.5), 4);
+  const edge = (n, room) => Math.max(Math.min(Math.round(n * k), Math.floor(room * s.dpr + 1e-6)),
+                                     Math.round(n * 0.5));
+  return [edge(W, s.aw), edge(H, s.ah)];
+}
+
+// A viewport of 1040 x 710 CSS pixels holds the picture at one CSS pixel a picture pixel, so the
+// program draws at exactly devicePixelRatio.
+for (const f of [1, 1.5, 2, 3]) {
+  test(`at DPR ${f} the backing store is the box times ${f} and Get equals native scale ${f}`,
+       async () => {
+    const t = await open({pin: false, dpr: f, width: 1040, height: 710});
+    try {
+      const s = await sizes(t.page);
+      assert.deepEqual([s.w, s.h], [Math.round(W * f), H * f], 'the backing store');
+      assert.ok(Math.abs(s.bw * f - s.w) < 0.1 && s.bh === H, 'the box in CSS pixels');
+      await click(t.page, ...item('get'));
+      const c = await canvas(t.page), n = native(`get scale ${f}`).png;
+      const m = close(crop(c, 0, 20 * f, c.w, c.h), n);
+      if (f === 1) assert.equal(m.any, 0, 'identical at 1');
+      assert.ok(m.any <= 0.01 && m.far <= 0.002,
+                `${(100 * m.any).toFixed(3)} % of the pixels differ, ${(100 * m.far).toFixed(3)} % ` +
+                'by more than 64');
+      assert.deepEqual(t.errors, []);
+    } finally {
+      await t.close();
+    }
+  });
+}
+
+// Windows and screens: the box is the largest the window holds (not only up to 1:1), and the
+// backing store is the box in device pixels.
+const windows = [
+  {name: 'a large window', width: 1700, height: 1000, dpr: 1},
+  {name: 'a large window at DPR 1.5', width: 1400, height: 900, dpr: 1.5},
+  {name: 'a 700 x 500 window', width: 700, height: 500, dpr: 1},
+  {name: 'a 700 x 500 window at DPR 2', width: 700, height: 500, dpr: 2},
+  {name: 'a phone held sideways', width: 844, height: 390, dpr: 3, touch: true},
+];
+for (const k of windows) {
+  test(`in ${k.name} the canvas fills the window at the screen's resolution`, async () => {
+    const t = await open({pin: false, ...k});
+    try {
+      const s = await sizes(t.page), want = fitted(s);
+      assert.deepEqual([s.w, s.h], want, 'the backing store');
+      assert.ok(Math.abs(s.bw * s.dpr - s.w) < 0.1 && Math.abs(s.bh * s.dpr - s.h) < 0.1,
+                `the box ${s.bw} x ${s.bh} times ${s.dpr} is the backing store ${s.w} x ${s.h}`);
+      assert.ok(s.bh >= Math.min(s.ah, s.aw * H / W) - 1, 'as tall as the window holds it');
+      assert.ok(s.w > W * s.dpr * 0.5, 'drawn at its own scale');
+    } finally {
+      await t.close();
+    }
+  });
+}
+
+// Drags the width handle in the page at a DPR (CSS pixels are the program's at 1040 x 710) with
+// the trace on, through points between pixels (two device pixels to a CSS pixel at DPR 2); the
+// trace.
+async function dragTrace(dpr) {
+  const dir = tempdir();
+  const t = await open({pin: false, dpr, width: 1040, height: 710, downloads: dir});
+  try {
+    assert.equal(await openParams(t.page, paramFile(traceParams())), 'started');
+    assert.equal((await sizes(t.page)).w, W * dpr);
+    await click(t.page, ...item('get'));
+    await drag(t.page, [[580.25, 100.5], [575.75, 101.25], [563.5, 104.75], [552.75, 110.5]]);
+    await t.page.click('#trace');
+    assert.deepEqual(await t.downloads.wait(1), ['zarn.out']);
+    return fs.readFileSync(path.join(dir, 'zarn.out'), 'latin1');
+  } finally {
+    await t.close();
+  }
+}
+
+test('a drag at DPR 2 gives the trace of the same drag at DPR 1 and of the native program',
+     async () => {
+  const one = await dragTrace(1), two = await dragTrace(2);
+  assert.match(one, /ZARNMN after call zarneps/);
+  assert.equal(two, one);
+  const n = native('get press 580 80 move 575 81 move 563 84 move 552 90 release', traceParams());
+  assert.equal(one, fs.readFileSync(path.join(n.dir, 'zarn.out'), 'latin1'));
+});
+
+test('a change of DPR and a resize during a run are followed at the next frame', async () => {
+  const t = await open({pin: false, dpr: 1, width: 1040, height: 710});
+  try {
+    // A run ten times longer, so that a busy machine cannot end it first.
+    const long = withLine(6, DEFAULT_PARAMS.split('\n')[5].replace(/^\s*240\b/, '2400'));
+    assert.equal(await openParams(t.page, paramFile(long)), 'started');
+    await click(t.page, ...item('get'));
+    await t.page.mouse.click(...item('run'), {delay: 100});
+    await t.page.waitForFunction(() => window.zarnState.info && window.zarnState.info.step > 5);
+    for (const v of [{width: 1040, height: 710, deviceScaleFactor: 2},
+                     {width: 800, height: 600, deviceScaleFactor: 2},
+                     {width: 1200, height: 900, deviceScaleFactor: 1}]) {
+      // At each display refresh: the frames shown when the page first saw the new window, and
+      // when the canvas first had another size.
+      await t.page.evaluate(() => {
+        const c = document.getElementById('screen'), s = window.zarnState;
+        const was = [window.innerWidth, window.devicePixelRatio, c.width];
+        const p = window.probe = {seen: -1, done: -1};
+        const look = () => {
+          if (p.seen < 0 && (window.innerWidth !== was[0] || window.devicePixelRatio !== was[1]))
+            p.seen = s.frames.length;
+          if (p.seen >= 0 && c.width !== was[2]) p.done = s.frames.length;
+          else requestAnimationFrame(look);
+        };
+        requestAnimationFrame(look);
+      });
+      await t.page.setViewport(v);
+      await t.page.waitForFunction(() => window.probe.done >= 0, {polling: 50});
+      const p = await t.page.evaluate(() => window.probe);
+      const step = await t.page.evaluate(() => window.zarnState.info.step);
+      assert.deepEqual((({w, h}) => [w, h])(await sizes(t.page)), fitted(await sizes(t.page)));
+      // The frame on its way when the change came may still have the old size; the next has not.
+      assert.ok(p.done - p.seen <= 2, `the new size came ${p.done - p.seen} frames later`);
+      await t.page.waitForFunction((k) => window.zarnState.info.step > k + 3, {}, step);
+      const st = await t.page.evaluate(() => window.zarnState);
+      assert.ok(!st.ended && !st.idle, 'the run goes on');
+    }
+    await t.page.keyboard.press('Escape');
+    await settle(t.page);
+    assert.deepEqual(t.errors, []);
+  } finally {
+    await t.close();
+  }
+});
