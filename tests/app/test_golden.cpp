@@ -38,4 +38,20 @@ INSTANTIATE_TEST_SUITE_P(Pictures, Golden,
                          ::testing::Values(std::make_pair("get.png", "get"),
                                            std::make_pair("frame54.png", "get abort-at 55 run")));
 
+// Solving again, with a run between, draws the picture of one solve: every label of the charts
+// lies inside the area its chart erases, so none is drawn again over its old ink.
+TEST_F(Scratch, ASolveAgainDrawsThePictureOfOne) {
+  write_params(params({}));
+  ASSERT_EQ(runprog("get png once.png"), 0);
+  ASSERT_EQ(runprog("get abort-at 30 run get get png again.png"), 0);
+  int w, h, gw, gh;
+  auto once = readpng("once.png", &w, &h), again = readpng("again.png", &gw, &gh);
+  ASSERT_FALSE(once.empty());
+  ASSERT_EQ(once.size(), again.size());
+  int first = -1;
+  for (size_t i = 0; i < once.size() && first < 0; ++i)
+    if (once[i] != again[i]) first = (int)(i / 3);
+  EXPECT_EQ(first, -1) << "first differing pixel at x=" << first % w << " y=" << first / w;
+}
+
 } // namespace

@@ -15,7 +15,7 @@ std::vector<rcall> tunnelcalls() {
   std::vector<rcall> out;
   bool in = false;
   for (const rcall& c : rlog) {
-    if (c.op == "PatBlt") in = c.a[0] == 810 && c.a[1] == 400;
+    if (c.op == "PatBlt") in = c.a[0] == zarnarea[ATUNNEL].left && c.a[1] == zarnarea[ATUNNEL].top;
     if (in) out.push_back(c);
   }
   return out;
@@ -26,7 +26,7 @@ std::vector<rcall> splitcalls() {
   std::vector<rcall> out;
   bool in = false;
   for (const rcall& c : rlog) {
-    if (c.op == "PatBlt") in = c.a[0] == 810 && c.a[1] == 40;
+    if (c.op == "PatBlt") in = c.a[0] == zarnarea[ASPLIT].left && c.a[1] == zarnarea[ASPLIT].top;
     if (in) out.push_back(c);
   }
   return out;
@@ -129,7 +129,7 @@ TEST_F(Plot, NoPeriodMarksWithoutAPeriod) {
   zarneps(0.5, 1.0, 0.2);
   int32_t ytop = itrunc(plotpar.iy0e - 0.5 * plotpar.yscp);
   for (const rcall& c : rlog) {
-    if (c.op == "PatBlt" && c.a[0] == 810) break;
+    if (c.op == "PatBlt" && c.a[0] >= zarnarea[APLOT].right) break;
     if (c.op == "Line" || c.op == "Move") {
       EXPECT_GE(c.a[1], ytop - 1) << c.op << " " << c.a[0];
     }

@@ -112,7 +112,7 @@ TEST_F(Plot, OneGridPointShrinksAxesAndCurvesToTheCentreColumn) {
   zarneps(wellpar.uu0, wellpar.ww0, wellpar.ss0);
   int moves = 0;
   for (const auto& c : rlog) {
-    if (c.op == "PatBlt" && c.a[0] == 810) break; // the charts beside the plot
+    if (c.op == "PatBlt" && c.a[0] >= zarnarea[APLOT].right) break; // the charts beside the plot
     if (c.op == "Move" || c.op == "Line") {
       EXPECT_TRUE(c.a[0] == 400 || (c.a[0] >= 220 && c.a[0] <= 580)) << c.op << " " << c.a[0];
       moves += c.op == "Move";

@@ -93,7 +93,9 @@ TEST_F(Plot, ChartStartsAfterASolveAndGrows) {
   rlog.clear();
   zarneps(wellpar.uu0, wellpar.ww0, 0.1);
   int clears = 0;
-  for (const rcall& c : rlog) clears += c.op == "PatBlt" && c.a[0] == 810 && c.a[1] == 400;
+  for (const rcall& c : rlog)
+    clears +=
+        c.op == "PatBlt" && c.a[0] == zarnarea[ATUNNEL].left && c.a[1] == zarnarea[ATUNNEL].top;
   EXPECT_EQ(clears, 1);
   readout.idrawn = 4;
   rlog.clear();
@@ -108,7 +110,7 @@ TEST_F(Plot, ChartAxesAreLabelledAndMarksStayClearOfTheCurve) {
   std::vector<rcall> texts;
   bool in = false;
   for (const rcall& c : rlog) {
-    if (c.op == "PatBlt") in = c.a[0] == 810 && c.a[1] == 400;
+    if (c.op == "PatBlt") in = c.a[0] == zarnarea[ATUNNEL].left && c.a[1] == zarnarea[ATUNNEL].top;
     if (in && c.op == "Text") texts.push_back(c);
   }
   auto find = [&](const std::string& t) -> const rcall* {
@@ -133,8 +135,12 @@ TEST_F(Plot, SplittingChartAgainstTheLevels) {
   // The chart's calls: from its erase to the tunnelling chart's.
   size_t k0 = 0, k1 = 0;
   for (size_t k = 0; k < rlog.size(); ++k) {
-    if (rlog[k].op == "PatBlt" && rlog[k].a[0] == 810 && rlog[k].a[1] == 40) k0 = k;
-    if (rlog[k].op == "PatBlt" && rlog[k].a[0] == 810 && rlog[k].a[1] == 400) k1 = k;
+    if (rlog[k].op == "PatBlt" && rlog[k].a[0] == zarnarea[ASPLIT].left &&
+        rlog[k].a[1] == zarnarea[ASPLIT].top)
+      k0 = k;
+    if (rlog[k].op == "PatBlt" && rlog[k].a[0] == zarnarea[ATUNNEL].left &&
+        rlog[k].a[1] == zarnarea[ATUNNEL].top)
+      k1 = k;
   }
   ASSERT_LT(k0, k1);
   // Decade labels: "1eN", "1" or "10", 8 pixels above their ticks.
