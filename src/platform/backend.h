@@ -1,5 +1,6 @@
 // backend.h: what a back end gives the window layer, and what the layer takes from it. Exactly one
-// back end is linked into a program: the SDL2 window (sdl/) or the headless one (headless/).
+// back end is linked into a program: the SDL2 window (sdl/), the browser page (web/, built with
+// emscripten) or the headless one (headless/, for the tests and the replay tool).
 #pragma once
 #include "gdi/gdi.h"
 

@@ -1,6 +1,9 @@
 // headless.cpp: the back end with no window: nothing is shown and nothing is waited for (its
 // clock jumps over every wait). Input comes from a script of steps that the tests and the replay
 // tool set up, and the left button's polls can be answered by a function of the poll's number.
+// Implements: close (the end of the script asks for it), a clock that the timed waits move.
+// Leaves out: pacing (presents are only counted), key repeat (the script's keys come once each),
+// scale (the frame stays at 1:1 unless a test lays it out anew).
 #include <deque>
 
 #include "backend.h"

@@ -2,6 +2,10 @@
 // shared memory, no GL), pixel for pixel: the layer draws it at the scale that fits the window
 // (fit.cpp) whenever the window's size changes; the system's events turned into the layer's
 // input, and presents paced to the display's refresh during the animation's button polls.
+// Implements: pacing (the display's refresh rate, 60 when unknown), key repeat (the system's, for
+// the arrows only), close (the close box, signals, a display that has gone), scale (the desktop's
+// at the start, then the largest that fits the window).
+// Leaves out: the mouse's other buttons and wheel, text input, more than one window.
 #include <SDL.h>
 
 #include <cerrno>

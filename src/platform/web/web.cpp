@@ -3,6 +3,10 @@
 // input events come in through a queue, the pointer's mapped back by the page through zw_point;
 // waits sleep in the browser (ASYNCIFY) until an event or the timeout, and the animation's button
 // polls present once per display refresh.
+// Implements: pacing (the browser's display refresh), key repeat (the browser's, for the arrows
+// only), scale (the canvas's device pixels; 1:1 when the page pins it).
+// Leaves out: close (the page stays; the program ends only by its own command), the mouse's other
+// buttons and wheel, text input.
 #include <vector>
 
 #include <emscripten.h>
