@@ -10,11 +10,7 @@
 // only formats and places them.
 (function () {
   'use strict';
-  const W = 1007, H = 710;
-  const PRESS = 1, RELEASE = 2, MOVE = 3, KEY = 4, MODS = 5, SIZE = 6;
   const PIN = new URLSearchParams(location.search).get('scale') === '1';
-  const SHIFT = 1, CTRL = 2, ALT = 4;
-  const VK_LEFT = 0x25, VK_UP = 0x26, VK_RIGHT = 0x27, VK_DOWN = 0x28, VK_ESC = 0x1B;
   const SLOP = 12;         // CSS px around a handle box in which a finger or a pen grabs it
   const SHIPPED = 'datfil/zarn.beg';
   const STORE = 'zarn.file';
@@ -23,11 +19,17 @@
   const cover = $('cover'), again = $('again'), status = $('status'), trace = $('trace');
   const log = $('log'), commands = $('commands'), desc = $('desc'), keylist = $('keylist');
   const forget = $('forget');
+  // The picture's size in the program's pixels: the canvas's own until the program opens its
+  // window and says.
+  let W = canvas.width, H = canvas.height;
+  // The numbers the program's events carry, as the program handed them when it opened (web_codes):
+  // the page queues its events by name until then.
+  let codes = null;
   const given = new Set(); // names of the files offered so far, over every start
   let run = null;          // the page's object of the program's instance now running
   let down = false;        // the left button (or a finger) is held on the canvas
   let grab = null;         // a finger's offset to the centre of the handle it grabbed
-  let mods = 0;            // the modifiers last told to the program
+  let mods = '';           // the modifiers last told to the program ('shift+alt')
   let file = null;         // the opened parameter file in use, {name, bytes}; null: the shipped
   let menu = [];           // the program's menu bar: {id, text, key, x, y}
   let info = null;         // the program's state as last read (zw_state)
@@ -82,7 +84,7 @@
     canvas.style.imageRendering = 'pixelated';
     if (run && run.told && (run.told[0] !== device[0] || run.told[1] !== device[1])) {
       run.told = device;
-      run.push(SIZE, ...device);
+      run.push('size', ...device);
     }
   }
 
@@ -190,7 +192,9 @@
     const r = {alive: true, quiet: quiet, file: f, queue: [], wake: null, forever: false,
                running: false, timer: 0, fs: null, dir: null, woke: 0, size: null, last: null,
                errs: [], ready: null, module: null, pending: false, told: null};
-    r.open = function (w, h) {
+    r.open = function (w, h, k) {
+      [W, H] = [w, h];
+      if (k) codes = k;
       r.size = [w, h];
       if (r.quiet) return;
       fit();
@@ -252,11 +256,19 @@
         wake();
       });
     };
+    // The oldest event in the program's numbers: a key by its name or its letter, modifiers as
+    // names joined by '+'.
     r.next = function () {
-      return r.queue.shift();
+      if (!codes || !r.queue.length) return undefined;
+      const [kind, a, b] = r.queue.shift();
+      const key = (v) => codes.keys[v] || String(v).charCodeAt(0);
+      const bits = (m) => (m ? m.split('+').reduce((n, name) => n | codes.mods[name], 0) : 0);
+      if (kind === 'key') return [codes.kinds.key, key(a), bits(b)];
+      if (kind === 'mods') return [codes.kinds.mods, bits(a), 0];
+      return [codes.kinds[kind], a | 0, b | 0];
     };
     r.push = function (kind, a, b) {
-      r.queue.push([kind, a | 0, b | 0]);
+      r.queue.push([kind, a, b]);
       if (r.wake) setTimeout(r.rouse, 0);
     };
     // NOTE: the working folder's entries are read from its MEMFS node, which is much cheaper
@@ -351,7 +363,7 @@
 
   // The page as at a new start of the program.
   function fresh(r) {
-    mods = 0;
+    mods = '';
     down = false;
     grab = null;
     info = null;
@@ -509,9 +521,9 @@
   // Chooses a command as a click on its item of the menu bar does (a press there ends a run).
   function choose(it) {
     if (!run || state.ended) return;
-    run.push(PRESS, it.x, it.y);
-    run.push(RELEASE, it.x, it.y);
-    run.push(MOVE, -1, -1);
+    run.push('press', it.x, it.y);
+    run.push('release', it.x, it.y);
+    run.push('move', -1, -1);
   }
 
   // --- the sliders ---
@@ -520,9 +532,9 @@
   // handle that the keys move, with the pixels of its lowest and highest values; sign: how the
   // pixel moves when the value rises.
   const sliders = {
-    s: {el: $('s-slider'), out: $('s-value'), more: VK_RIGHT, less: VK_LEFT, sign: 1,
+    s: {el: $('s-slider'), out: $('s-value'), more: 'right', less: 'left', sign: 1,
         v: 'ss', text: 'stext', min: 'smin', max: 'smax', px: 'sx', lo: 'sx0', hi: 'sx1'},
-    u: {el: $('u-slider'), out: $('u-value'), more: VK_UP, less: VK_DOWN, sign: -1,
+    u: {el: $('u-slider'), out: $('u-value'), more: 'up', less: 'down', sign: -1,
         v: 'uu', text: 'utext', min: 'umin', max: 'umax', px: 'uy', lo: 'uy0', hi: 'uy1'},
   };
 
@@ -555,8 +567,8 @@
     if (!live() || !n) return;
     const vk = n > 0 ? sl.more : sl.less;
     n = Math.abs(n);
-    for (let i = 0; i < Math.floor(n / 10); i++) run.push(KEY, vk, SHIFT);
-    for (let i = 0; i < n % 10; i++) run.push(KEY, vk, 0);
+    for (let i = 0; i < Math.floor(n / 10); i++) run.push('key', vk, 'shift');
+    for (let i = 0; i < n % 10; i++) run.push('key', vk, '');
   }
 
   // Moves a handle to the pixel px, from where the program puts it now.
@@ -706,16 +718,17 @@
     return best;
   }
 
-  // The modifier bits of a key event.
+  // The modifiers held in a key event, by name, joined by '+' ('' for none).
   function modsOf(e) {
-    return (e.shiftKey ? SHIFT : 0) | (e.ctrlKey ? CTRL : 0) | (e.altKey ? ALT : 0);
+    const held = [e.shiftKey && 'shift', e.ctrlKey && 'ctrl', e.altKey && 'alt'];
+    return held.filter(Boolean).join('+');
   }
 
   // Tells the program the modifiers when they changed.
   function setMods(m) {
     if (m === mods || !run) return;
     mods = m;
-    run.push(MODS, m);
+    run.push('mods', m);
   }
 
   // The letter a key event gives (its place on the keyboard when a modifier makes it another
@@ -726,14 +739,14 @@
     return '';
   }
 
-  // The program's virtual-key code of a key it takes on the picture without Alt, or 0: the
-  // arrows, Esc, S, D and P.
+  // The program's name of a key it takes on the picture without Alt, or '': the arrows, Esc, S, D
+  // and P.
   function vkOf(e) {
-    const named = {ArrowLeft: VK_LEFT, ArrowUp: VK_UP, ArrowRight: VK_RIGHT, ArrowDown: VK_DOWN,
-                   Escape: VK_ESC};
+    const named = {ArrowLeft: 'left', ArrowUp: 'up', ArrowRight: 'right', ArrowDown: 'down',
+                   Escape: 'escape'};
     if (named[e.key]) return named[e.key];
     const l = letterOf(e);
-    return 'SDP'.includes(l) && l ? l.charCodeAt(0) : 0;
+    return 'SDP'.includes(l) && l ? l : '';
   }
 
   canvas.addEventListener('pointerdown', (e) => {
@@ -746,13 +759,13 @@
     const b = canvas.getBoundingClientRect();
     grab = e.pointerType === 'mouse' ? null : near(x, y, SLOP * W / b.width);
     if (grab) [x, y] = [x + grab[0], y + grab[1]];
-    run.push(PRESS, x, y);
+    run.push('press', x, y);
   });
   canvas.addEventListener('pointermove', (e) => {
     if (!e.isPrimary || !run) return;
     let [x, y] = at(e);
     if (grab && down) [x, y] = [x + grab[0], y + grab[1]];
-    run.push(MOVE, x, y);
+    run.push('move', x, y);
   });
   // A release anywhere ends a drag, outside the canvas too (the pointer is captured).
   function release(e) {
@@ -761,20 +774,20 @@
     let [x, y] = at(e);
     if (grab) [x, y] = [x + grab[0], y + grab[1]];
     grab = null;
-    run.push(RELEASE, x, y);
+    run.push('release', x, y);
   }
   canvas.addEventListener('pointerup', (e) => {
     if (e.button === 0 && e.isPrimary) release(e);
   });
   canvas.addEventListener('lostpointercapture', release);
   canvas.addEventListener('pointerleave', () => {
-    if (!down && run) run.push(MOVE, -1, -1);
+    if (!down && run) run.push('move', -1, -1);
   });
   window.addEventListener('blur', () => {
-    if (down && run) run.push(RELEASE, -1, -1);
+    if (down && run) run.push('release', -1, -1);
     down = false;
     grab = null;
-    setMods(0);
+    setMods('');
   });
 
   // Keys go to the program while the canvas has focus: the arrows, Esc, S, D and P, and Alt
@@ -786,8 +799,8 @@
     const vk = vkOf(e);
     if (!vk || e.ctrlKey || e.metaKey || e.altKey || !run || state.ended) return;
     e.preventDefault();
-    const arrow = vk >= VK_LEFT && vk <= VK_DOWN;
-    if (arrow || !e.repeat) run.push(KEY, vk, modsOf(e));
+    const arrow = ['left', 'up', 'right', 'down'].includes(vk);
+    if (arrow || !e.repeat) run.push('key', vk, modsOf(e));
   });
   canvas.addEventListener('keyup', (e) => {
     setMods(modsOf(e));
@@ -803,13 +816,13 @@
       const it = menu.find((m) => m.key === l);
       if (!it || e.repeat || !run || state.ended) return;
       e.preventDefault();
-      run.push(KEY, l.charCodeAt(0), ALT);
+      run.push('key', l, 'alt');
       return;
     }
     if (e.target instanceof HTMLInputElement) return;
     if (e.key === 'Escape' && run && run.running && !e.shiftKey) {
       e.preventDefault();
-      run.push(KEY, VK_ESC, 0);
+      run.push('key', 'escape', '');
     } else if (e.key === '?') {
       e.preventDefault();
       keys();

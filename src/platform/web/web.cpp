@@ -7,6 +7,7 @@
 // only), scale (the canvas's device pixels; 1:1 when the page pins it).
 // Leaves out: close (the page stays; the program ends only by its own command), the mouse's other
 // buttons and wheel, text input.
+#include <cstdio>
 #include <vector>
 
 #include <emscripten.h>
@@ -74,14 +75,27 @@ const uint8_t* web_rgba(const zsurface* s, int x, int y, int w, int h) {
   return reinterpret_cast<const uint8_t*>(buf.data());
 }
 
+// The events' numbers for the page, from the layer's and this back end's own definitions.
+const char* web_codes(void) {
+  static char buf[320];
+  snprintf(buf, sizeof buf,
+           "{\"kinds\":{\"press\":%d,\"release\":%d,\"move\":%d,\"key\":%d,\"mods\":%d,"
+           "\"size\":%d},\"mods\":{\"shift\":%d,\"ctrl\":%d,\"alt\":%d},\"keys\":{\"left\":%d,"
+           "\"up\":%d,\"right\":%d,\"down\":%d,\"escape\":%d}}",
+           ZE_PRESS, ZE_RELEASE, ZE_MOVE, ZE_KEY, ZE_MODS, ZE_SIZE, ZMOD_SHIFT, ZMOD_CTRL, ZMOD_ALT,
+           (int)VK_LEFT, (int)VK_UP, (int)VK_RIGHT, (int)VK_DOWN, (int)VK_ESCAPE);
+  return buf;
+}
+
 // The page is always there.
 bool be_init(void) {
   return true;
 }
 
-// Sizes the canvas to the window, and the frame to the canvas's device pixels.
+// Sizes the canvas to the window, and the frame to the canvas's device pixels; the page learns
+// the numbers its events carry.
 void be_open(const char*, int w, int h) {
-  zw_open(w, h);
+  zw_open(w, h, web_codes());
   int32_t wh[2] = {0, 0};
   zw_size(wh);
   fit_canvas(wh[0], wh[1]);

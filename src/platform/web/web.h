@@ -6,8 +6,8 @@
 #include "gdi/gdi.h"
 
 extern "C" {
-// Sizes the canvas to w x h pixels.
-void zw_open(int w, int h);
+// Sizes the canvas to w x h pixels, and hands the page the numbers its events carry (web_codes).
+void zw_open(int w, int h, const char* codes);
 // The canvas's size in device pixels (its box times devicePixelRatio) into wh; 0 x 0 while the
 // picture is pinned at 1:1.
 void zw_size(int32_t wh[2]);
@@ -51,6 +51,10 @@ int zw_point(int x, int y);
 // The kinds of event zw_event gives.
 // ZE_SIZE gives the canvas's new size in device pixels.
 enum { ZE_PRESS = 1, ZE_RELEASE, ZE_MOVE, ZE_KEY, ZE_MODS, ZE_SIZE };
+
+// The numbers the page's events carry, by the names the page gives them, as a JSON text: the
+// kinds, the modifier bits and the virtual-key codes of the keys that have no letter.
+const char* web_codes(void);
 
 // Converts w x h pixels of a surface to RGBA bytes in a buffer kept for the next call.
 const uint8_t* web_rgba(const zsurface* s, int x, int y, int w, int h);

@@ -2,9 +2,9 @@
 // this run of the program, Module.zarnPage (page.js), which holds the canvas, the queue of input
 // events and the downloads.
 mergeInto(LibraryManager.library, {
-  // Sizes the canvas.
-  zw_open: function (w, h) {
-    Module.zarnPage.open(w, h);
+  // Sizes the canvas; hands the page the numbers its events carry.
+  zw_open: function (w, h, codes) {
+    Module.zarnPage.open(w, h, JSON.parse(UTF8ToString(codes)));
   },
   // The canvas's size in device pixels (0 x 0: the picture pinned at 1:1).
   zw_size: function (wh) {
