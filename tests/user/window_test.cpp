@@ -576,6 +576,32 @@ TEST_F(User, KeyStateOfTheMessageTaken) {
   EXPECT_EQ(shifts, (std::vector<int>{1, 0, 1}));
 }
 
+// The system's repeats of a held key act for the arrows only; every other key acts once per press.
+TEST_F(User, OnlyTheArrowsRepeat) {
+  WNDCLASSA wc{};
+  static std::vector<std::pair<int, int>> keys; // key, Shift held
+  keys.clear();
+  wc.lpfnWndProc = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+    if (m == WM_KEYDOWN) keys.push_back({(int)w, GetKeyState(VK_SHIFT) < 0});
+    if (m == WM_DESTROY) PostQuitMessage(0);
+    return DefWindowProcA(h, m, w, l);
+  };
+  wc.lpszClassName = "ZARN";
+  wc.lpszMenuName = "ZARN";
+  RegisterClassA(&wc);
+  CreateWindowExA(0, "ZARN", "", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+  headless_push_call([] {
+    for (int vk : std::vector<int>{VK_LEFT, VK_DOWN, VK_ESCAPE, 'S', 'P'}) {
+      user_key(vk, ZMOD_SHIFT);
+      user_key(vk, ZMOD_SHIFT | ZMOD_REPEAT);
+    }
+  });
+  EXPECT_EQ(loop(), 0);
+  std::vector<std::pair<int, int>> want = {{VK_LEFT, 1},   {VK_LEFT, 1}, {VK_DOWN, 1}, {VK_DOWN, 1},
+                                           {VK_ESCAPE, 1}, {'S', 1},     {'P', 1}};
+  EXPECT_EQ(keys, want);
+}
+
 // PeekMessage takes the first message of its range without waiting, or only looks at it.
 TEST_F(User, PeekTakesTheFirstOfItsRange) {
   HWND h = make();

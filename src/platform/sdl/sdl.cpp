@@ -2,9 +2,9 @@
 // shared memory, no GL), pixel for pixel: the layer draws it at the scale that fits the window
 // (fit.cpp) whenever the window's size changes; the system's events turned into the layer's
 // input, and presents paced to the display's refresh during the animation's button polls.
-// Implements: pacing (the display's refresh rate, 60 when unknown), key repeat (the system's, for
-// the arrows only), close (the close box, signals, a display that has gone), scale (the desktop's
-// at the start, then the largest that fits the window).
+// Implements: pacing (the display's refresh rate, 60 when unknown), key repeat (the system's,
+// marked for the layer, which keeps it for the arrows), close (the close box, signals, a display
+// that has gone), scale (the desktop's at the start, then the largest that fits the window).
 // Leaves out: the mouse's other buttons and wheel, text input, more than one window.
 #include <SDL.h>
 
@@ -107,10 +107,8 @@ void key(const SDL_Event& e) {
   if (e.key.keysym.sym == SDLK_LALT || e.key.keysym.sym == SDLK_RALT)
     mods = e.type == SDL_KEYDOWN ? mods | ZMOD_ALT : mods & ~ZMOD_ALT;
   user_mods(mods);
-  // The arrows repeat while held, as a desktop's keys do; letters act once per press.
   int vk = vk_of(e.key.keysym.sym);
-  bool arrow = vk >= (int)VK_LEFT && vk <= (int)VK_DOWN;
-  if (e.type == SDL_KEYDOWN && vk && (arrow || !e.key.repeat)) user_key(vk, mods);
+  if (e.type == SDL_KEYDOWN && vk) user_key(vk, mods | (e.key.repeat ? ZMOD_REPEAT : 0));
 }
 
 // Hands one system event to the layer.

@@ -397,6 +397,10 @@ void user_move(int x, int y) {
 // A key press: with Alt a mnemonic of the menu bar chooses its command, like a click; every
 // other press is posted with its virtual-key code and its modifiers.
 void user_key(int vk, int mods) {
+  // The arrows repeat while held, as a desktop's keys do; letters act once per press.
+  bool arrow = vk >= (int)VK_LEFT && vk <= (int)VK_DOWN;
+  if ((mods & ZMOD_REPEAT) && !arrow) return;
+  mods &= ~ZMOD_REPEAT;
   ++inputs;
   int id = (mods & ZMOD_ALT) ? menubar_mnemonic(vk) : 0;
   if (id) {

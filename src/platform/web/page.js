@@ -799,8 +799,7 @@
     const vk = vkOf(e);
     if (!vk || e.ctrlKey || e.metaKey || e.altKey || !run || state.ended) return;
     e.preventDefault();
-    const arrow = ['left', 'up', 'right', 'down'].includes(vk);
-    if (arrow || !e.repeat) run.push('key', vk, modsOf(e));
+    run.push('key', vk, [modsOf(e), e.repeat && 'repeat'].filter(Boolean).join('+'));
   });
   canvas.addEventListener('keyup', (e) => {
     setMods(modsOf(e));

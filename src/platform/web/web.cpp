@@ -3,8 +3,9 @@
 // input events come in through a queue, the pointer's mapped back by the page through zw_point;
 // waits sleep in the browser (ASYNCIFY) until an event or the timeout, and the animation's button
 // polls present once per display refresh.
-// Implements: pacing (the browser's display refresh), key repeat (the browser's, for the arrows
-// only), scale (the canvas's device pixels; 1:1 when the page pins it).
+// Implements: pacing (the browser's display refresh), key repeat (the browser's, marked for the
+// layer, which keeps it for the arrows), scale (the canvas's device pixels; 1:1 when the page
+// pins it).
 // Leaves out: close (the page stays; the program ends only by its own command), the mouse's other
 // buttons and wheel, text input.
 #include <cstdio>
@@ -80,10 +81,11 @@ const char* web_codes(void) {
   static char buf[320];
   snprintf(buf, sizeof buf,
            "{\"kinds\":{\"press\":%d,\"release\":%d,\"move\":%d,\"key\":%d,\"mods\":%d,"
-           "\"size\":%d},\"mods\":{\"shift\":%d,\"ctrl\":%d,\"alt\":%d},\"keys\":{\"left\":%d,"
+           "\"size\":%d},\"mods\":{\"shift\":%d,\"ctrl\":%d,\"alt\":%d,\"repeat\":%d},\"keys\":{"
+           "\"left\":%d,"
            "\"up\":%d,\"right\":%d,\"down\":%d,\"escape\":%d}}",
            ZE_PRESS, ZE_RELEASE, ZE_MOVE, ZE_KEY, ZE_MODS, ZE_SIZE, ZMOD_SHIFT, ZMOD_CTRL, ZMOD_ALT,
-           (int)VK_LEFT, (int)VK_UP, (int)VK_RIGHT, (int)VK_DOWN, (int)VK_ESCAPE);
+           ZMOD_REPEAT, (int)VK_LEFT, (int)VK_UP, (int)VK_RIGHT, (int)VK_DOWN, (int)VK_ESCAPE);
   return buf;
 }
 
