@@ -54,7 +54,7 @@ void present(benchmark::State& st) {
   SDL_SetWindowSize(sdl_window(), w, h);
   for (int i = 0; i < 50; i++) {
     be_pump(0);
-    be_present(user_frame(), false);
+    user_present(false);
     if (user_frame()->w == w && user_frame()->h == h) break;
     SDL_Delay(20);
   }
@@ -63,7 +63,7 @@ void present(benchmark::State& st) {
                      "3840x2160x24'");
     return;
   }
-  for (auto _ : st) be_present(user_frame(), false);
+  for (auto _ : st) user_present(false);
   st.SetLabel(std::string(sdl_present_path()) + " " + std::to_string(w) + "x" + std::to_string(h));
 }
 

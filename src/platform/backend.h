@@ -10,18 +10,20 @@
 bool be_init(void);
 // Opens the window with the title, w x h pixels in all (menu bar over client area).
 void be_open(const char* title, int w, int h);
-// Shows the frame now; a paced present waits so that presents come at most once per refresh.
-void be_present(const zsurface* frame, bool paced);
-// Milliseconds until the next present may come, so that presents come at most once per refresh
-// (0: now).
-int be_wait_ms(void);
+// Shows the frame now.
+void be_show(const zsurface* frame);
+// The display's refresh period in milliseconds (0: nothing waits for the display).
+double be_refresh_ms(void);
+// Sleeps until the display's next refresh, not before due_ms on the clock below.
+void be_wait_refresh(double due_ms);
 // Takes the system's pending events into the layer (through the user_ calls below); first waits
 // for one: without end for a timeout of -1, not at all for 0, else at most that many milliseconds.
 void be_pump(int timeout_ms);
 // The back end's clock in milliseconds, from an arbitrary start.
 double be_now_ms(void);
-// Answers GetAsyncKeyState for the left button, after taking the pending events in.
-SHORT be_button_state(void);
+// The left button's state for a poll of the animation when the back end answers it itself
+// (into s, true), else false: the layer's own state answers.
+bool be_button(SHORT* s);
 // Closes the window and the display.
 void be_close(void);
 
@@ -50,6 +52,8 @@ void user_mods(int mods);
 void user_close(void);
 // The whole window's picture at device resolution: menu bar and client area.
 const zsurface* user_frame(void);
+// Shows the frame; a paced present first waits so that presents come at most once per refresh.
+void user_present(bool paced);
 // Makes the frame w x h device pixels (0 x 0: the picture's own size at the scale) with the
 // picture at scale f (taken into 0.5 to 4): the menu bar along the whole top, the client area
 // centred below it, black around it; both are drawn again at the new scale. The program keeps

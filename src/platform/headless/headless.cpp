@@ -29,14 +29,15 @@ bool be_init(void) {
 void be_open(const char*, int, int) {}
 
 // Counts the frame instead of showing it.
-void be_present(const zsurface*, bool) {
+void be_show(const zsurface*) {
   ++presents;
 }
 
 // Nothing is shown, so nothing waits for the display.
-int be_wait_ms(void) {
+double be_refresh_ms(void) {
   return 0;
 }
+void be_wait_refresh(double) {}
 
 // A wait with a timeout passes it on the clock at once: no input comes then. A wait without end
 // runs the next step of the script; once it is used up, the window is asked to close, and after
@@ -63,11 +64,11 @@ double be_now_ms(void) {
   return clock_ms;
 }
 
-// A poll of the left button: counted as a present, answered by the set function or the layer.
-SHORT be_button_state(void) {
-  ++presents;
+// A poll of the left button, answered by the set function when there is one.
+bool be_button(SHORT* s) {
   ++polls;
-  return button ? button(polls) : user_button_state();
+  if (button) *s = button(polls);
+  return (bool)button;
 }
 
 // Nothing to close.

@@ -25,26 +25,15 @@ SDL_Window* win;
 // Only where the window has no surface: SDL's renderer with one streaming texture.
 SDL_Renderer* ren;
 SDL_Texture* tex;
-bool want_ren;     // the next window presents through the renderer
-bool told;         // the layer has been told that the window has gone
-Uint64 last;       // performance counter at the previous present
-Uint64 period = 1; // performance counter ticks per display refresh
-bool ldown;        // the left button is down, as the events have told
+bool want_ren;                  // the next window presents through the renderer
+bool told;                      // the layer has been told that the window has gone
+double period_ms = 1000.0 / 60; // the display's refresh period
+bool ldown;                     // the left button is down, as the events have told
 
 // Tells why the window cannot be had, and ends the program.
 [[noreturn]] void fail(const char* what) {
   fprintf(stderr, "zarn: cannot %s (SDL: %s)\n", what, SDL_GetError());
   exit(1);
-}
-
-// Sleeps until a display refresh has passed since the previous present.
-void wait_refresh() {
-  Uint64 due = last + period, now = SDL_GetPerformanceCounter();
-  if (now >= due) return;
-  Uint64 ns = (due - now) * 1000000000 / SDL_GetPerformanceFrequency();
-  timespec t{(time_t)(ns / 1000000000), (long)(ns % 1000000000)};
-  while (nanosleep(&t, &t) != 0 && errno == EINTR) {
-  }
 }
 
 // The layer's modifier bits of SDL's.
@@ -138,7 +127,7 @@ void handle(const SDL_Event& e) {
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-      be_present(user_frame(), false);
+      user_present(false);
       break;
     case SDL_WINDOWEVENT_LEAVE:
       user_move(-1, -1);
@@ -289,26 +278,34 @@ void be_open(const char* title, int, int) {
   if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(win), &mode) == 0 &&
       mode.refresh_rate > 0)
     rate = mode.refresh_rate;
-  period = SDL_GetPerformanceFrequency() / rate;
+  period_ms = 1000.0 / rate;
 }
 
 // Shows the frame, laid out for the window's size; nothing once the window has gone.
 // NOTE: the layer has one frame, always the one given.
-void be_present(const zsurface*, bool paced) {
+void be_show(const zsurface*) {
   if (!win || gone()) return;
-  if (paced) wait_refresh();
-  last = SDL_GetPerformanceCounter();
   if (ren)
     present_renderer();
   else
     present_surface();
 }
 
-// Milliseconds until a refresh has passed since the previous present, rounded up.
-int be_wait_ms(void) {
-  Uint64 now = SDL_GetPerformanceCounter(), due = last + period;
-  if (now >= due) return 0;
-  return (int)((due - now) * 1000 / SDL_GetPerformanceFrequency()) + 1;
+// The display's refresh period, as the window's display gives it.
+double be_refresh_ms(void) {
+  return period_ms;
+}
+
+// Sleeps until due_ms on the clock below (the display's refresh is not waited on itself); nothing
+// once the window has gone.
+void be_wait_refresh(double due_ms) {
+  if (!win || gone()) return;
+  double ms = due_ms - be_now_ms();
+  if (ms <= 0) return;
+  auto ns = (long long)(ms * 1e6);
+  timespec t{(time_t)(ns / 1000000000), (long)(ns % 1000000000)};
+  while (nanosleep(&t, &t) != 0 && errno == EINTR) {
+  }
 }
 
 // The performance counter in milliseconds.
@@ -344,11 +341,9 @@ void be_pump(int timeout_ms) {
   }
 }
 
-// A button poll of the animation: a paced present, then the pending events, then the state.
-SHORT be_button_state(void) {
-  be_present(user_frame(), true);
-  be_pump(0);
-  return user_button_state();
+// The layer's state answers the button polls.
+bool be_button(SHORT*) {
+  return false;
 }
 
 // Closes the window and the display.

@@ -44,7 +44,8 @@ const int FRAME_H = MENU_H + CLIENT_H;
 
 std::vector<wclass> classes;
 zwnd wnd;
-bool opened; // the back end's window exists
+bool opened;            // the back end's window exists
+double shown_at = -1e9; // the back end's clock at the previous present
 // A queued message and the modifiers held when it was queued (key presses only).
 struct qmsg {
   MSG m;
@@ -189,15 +190,21 @@ BOOL ShowWindow(HWND hwnd, int) {
   if (!opened) be_open(wnd.title.c_str(), CLIENT_W, FRAME_H);
   opened = true;
   wnd.visible = 1;
-  be_present(&frame, false);
+  user_present(false);
   return was;
 }
 
 // Shows the frame at once: the picture is retained, so there is nothing to repaint.
 BOOL UpdateWindow(HWND hwnd) {
   if (!is_wnd(hwnd)) return 0;
-  be_present(&frame, false);
+  user_present(false);
   return 1;
+}
+
+// Milliseconds until a refresh has passed since the previous present, rounded up (0: now).
+static int refresh_wait_ms() {
+  double left = shown_at + be_refresh_ms() - be_now_ms();
+  return left > 0 ? (int)left + 1 : 0;
 }
 
 // Takes the oldest message. While there is none, a frame that may have changed is shown, at
@@ -208,12 +215,12 @@ BOOL UpdateWindow(HWND hwnd) {
 BOOL GetMessageA(MSG* msg, HWND, UINT, UINT) {
   while (queue.empty()) {
     if (dirty) {
-      int ms = be_wait_ms();
+      int ms = refresh_wait_ms();
       if (ms > 0) {
         be_pump(ms);
         continue;
       }
-      be_present(&frame, false);
+      user_present(false);
       dirty = false;
     }
     be_pump(-1);
@@ -253,9 +260,9 @@ DWORD MsgWaitForMultipleObjects(DWORD, const HANDLE*, BOOL, DWORD ms, DWORD) {
   while (inputs == seen) {
     double left = end - be_now_ms();
     if (left <= 0) return WAIT_TIMEOUT;
-    int w = shown ? -1 : be_wait_ms();
+    int w = shown ? -1 : refresh_wait_ms();
     if (w == 0) {
-      be_present(&frame, false);
+      user_present(false);
       shown = true;
       continue;
     }
@@ -314,10 +321,15 @@ void PostQuitMessage(int code) {
   queue.push_back(qmsg{MSG{nullptr, WM_QUIT, (WPARAM)code, 0, 0, {0, 0}}, 0});
 }
 
-// The left button's state from the back end; every other key answers 0.
+// The left button, polled by the animation: a paced present, the pending events, then the state;
+// every other key answers 0.
 // NOTE: the browser's list of functions that may sleep (web/sleepers.cmake) names it.
 SHORT GetAsyncKeyState(int vkey) {
-  return vkey == VK_LBUTTON ? be_button_state() : 0;
+  if (vkey != VK_LBUTTON) return 0;
+  user_present(true);
+  be_pump(0);
+  SHORT s = 0;
+  return be_button(&s) ? s : user_button_state();
 }
 
 // The modifiers of the key message last taken.
@@ -428,6 +440,14 @@ const zsurface* user_frame(void) {
   return &frame;
 }
 
+// Shows the frame, paced to the display's refresh when asked.
+// NOTE: the browser's list of functions that may sleep (web/sleepers.cmake) names it.
+void user_present(bool paced) {
+  if (paced) be_wait_refresh(shown_at + be_refresh_ms());
+  shown_at = be_now_ms();
+  be_show(&frame);
+}
+
 // Lays the frame out anew and draws the bar and the client area's record again at the scale.
 void user_layout(double f, int w, int h) {
   user_layout_in(f, w, h, nullptr, 0);
@@ -494,6 +514,7 @@ void user_reset(void) {
   classes.clear();
   wnd = zwnd{};
   opened = false;
+  shown_at = -1e9;
   queue.clear();
   btn_down = btn_fresh = menu_track = false;
   dirty = false;

@@ -5,13 +5,13 @@
 # NOTE: only the functions that can be on the stack when the program sleeps are made able to
 # sleep: the message wait (WinMain, GetMessageA, be_pump), and the button poll and the delay of a
 # run, reached through the window procedure (DispatchMessageA, zarnmn, zarncommand, zarnrun,
-# zarnpoll, GetAsyncKeyState, be_button_state, be_present, zarndel, MsgWaitForMultipleObjects).
+# zarnpoll, GetAsyncKeyState, user_present, be_wait_refresh, zarndel, MsgWaitForMultipleObjects).
 # The solver and the drawing then run without the instrumentation, a third faster. A new way to
 # sleep must be added here; a sleep from anywhere else stops the page with "unreachable", which
 # the browser tests of runs and drags would show.
 # Each name stands for every function whose name starts with it (its C++ signature follows).
 set(zarn_sleepers WinMain GetMessageA be_pump DispatchMessageA zarnmn zarncommand zarnrun zarnpoll
-  GetAsyncKeyState be_button_state be_present zarndel MsgWaitForMultipleObjects)
+  GetAsyncKeyState user_present be_wait_refresh zarndel MsgWaitForMultipleObjects)
 set(zarn_sleepcheck ${CMAKE_CURRENT_LIST_DIR}/sleepcheck.cmake)
 
 # zarn_check_sleepers(SOURCES...): the build step "sleepers", which fails unless each name on

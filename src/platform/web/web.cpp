@@ -19,8 +19,6 @@
 
 namespace {
 
-const double refresh_ms = 1000.0 / 60;
-double last = -1e9; // time of the previous present
 bool opened;
 
 // Lays the frame out for the canvas's device size, at the largest scale that fits it; 0 x 0 keeps
@@ -111,19 +109,21 @@ EMSCRIPTEN_KEEPALIVE int zw_point(int x, int y) {
   return (int)((uint32_t)wx << 16 | (uint32_t)(wy & 0xFFFF));
 }
 
-// Shows the frame on the canvas; a paced present first waits for the display's next refresh.
-// NOTE: the browser's list of functions that may sleep (web/sleepers.cmake) names it.
-void be_present(const zsurface* frame, bool paced) {
+// Shows the frame on the canvas.
+void be_show(const zsurface* frame) {
   if (!opened) return;
-  if (paced) zw_refresh();
-  last = zw_now();
   zw_show(web_rgba(frame, 0, 0, frame->w, frame->h), frame->w, frame->h);
 }
 
-// Milliseconds until a refresh has passed since the previous present, rounded up.
-int be_wait_ms(void) {
-  double left = last + refresh_ms - zw_now();
-  return left > 0 ? (int)left + 1 : 0;
+// The browser's refresh, taken as 60 a second.
+double be_refresh_ms(void) {
+  return 1000.0 / 60;
+}
+
+// Sleeps until the browser's next display refresh, whenever it comes.
+// NOTE: the browser's list of functions that may sleep (web/sleepers.cmake) names it.
+void be_wait_refresh(double) {
+  if (opened) zw_refresh();
 }
 
 // Offers new files, then sleeps until an event comes (at most timeout_ms when that is not -1;
@@ -140,14 +140,9 @@ double be_now_ms(void) {
   return zw_now();
 }
 
-// A button poll of the animation: a present at the next refresh, new files (S and D act during a
-// run), then the queued events.
-// NOTE: the browser's list of functions that may sleep (web/sleepers.cmake) names it.
-SHORT be_button_state(void) {
-  be_present(user_frame(), true);
-  zw_offer();
-  take_events();
-  return user_button_state();
+// The layer's state answers the button polls.
+bool be_button(SHORT*) {
+  return false;
 }
 
 // The picture stays on the canvas; the page says that the program has ended.
