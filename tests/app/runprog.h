@@ -2,6 +2,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,8 +14,9 @@
 #include "zarnwin.h"
 
 // Forgets every record and the window layer's state, then runs the program with the actions
-// (zarnshot's words, separated by blanks); WinMain's result.
-inline int runprog(const std::string& actions) {
+// (zarnshot's words, separated by blanks), after them the call then when one is given; WinMain's
+// result.
+inline int runprog(const std::string& actions, const std::function<void()>& then = nullptr) {
   headless_reset();
   zarnzero();
   std::vector<std::string> words = {"zarnshot"};
@@ -23,6 +25,7 @@ inline int runprog(const std::string& actions) {
   std::vector<char*> argv;
   for (auto& w : words) argv.push_back(w.data());
   EXPECT_EQ(zarnscript((int)argv.size(), argv.data()), 0);
+  if (then) headless_push_call(then);
   return WinMain(nullptr, nullptr, nullptr, SW_SHOWDEFAULT);
 }
 

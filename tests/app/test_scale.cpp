@@ -96,16 +96,7 @@ TEST_F(Scale, WhatIsKeptToDrawAgainStaysOnePicture) {
   for (int n : {1, 3}) {
     std::string actions = "";
     for (int i = 0; i < n; i++) actions += steps.str() + " ";
-    headless_reset();
-    zarnzero();
-    std::vector<std::string> words = {"zarnshot"};
-    std::istringstream in(actions);
-    for (std::string w; in >> w;) words.push_back(w);
-    std::vector<char*> argv;
-    for (auto& w : words) argv.push_back(w.data());
-    ASSERT_EQ(zarnscript((int)argv.size(), argv.data()), 0);
-    headless_push_call([&sizes] { sizes.push_back(gdi_dc_record_size(drawobj.hdc)); });
-    ASSERT_EQ(WinMain(nullptr, nullptr, nullptr, SW_SHOWDEFAULT), 0);
+    ASSERT_EQ(runprog(actions, [&sizes] { sizes.push_back(gdi_dc_record_size(drawobj.hdc)); }), 0);
   }
   ASSERT_EQ(sizes.size(), 2u);
   EXPECT_GT(sizes[0], 1000u);
