@@ -255,8 +255,10 @@ test('the picture keeps only the program keys; ? lists the keys in a dialog that
 test('during a run I says the step and the share in the left well; the live region keeps still', async () => {
   const t = await open();
   try {
-    // A run of 2400 steps, 40 s, which only Esc ends before the test is done.
-    const long = withLine(6, DEFAULT_PARAMS.split('\n')[5].replace(/^\s*240\b/, '2400'));
+    // A run of 2400 steps which only Esc ends before the test is done; each step waits 50 ms
+    // after its frame (delay 100), so the key mostly comes while the run sleeps between steps.
+    const long = withLine(6, DEFAULT_PARAMS.split('\n')[5].replace(/^\s*240\b/, '2400')
+                                 .replace(/^(\s*\S+\s+\S+\s+\S+\s+\S+\s+)10\b/, '$1100'));
     assert.equal(await openParams(t.page, paramFile(long)), 'started');
     await t.page.click('#commands button');
     await settle(t.page);

@@ -241,7 +241,8 @@
       r.worked();
       r.wake = wake;
       r.forever = ms < 0;
-      r.running = false;
+      // A timed sleep inside a run is its delay between steps: the run goes on.
+      if (r.forever) r.running = false;
       if (r.queue.length || ms === 0) r.timer = setTimeout(r.rouse, 0);
       else if (ms > 0) r.timer = setTimeout(r.rouse, ms);
       if (r.forever && r.ready) r.ready();
