@@ -82,13 +82,14 @@ async function runAndIdle(opts = {}) {
 }
 
 const bench = process.argv[2];
+const scripts = ['controls.js', 'input.js', 'page.js'].reduce((n, f) => n + gz(f), 0);
 const served = await loads({}, 15), file = await loads({file: true}, 15);
 console.log(`load to first frame: median ${median(served).toFixed(1)} ms served, ` +
             `${median(file).toFixed(1)} ms from disk (15 loads each)`);
 console.log(`gzipped: zarn.wasm ${kb(gz('zarn.wasm'))} + zarn.js ${kb(gz('zarn.js'))} = ` +
             `${kb(gz('zarn.wasm') + gz('zarn.js'))}, with index.html ${kb(gz('index.html'))} and ` +
-            `page.js ${kb(gz('page.js'))} all a browser fetches ` +
-            `${kb(gz('zarn.wasm') + gz('zarn.js') + gz('index.html') + gz('page.js'))}; ` +
+            `the page's scripts ${kb(scripts)} all a browser fetches ` +
+            `${kb(gz('zarn.wasm') + gz('zarn.js') + gz('index.html') + scripts)}; ` +
             `zarn.html ${kb(gz('zarn.html'))}`);
 const steps = await dragSteps(300, true), wakes = await dragSteps(300, false);
 const r = spawnSync(bench, ['--benchmark_filter=DragStep', '--benchmark_repetitions=9',

@@ -60,7 +60,8 @@ test('every file with its type, compressed for a browser that accepts gzip', asy
   try {
     const cases = [['zarn.wasm', 'application/wasm'], ['zarn.js', 'text/javascript; charset=utf-8'],
                    ['index.html', 'text/html; charset=utf-8'], ['page.js', 'text/javascript; charset=utf-8'],
-                   ['', 'text/html; charset=utf-8']];
+                   ['controls.js', 'text/javascript; charset=utf-8'],
+                   ['input.js', 'text/javascript; charset=utf-8'], ['', 'text/html; charset=utf-8']];
     for (const [file, type] of cases) {
       const want = fs.readFileSync(path.join(PAGE, file || 'index.html'));
       const z = await get(s.port, file, true);

@@ -61,12 +61,15 @@ set_target_properties(zarn zarn_single PROPERTIES SUFFIX .js
 add_dependencies(zarn pagefonts)
 add_dependencies(zarn_single pagefonts)
 
-# The pages: index.html beside its scripts, and zarn.html with the scripts written into it.
-add_custom_command(OUTPUT index.html page.js zarn.html
+# The pages: index.html beside its scripts, and zarn.html with the scripts written into it. The
+# page's scripts are the ones page.html names (page.js, which starts the program, comes last).
+set(page_scripts controls.js input.js page.js)
+list(TRANSFORM page_scripts PREPEND ${web}/ OUTPUT_VARIABLE page_sources)
+add_custom_command(OUTPUT index.html ${page_scripts} zarn.html
   COMMAND ${CMAKE_COMMAND} -E copy ${web}/page.html index.html
-  COMMAND ${CMAKE_COMMAND} -E copy ${web}/page.js page.js
+  COMMAND ${CMAKE_COMMAND} -E copy ${page_sources} .
   COMMAND ${CMAKE_COMMAND} -DPAGE=${web}/page.html -DPROGRAM=zarn_single.js
-          -DSCRIPT=${web}/page.js -DOUT=zarn.html -P ${web}/inline.cmake
-  DEPENDS ${web}/page.html ${web}/page.js ${web}/inline.cmake zarn_single
+          -DSCRIPTS=${web} -DOUT=zarn.html -P ${web}/inline.cmake
+  DEPENDS ${web}/page.html ${page_sources} ${web}/inline.cmake zarn_single
   COMMENT "Writing index.html and zarn.html")
-add_custom_target(pages ALL DEPENDS index.html page.js zarn.html zarn)
+add_custom_target(pages ALL DEPENDS index.html ${page_scripts} zarn.html zarn)

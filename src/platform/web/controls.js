@@ -1,0 +1,284 @@
+// controls.js: the page's own controls around the picture, for everyone: the program's menu bar
+// as command buttons, the two handles as sliders (keys, a press or a drag on the track, the step
+// buttons), the live region that says the readout band and the page's messages, the description
+// of the picture with its two charts as tables, the list of keys, and all of them switched off
+// when the program has ended. Each is brought up to date from the program's records once the
+// program sleeps after a frame (update).
+// NOTE: page.js runs the setup with the object the page's parts share (pg) and takes what it
+// returns.
+(window.zarnParts = window.zarnParts || {}).controls = function (pg) {
+  'use strict';
+  const $ = (id) => document.getElementById(id);
+  const canvas = $('screen'), cover = $('cover'), again = $('again'), status = $('status');
+  const commands = $('commands'), desc = $('desc'), keylist = $('keylist');
+  const state = pg.state;
+  let said = '';           // the band's text as the live region last said it
+  let sayTimer = 0;
+  let described = '';      // the solve the description was written for
+
+  // The controls as at a new start of the program.
+  function reset() {
+    pg.info = null;
+    said = '';
+    described = '';
+    clearTimeout(sayTimer);
+    status.textContent = '';
+    cover.hidden = true;
+    canvas.removeAttribute('aria-disabled');
+    for (const b of commands.querySelectorAll('button')) b.disabled = false;
+    desc.innerHTML = '<p id="well">Nothing is drawn yet: choose Get E and PSI.</p>';
+  }
+
+  // After QUIT: the last picture dimmed, the controls off, and "Start again".
+  function ended() {
+    const had = document.activeElement;
+    cover.hidden = false;
+    canvas.setAttribute('aria-disabled', 'true');
+    for (const b of commands.querySelectorAll('button')) b.disabled = true;
+    for (const k in sliders) show(sliders[k]);
+    say(`The program has ended. Start again starts it again with ${pg.fileName(pg.file)}.`);
+    if (!had || had === document.body || had === canvas || commands.contains(had)) again.focus();
+  }
+
+  // Puts a text into the live region; said again when it is the same.
+  function say(text) {
+    clearTimeout(sayTimer);
+    status.textContent = status.textContent === text ? text + '\u00a0' : text;
+  }
+
+  // The band's lines as one text to speak: its items (set apart by runs of blanks) joined by
+  // commas, its lines by full stops.
+  function bandText(band) {
+    return band.map((l) => l.trim().split(/\s{2,}/).join(', ')).filter((l) => l).join('. ');
+  }
+
+  // Brings the controls up to date with the program's records; once the program waits for
+  // input, the live region says what the band says (when that has changed) and the description
+  // follows the last solve.
+  function update() {
+    pg.info = pg.read(pg.run, '_zw_state');
+    if (!pg.info) return;
+    if (!pg.menu.length) buttons(pg.read(pg.run, '_zw_menu') || []);
+    for (const k in sliders) show(sliders[k]);
+    if (!state.idle || state.ended) return;
+    const text = bandText(pg.info.band);
+    clearTimeout(sayTimer);
+    if (text !== said) {
+      sayTimer = setTimeout(() => {
+        said = text;
+        say(text);
+      }, 250);
+    }
+    const solve = JSON.stringify([pg.info.uu, pg.info.ww, pg.info.ss, pg.info.E1, pg.info.E2]);
+    if (pg.info.solved && solve !== described) {
+      described = solve;
+      describe(pg.read(pg.run, '_zw_picture'));
+    }
+  }
+
+  // --- the commands ---
+
+  // Makes the command buttons from the program's menu bar.
+  function buttons(items) {
+    pg.menu = items;
+    commands.textContent = '';
+    for (const it of items) {
+      const b = document.createElement('button');
+      b.type = 'button';
+      b.textContent = it.text;
+      if (it.key) b.setAttribute('aria-keyshortcuts', 'Alt+' + it.key);
+      b.addEventListener('click', () => choose(it));
+      commands.appendChild(b);
+    }
+    $('menukeys').textContent = 'Alt+' + items.map((it) => it.key).join(', Alt+');
+    $('menunames').textContent = items.map((it) => it.text).join(', ');
+  }
+
+  // Chooses a command as a click on its item of the menu bar does (a press there ends a run).
+  function choose(it) {
+    if (!pg.run || state.ended) return;
+    pg.run.push('press', it.x, it.y);
+    pg.run.push('release', it.x, it.y);
+    pg.run.push('move', -1, -1);
+  }
+
+  // --- the sliders ---
+
+  // Each handle: its slider, the keys that raise and lower its value, and the pixel of its
+  // handle that the keys move, with the pixels of its lowest and highest values; sign: how the
+  // pixel moves when the value rises.
+  const sliders = {
+    s: {el: $('s-slider'), out: $('s-value'), more: 'right', less: 'left', sign: 1,
+        v: 'ss', text: 'stext', min: 'smin', max: 'smax', px: 'sx', lo: 'sx0', hi: 'sx1'},
+    u: {el: $('u-slider'), out: $('u-value'), more: 'up', less: 'down', sign: -1,
+        v: 'uu', text: 'utext', min: 'umin', max: 'umax', px: 'uy', lo: 'uy0', hi: 'uy1'},
+  };
+
+  // Whether a slider can move the program's handle now.
+  const live = () => !!(pg.run && pg.info && pg.info.solved && !state.ended);
+
+  // Shows a handle's value on its slider.
+  function show(sl) {
+    const el = sl.el;
+    el.setAttribute('aria-disabled', String(!live()));
+    for (const b of sl.steps) b.disabled = !live();
+    if (!pg.info || !pg.info.solved) {
+      el.setAttribute('aria-valuetext', 'not solved yet');
+      sl.out.textContent = '';
+      return;
+    }
+    const v = pg.info[sl.v], lo = pg.info[sl.min], hi = pg.info[sl.max];
+    el.setAttribute('aria-valuemin', String(lo));
+    el.setAttribute('aria-valuemax', String(hi));
+    el.setAttribute('aria-valuenow', String(v));
+    el.setAttribute('aria-valuetext', pg.info[sl.text]);
+    sl.out.textContent = pg.info[sl.text];
+    const f = hi > lo ? Math.min(1, Math.max(0, (v - lo) / (hi - lo))) : 0;
+    el.firstElementChild.style.left = (100 * f).toFixed(2) + '%';
+  }
+
+  // Moves a handle by n pixels toward higher values (lower ones when negative), as that many
+  // arrow keys on the picture: ten at a time with Shift, the rest one at a time.
+  function steps(sl, n) {
+    if (!live() || !n) return;
+    const vk = n > 0 ? sl.more : sl.less;
+    n = Math.abs(n);
+    for (let i = 0; i < Math.floor(n / 10); i++) pg.run.push('key', vk, 'shift');
+    for (let i = 0; i < n % 10; i++) pg.run.push('key', vk, '');
+  }
+
+  // Moves a handle to the pixel px, from where the program puts it now.
+  function toPixel(sl, px) {
+    if (pg.info) steps(sl, (px - pg.info[sl.px]) * sl.sign);
+  }
+
+  for (const k in sliders) {
+    const sl = sliders[k];
+    sl.steps = document.querySelectorAll(`.step[data-for="${k}"]`);
+    sl.el.addEventListener('keydown', (e) => {
+      if (e.ctrlKey || e.altKey || e.metaKey) return;
+      const ten = e.shiftKey ? 10 : 1;
+      const by = {ArrowRight: ten, ArrowUp: ten, ArrowLeft: -ten, ArrowDown: -ten,
+                  PageUp: 10, PageDown: -10}[e.key];
+      if (by) steps(sl, by);
+      else if (e.key === 'Home' && pg.info) toPixel(sl, pg.info[sl.lo]);
+      else if (e.key === 'End' && pg.info) toPixel(sl, pg.info[sl.hi]);
+      else return;
+      e.preventDefault();
+    });
+    // A press on the track moves the handle there, and a drag along it follows; aim is the
+    // pixel the keys sent so far lead to.
+    let aim = null;
+    const track = (e) => {
+      if (!pg.info) return;
+      const b = sl.el.getBoundingClientRect();
+      const f = Math.min(1, Math.max(0, (e.clientX - b.left) / b.width));
+      const px = Math.round(pg.info[sl.lo] + f * (pg.info[sl.hi] - pg.info[sl.lo]));
+      steps(sl, (px - aim) * sl.sign);
+      aim = px;
+    };
+    sl.el.addEventListener('pointerdown', (e) => {
+      if (e.button !== 0 || !live()) return;
+      e.preventDefault();
+      sl.el.focus();
+      sl.el.setPointerCapture(e.pointerId);
+      aim = pg.info[sl.px];
+      track(e);
+    });
+    sl.el.addEventListener('pointermove', (e) => {
+      if (aim !== null) track(e);
+    });
+    sl.el.addEventListener('lostpointercapture', () => {
+      aim = null;
+    });
+  }
+  for (const b of document.querySelectorAll('.step')) {
+    b.addEventListener('click', (e) => steps(sliders[b.dataset.for],
+                                             Number(b.dataset.dir) * (e.shiftKey ? 10 : 1)));
+  }
+
+  // --- the description of the picture ---
+
+  // A number as the readout prints energies, and a share as a percentage.
+  const num = (v, d) => (v === null ? 'not a number' : v.toFixed(d));
+  const pct = (v) => (v === null ? '-' : (100 * v).toFixed(1) + '%');
+  const esc = (t) => String(t).replace(/[&<>"]/g, (c) => `&#${c.charCodeAt(0)};`);
+
+  // Writes the description of the picture of the last solve: the well, the two states, and the
+  // two charts as tables.
+  function describe(p) {
+    if (!p) return;
+    const names = ['even', 'odd'];
+    let h = `<p id="well">The potential: two wells of width w = ${esc(p.wtext)} between outer ` +
+            `walls of height U = ${esc(p.utext)}, set apart by a central barrier of the same ` +
+            `height and half-width s = ${esc(p.stext)}. The upper half of the picture shows the ` +
+            'potential with the two levels, the wave functions and their squares; the lower half ' +
+            'the density of a run.</p><ul>';
+    p.states.forEach((st, i) => {
+      const e = `E${i + 1} = ${num(st.E, 6)}`;
+      const sym = i === 0 ? 'the same on both sides of the centre'
+                          : 'the same on both sides with the sign changed';
+      const nodes = st.nodes === 0 ? 'no node' : st.nodes === 1 ? 'one node' : `${st.nodes} nodes`;
+      const level = st.found === 2 ? ` (no ${names[i]} level lies below U: ${e} is where its ` +
+                                     'search ended)' : '';
+      h += `<li>The ${names[i]} state, ${e}${level}: ${sym}, ${nodes}; of its density ` +
+           `${pct(st.leftwell)} lies in the left well, ${pct(st.rightwell)} in the right well, ` +
+           `${pct(st.barrier)} in the barrier and ${pct(st.walls)} under the outer walls.</li>`;
+    });
+    h += '</ul>';
+    if (p.period > 0)
+      h += `<p>A particle put into the right-hand well tunnels to the left-hand one in half a ` +
+           `period, T/2 = ${(p.period / 2).toFixed(0)} steps, and is back after T = ` +
+           `${p.period.toFixed(0)} steps.</p>`;
+    h += '<div class="charts"><table><caption>The splitting E2 &minus; E1 against the barrier ' +
+         'half-width s (the upper chart; a dash where it shows no point)</caption>' +
+         '<tr><th scope="col">s</th><th scope="col">E2 &minus; E1</th></tr>';
+    for (const [s, d] of p.split)
+      h += `<tr><td>${num(s, 3)}</td><td>${d === null ? '-' : d.toPrecision(4)}</td></tr>`;
+    h += '</table>';
+    if (p.marks.length) {
+      h += `<table><caption>The share of the density in the left well during a run of ${p.nstp} ` +
+           'steps (the lower chart), at every half period and at the last step</caption>' +
+           '<tr><th scope="col">mark</th><th scope="col">step</th>' +
+           '<th scope="col">share in the left well</th></tr>';
+      for (const [m, k, l] of p.marks) {
+        const mark = m === 0 ? 'last step' : m === 1 ? 'T/2' : m === 2 ? 'T' :
+                     m % 2 ? `${m}T/2` : `${m / 2}T`;
+        h += `<tr><td>${mark}</td><td>${k}</td><td>${pct(l)}</td></tr>`;
+      }
+      h += '</table>';
+    }
+    desc.innerHTML = h + '</div>';
+  }
+
+  // Says the step of the frame on the picture and the share of its density in the left well.
+  function sayStep() {
+    if (!pg.info || !pg.info.step) {
+      say('No frame of a run is on the picture.');
+      return;
+    }
+    say(`Step ${pg.info.step} of ${pg.info.nstp}; ${pct(pg.info.left)} of the density in the ` +
+        'left well.');
+  }
+
+  // Opens the list of keys; it holds the focus until it is closed (Esc closes it), and the
+  // focus then goes back where it was.
+  function keys() {
+    const back = document.activeElement;
+    keylist.addEventListener('close', () => back && back.focus && back.focus(), {once: true});
+    keylist.showModal();
+  }
+
+  // Tab and Shift+Tab go round the dialog's own controls.
+  keylist.addEventListener('keydown', (e) => {
+    if (e.key !== 'Tab') return;
+    const all = [...keylist.querySelectorAll('button, [href], [tabindex]')];
+    const i = all.indexOf(document.activeElement);
+    e.preventDefault();
+    all[(i + (e.shiftKey ? all.length - 1 : 1)) % all.length].focus();
+  });
+
+  $('keys').addEventListener('click', keys);
+
+  return {update: update, ended: ended, say: say, keys: keys, sayStep: sayStep, reset: reset};
+};
