@@ -8,29 +8,18 @@
 # and uninstalling keep the user's edited file, pictures and trace, and leave nothing else of the
 # install, not even its empty folders, while a folder that was there before stays; and the same
 # for cmake --install with a prefix.
-set -u
-usage="usage: install_e2e.sh SOURCE BUILD MENUXY"
-src=$(realpath "${1:?$usage}")
-build=$(realpath "${2:?$usage}")
-menuxy=$(realpath "${3:?$usage}")
-title="Schroedinger solutions for double well"
-menuh=20
-
-fail() {
-  echo "install_e2e: $*" >&2
-  [ -n "${pid:-}" ] && kill -9 "$pid" 2>/dev/null
-  exit 1
-}
+# shellcheck source=x11lib.sh
+. "$(dirname "$0")/x11lib.sh"
+args 3 "SOURCE BUILD MENUXY" "$@"
+src=$(realpath "$1") build=$(realpath "$2") menuxy=$(realpath "$3")
 
 if [ "${4:-}" != --inside ]; then
-  for tool in xvfb-run xdotool xauth desktop-file-validate convert import; do
-    command -v "$tool" >/dev/null || fail "$tool is missing (the set-up installs it)"
-  done
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$src" "$build" "$menuxy" --inside
+  need xvfb-run xdotool xauth desktop-file-validate convert import
+  in_xvfb "-screen 0 1280x1024x24" "$src" "$build" "$menuxy" --inside
+  exit
 fi
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+scratch
 prefix=$work/prefix
 export HOME=$work/home
 unset XDG_DATA_HOME
@@ -50,44 +39,33 @@ cmd=$(sed -n 's/^Exec="\(.*\)"$/\1/p' "$entry")
 # Starts the entry's command from / as a desktop menu would, waits for the window, chooses the
 # item $1 if given, screenshots to $2, and QUIT; the exit status must be 0.
 start() {
-  (cd / && exec "$cmd") 2>"$work/stderr.txt" &
+  (cd / && exec "$cmd") 2>stderr.txt &
   pid=$!
-  wid=$(timeout 20 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1)
-  [ -n "$wid" ] || fail "the entry's command opened no window titled '$title'"
+  await_window "the entry's command"
   if [ -n "$1" ]; then
-    # shellcheck disable=SC2046
-    xdotool mousemove --window "$wid" $("$menuxy" "$1") click 1
+    click_item "$1"
     sleep 0.5
   fi
-  import -window root "$work/$2" || fail "no screenshot"
-  # shellcheck disable=SC2046
-  xdotool mousemove --window "$wid" $("$menuxy" 16) click 1
-  wait "$pid"
-  local rc=$?
-  pid=
-  [ "$rc" -eq 0 ] || fail "exit status $rc after QUIT, not 0"
-}
-
-# The colour "#RRGGBB" of the screenshot $1 at client pixel ($2, $3) (the window at the top-left).
-pixel() {
-  convert "$1" -crop "1x1+$2+$((menuh + $3))" -depth 8 txt:- | tail -n 1 |
-    grep -o '#[0-9A-F]\{6\}' | head -n 1
+  import -window root "$2" || fail "no screenshot"
+  click_item 16
+  expect_status 0 "QUIT"
 }
 
 home=$HOME/.local/share/zarn
 start 11 first.png
 cmp -s "$home/datfil/zarn.beg" "$src/datfil/zarn.beg" ||
   fail "the first start did not copy the default parameter file into $home"
-[ "$(pixel "$work/first.png" 580 80)" = "#FFFFFF" ] ||
+# The window lies at the screen's top-left.
+[ "$(pixel first.png 580 $((menuh + 80)))" = "#FFFFFF" ] ||
   fail "the window started from the entry shows no width handle after Get E and PSI"
-[ -s "$work/stderr.txt" ] && fail "the program wrote to stderr: $(cat "$work/stderr.txt")"
+expect_quiet
 
 # A broken file of the user's: kept as it is, and the window still opens.
 printf '0\n10.0 1.0\n' >"$home/datfil/zarn.beg"
 cp "$home/datfil/zarn.beg" "$work/broken.beg"
 start "" broken.png
 cmp -s "$home/datfil/zarn.beg" "$work/broken.beg" || fail "a later start replaced the user's file"
-grep -q 'zarn.beg:2' "$work/stderr.txt" || fail "the broken line went unreported: $(cat "$work/stderr.txt")"
+grep -q 'zarn.beg:2' stderr.txt || fail "the broken line went unreported: $(cat stderr.txt)"
 
 "$src/tools/install.sh" "$build" --uninstall "$prefix" >/dev/null || fail "the uninstall failed"
 [ -e "$prefix" ] && fail "the uninstall left $(find "$prefix")"

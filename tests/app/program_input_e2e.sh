@@ -9,92 +9,55 @@
 #   within a second with status 0;
 # - a second SIGTERM or SIGINT ends the program at once when the first cannot be handled (the X
 #   server stopped, so that the program waits on it).
-set -u
-usage="usage: program_input_e2e.sh PROGRAM MENUXY PARAMS"
-prog=$(realpath "${1:?$usage}")
-menuxy=$(realpath "${2:?$usage}")
-params=$(realpath "${3:?$usage}")
-title="Schroedinger solutions for double well"
-menuh=20
-
-fail() {
-  echo "program_input_e2e: $*" >&2
-  [ -n "${pid:-}" ] && kill -9 "$pid" 2>/dev/null
-  [ -n "${xpid:-}" ] && kill -CONT "$xpid" 2>/dev/null
-  exit 1
-}
+# shellcheck source=x11lib.sh
+. "$(dirname "$0")/x11lib.sh"
+args 3 "PROGRAM MENUXY PARAMS" "$@"
+prog=$(realpath "$1") menuxy=$(realpath "$2") params=$(realpath "$3")
 
 if [ "${4:-}" != --inside ]; then
-  for tool in xvfb-run xdotool xauth; do
-    command -v "$tool" >/dev/null || fail "$tool is missing (the set-up installs it)"
-  done
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$prog" "$menuxy" "$params" --inside
+  need xvfb-run xdotool xauth
+  in_xvfb "-screen 0 1280x1024x24" "$prog" "$menuxy" "$params" --inside
+  exit
 fi
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work" || fail "no scratch directory"
-mkdir datfil
+scratch
 
 # Milliseconds of the clock.
 now() {
   echo $(($(date +%s%N) / 1000000))
 }
 
-# Clicks the menu item with the command identifier $1.
-click_item() {
-  # shellcheck disable=SC2046
-  xdotool mousemove --window "$wid" $("$menuxy" "$1") click 1 || fail "xdotool could not click item $1"
-}
-
 # Starts the program with tracing on and line 6 of the parameter file set to $1, and chooses
 # "Get E and PSI".
 start() {
-  sed -e '1s/^[0-9]*/7/' -e '$s/^[0-9]*/7/' -e "6s/.*/$1/" "$params" >datfil/zarn.beg
-  rm -f zarn.out
-  "$prog" 2>stderr.txt &
-  pid=$!
-  wid=$(timeout 20 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1)
-  [ -n "$wid" ] || fail "no visible window titled '$title'"
-  eval "$(xdotool getwindowgeometry --shell "$wid" | sed 's/^/w/')"
+  write_params "6s/.*/$1/"
+  launch
+  await_window
   click_item 11
   sleep 0.3
 }
 
-# The number of solves in the trace.
-solves() {
-  grep -c '^ZARNEPS start kprlv= 7$' zarn.out
-}
-
 # Waits at most a second for the trace to show more than $1 solves; fails naming $2 otherwise.
 await_solve() {
-  local t
-  for t in $(seq 100); do
+  local _
+  for _ in $(seq 100); do
     [ "$(solves)" -gt "$1" ] && return
     sleep 0.01
   done
   fail "$2: no solve within a second"
 }
 
-# Waits at most a second for the program to end; fails unless its status is $1.
-await_end() {
-  local t rc
-  for t in $(seq 100); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.01
-  done
-  kill -0 "$pid" 2>/dev/null && fail "$2: still running a second later"
-  wait "$pid"
-  rc=$?
-  pid=
-  [ "$rc" -eq "$1" ] || fail "$2: exit status $rc, not $1"
+# Fails naming the case $2 unless the program ends within a second with status $1.
+end_with() {
+  await_end "$2" 1000
+  expect_status "$1" "$2"
 }
 
 # Ends the program by QUIT, with status 0 and nothing on stderr.
 quit() {
   click_item 16
-  await_end 0 "QUIT"
-  [ -s stderr.txt ] && fail "the program wrote to stderr: $(cat stderr.txt)"
+  end_with 0 "QUIT"
+  expect_quiet
 }
 
 # The press that ends a run drags nothing, whatever comes before and after it.
@@ -125,7 +88,7 @@ for key in alt+s alt+g alt+e alt+q; do
     await_solve "$n" "Alt+S and then Right"
     ;;
   alt+g | alt+e) await_solve "$n" "${key^}" ;;
-  alt+q) await_end 0 "Alt+Q" ;;
+  alt+q) end_with 0 "Alt+Q" ;;
   esac
   [ -n "$pid" ] && quit
 done
@@ -140,10 +103,10 @@ for ndel in 10 100 1000; do
   for _ in 1 2 3; do
     sleep 0.7
     n=$(solves)
-    t0=$(now)
+    pressed=$(now)
     xdotool mousemove --window "$wid" 100 $((menuh + 300)) mousedown 1 key Right
     await_solve "$n" "ndel $ndel: a press"
-    times+=($(($(now) - t0)))
+    times+=($(($(now) - pressed)))
     xdotool mouseup 1
     click_item 12
   done
@@ -151,7 +114,7 @@ for ndel in 10 100 1000; do
   if [ "$ndel" = 1000 ]; then
     sleep 0.5
     kill -TERM "$pid"
-    await_end 0 "SIGTERM during a delay of 5 s"
+    end_with 0 "SIGTERM during a delay of 5 s"
   else
     quit
   fi
@@ -171,7 +134,7 @@ for sig in TERM INT; do
   sleep 0.5
   kill -0 "$pid" 2>/dev/null || fail "SIG$sig: the first one ended the program with the X server stopped"
   kill -"$sig" "$pid"
-  await_end $((128 + $(kill -l "$sig"))) "a second SIG$sig"
+  end_with $((128 + $(kill -l "$sig"))) "a second SIG$sig"
   kill -CONT "$xpid"
 done
 xpid=

@@ -6,39 +6,23 @@
 # to another scale. Maximised on a 1920 x 1080 screen with a window manager, the picture fills the
 # client area's height (f about 1.5) with the menu bar along the whole top. On a 16-bit display,
 # where SDL converts the pixels, the window shows the picture too.
-set -u
-usage="usage: program_scale_e2e.sh PROGRAM MENUXY PARAMS ZARNSHOT"
-prog=$(realpath "${1:?$usage}")
-menuxy=$(realpath "${2:?$usage}")
-params=$(realpath "${3:?$usage}")
-zarnshot=$(realpath "${4:?$usage}")
-title="Schroedinger solutions for double well"
-menuh=20 # the menu bar's height in the program's pixels
-
-fail() {
-  echo "program_scale_e2e: $*" >&2
-  [ -n "${pid:-}" ] && kill -9 "$pid" 2>/dev/null
-  exit 1
-}
+# shellcheck source=x11lib.sh
+. "$(dirname "$0")/x11lib.sh"
+args 4 "PROGRAM MENUXY PARAMS ZARNSHOT" "$@"
+prog=$(realpath "$1") menuxy=$(realpath "$2") params=$(realpath "$3") zarnshot=$(realpath "$4")
 
 if [ "${5:-}" = "" ]; then
-  for tool in xvfb-run xdotool xauth xrdb convert import compare openbox wmctrl; do
-    command -v "$tool" >/dev/null || fail "$tool is missing (the set-up installs it)"
-  done
+  need xvfb-run xdotool xauth xrdb convert import compare openbox wmctrl
   # The server keeps the desktop's resources between clients only when it is never reset.
-  xvfb-run -a -s "-noreset -screen 0 2560x1600x24" "$0" "$prog" "$menuxy" "$params" \
-    "$zarnshot" --inside || exit 1
-  xvfb-run -a -s "-screen 0 1920x1080x24" "$0" "$prog" "$menuxy" "$params" "$zarnshot" \
-    --maximised || exit 1
-  exec xvfb-run -a -s "-screen 0 2200x1600x16" "$0" "$prog" "$menuxy" "$params" "$zarnshot" \
-    --inside16
+  in_xvfb "-noreset -screen 0 2560x1600x24" "$prog" "$menuxy" "$params" "$zarnshot" --inside ||
+    exit 1
+  in_xvfb "-screen 0 1920x1080x24" "$prog" "$menuxy" "$params" "$zarnshot" --maximised || exit 1
+  in_xvfb "-screen 0 2200x1600x16" "$prog" "$menuxy" "$params" "$zarnshot" --inside16
+  exit
 fi
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work" || fail "no scratch directory"
-mkdir datfil
-sed -e '1s/^[0-9]*/7/' -e '$s/^[0-9]*/7/' "$params" >datfil/zarn.beg
+scratch
+write_params
 
 # The client area after "Get E and PSI" at scale $1, drawn headless into $2 (in a folder of its
 # own: it traces too).
@@ -56,10 +40,11 @@ fit() {
 # The window's layout at scale $f in a $W x $H window: the bar's height bh, the client area's
 # top-left (cx, cy) and size cw x ch, in device pixels.
 layout() {
-  eval "$(awk -v f="$f" -v W="$W" -v H="$H" 'function E(v) { return int(v * f + 0.5) }
+  read -r bh cx cy cw ch < <(awk -v f="$f" -v W="$W" -v H="$H" '
+    function E(v) { return int(v * f + 0.5) }
     BEGIN { pw = E(1007); bh = E(20); ch = E(690); cx = int((W - pw) / 2); if (cx < 0) cx = 0
       cy = bh + (H - bh - ch > 0 ? int((H - bh - ch) / 2) : 0)
-      print "bh=" bh " cx=" cx " cy=" cy " cw=" pw " ch=" ch }')"
+      print bh, cx, cy, pw, ch }')
 }
 
 # The device pixel in the middle of the program's window pixel ($1, $2) (the bar above y = 20).
@@ -75,10 +60,14 @@ to() {
   xdotool mousemove --window "$wid" $(dev "$1" "$2")
 }
 
-# Clicks the menu item with the command identifier $1.
+# Clicks the menu item with the command identifier $1 at the device pixels of the window's scale
+# (in place of x11lib's click at the program's pixels).
 click_item() {
-  # shellcheck disable=SC2046
-  to $("$menuxy" "$1") && xdotool click 1
+  local xy
+  xy=$("$menuxy" "$1") || fail "no menu item $1"
+  # shellcheck disable=SC2086
+  to $xy || fail "xdotool could not point at item $1"
+  xdotool click 1 || fail "xdotool could not click item $1"
 }
 
 # Drags with the button held from client pixel ($1, $2) through the points that follow.
@@ -95,36 +84,19 @@ drag() {
   sleep 0.3
 }
 
-# The colour "#RRGGBB" of window pixel ($2, $3) in the window's screenshot $1.
-pixel() {
-  convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- | tail -n 1 | grep -o '#[0-9A-F]\{6\}' | head -n 1
-}
-
 # Starts the program and waits for its window; its size in W x H.
 start() {
-  rm -f zarn.out
-  "$prog" 2>stderr.txt &
-  pid=$!
-  wid=$(timeout 20 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1)
-  [ -n "$wid" ] || fail "no visible window titled '$title'"
+  launch
+  await_window
   sleep 0.5
   geometry
-}
-
-# The window's size and place now.
-geometry() {
-  eval "$(xdotool getwindowgeometry --shell "$wid")"
-  W=$WIDTH H=$HEIGHT
 }
 
 # Quits with QUIT and checks the exit status and stderr; the trace goes to $1.
 quit() {
   click_item 16
-  wait "$pid"
-  local rc=$?
-  pid=
-  [ "$rc" -eq 0 ] || fail "$1: the exit status is $rc, not 0"
-  [ -s stderr.txt ] && fail "$1: the program wrote to stderr: $(cat stderr.txt)"
+  expect_status 0 "$1"
+  expect_quiet "$1"
   mv zarn.out "$1"
 }
 
@@ -147,7 +119,7 @@ session() {
   start
   f=$1
   layout
-  [ "$W" -eq "$cw" ] && [ "$H" -eq $((bh + ch)) ] ||
+  { [ "$W" -eq "$cw" ] && [ "$H" -eq $((bh + ch)) ]; } ||
     fail "at scale $f the window opened at ${W}x$H, not ${cw}x$((bh + ch))"
   headless_get "$f" "want$f.png"
   click_item 11
@@ -196,9 +168,7 @@ fi
 # Maximised by a window manager on 1920 x 1080: the picture fills the client area's height, the
 # menu bar lies along its top, the handle where the scale puts it.
 if [ "$5" = --maximised ]; then
-  openbox >/dev/null 2>&1 &
-  wm=$!
-  sleep 0.5
+  start_wm
   start
   wmctrl -r "$title" -b add,maximized_vert,maximized_horz || fail "wmctrl could not maximise"
   sleep 1
@@ -215,7 +185,6 @@ if [ "$5" = --maximised ]; then
   [ "$(pixel maximised.png 2 $((bh - 1)))" = "#CCCCCC" ] ||
     fail "maximised the menu bar's lower edge is not in row $((bh - 1)) of the client area"
   quit max.out
-  kill "$wm" 2>/dev/null
   echo "program_scale_e2e: maximised at ${W}x$H the picture is drawn at $f, $((bh + ch)) pixels tall"
   exit 0
 fi
@@ -225,7 +194,7 @@ echo "Xft.dpi: 192" | xrdb -nocpp -merge || fail "xrdb could not set the desktop
 session 2 1007 710 scale2.out
 echo "Xft.dpi: 144" | xrdb -nocpp -merge || fail "xrdb could not set the desktop's DPI"
 session 1.5 2300 1500 scale15.out
-[ "$(grep -c '^ZARNEPS start kprlv= 7$' scale1.out)" -ge 3 ] ||
+[ "$(solves scale1.out)" -ge 3 ] ||
   fail "the trace at scale 1 shows no solves of drag steps"
 cmp -s scale1.out scale2.out || fail "the drags at scale 2 give another trace than at scale 1"
 cmp -s scale1.out scale15.out || fail "the drags at scale 1.5 give another trace than at scale 1"
