@@ -30,7 +30,7 @@ inline constexpr RECT zarnarea[NAREA] = {
     {0, 136, 800, 376},    // APANEL
     {0, 620, 1007, 690},   // AREAD
     {800, 400, 1000, 600}, // ATUNNEL
-    {810, 40, 1000, 380},  // ASPLIT
+    {800, 40, 1000, 380},  // ASPLIT
     {850, 436, 996, 580},  // BTUNNEL
     {850, 62, 996, 346},   // BSPLIT
 };

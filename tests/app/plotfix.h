@@ -54,7 +54,8 @@ protected:
   static int plotcount(const std::string& op) {
     int n = 0;
     for (const rcall& c : rlog) {
-      if (c.op == "PatBlt" && c.a[0] == 810 && c.a[1] == 40) break;
+      if (c.op == "PatBlt" && c.a[0] == zarnarea[ASPLIT].left && c.a[1] == zarnarea[ASPLIT].top)
+        break;
       n += c.op == op;
     }
     return n;

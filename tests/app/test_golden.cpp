@@ -1,6 +1,8 @@
 // The pictures of the default parameter file after "Get E and PSI" and during a run, against
 // golden PNGs that were made with build/zarnshot and looked at.
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "pngread.h"
 #include "runprog.h"
@@ -38,12 +40,22 @@ INSTANTIATE_TEST_SUITE_P(Pictures, Golden,
                          ::testing::Values(std::make_pair("get.png", "get"),
                                            std::make_pair("frame54.png", "get abort-at 55 run")));
 
-// Solving again, with a run between, draws the picture of one solve: every label of the charts
-// lies inside the area its chart erases, so none is drawn again over its old ink.
-TEST_F(Scratch, ASolveAgainDrawsThePictureOfOne) {
-  write_params(params({}));
+// A file and what is done after its first solve, which must end in the state of that solve.
+struct Again {
+  std::vector<std::pair<int, std::string>> edits;
+  const char* actions;
+};
+
+// Solving again, with a run between, or a drag of the height handle there and back, draws the
+// picture of one solve: every label of the charts lies inside the area its chart erases, so none
+// is left over from an earlier one. The second case's splitting chart goes down to 1e-14, whose
+// labels reach furthest left.
+class SolveAgain : public Scratch, public ::testing::WithParamInterface<Again> {};
+
+TEST_P(SolveAgain, DrawsThePictureOfOne) {
+  write_params(params(GetParam().edits));
   ASSERT_EQ(runprog("get png once.png"), 0);
-  ASSERT_EQ(runprog("get abort-at 30 run get get png again.png"), 0);
+  ASSERT_EQ(runprog(std::string("get ") + GetParam().actions + " png again.png"), 0);
   int w, h, gw, gh;
   auto once = readpng("once.png", &w, &h), again = readpng("again.png", &gw, &gh);
   ASSERT_FALSE(once.empty());
@@ -53,5 +65,12 @@ TEST_F(Scratch, ASolveAgainDrawsThePictureOfOne) {
     if (once[i] != again[i]) first = (int)(i / 3);
   EXPECT_EQ(first, -1) << "first differing pixel at x=" << first % w << " y=" << first / w;
 }
+
+INSTANTIATE_TEST_SUITE_P(Scratch, SolveAgain,
+                         ::testing::Values(Again{{}, "abort-at 30 run get get"},
+                                           Again{{{2, "100.0 1.0 0.2 1.5 2.0 2.0 2.5"},
+                                                  {3, "150.0 0.5 60.0 45.0"},
+                                                  {4, "3.14159265 5.0 1.0e-14"}},
+                                                 "press 738 60 move 738 80 move 738 60 release"}));
 
 } // namespace

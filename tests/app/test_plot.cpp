@@ -84,7 +84,7 @@ TEST_F(Plot, StationaryPlotOfTheDefaultFile) {
   pts[3] = curve(k, 180);
   // The splitting chart right of the plot follows the last curve.
   ASSERT_LT(k, rlog.size());
-  expect(k, "PatBlt", {810, 40, 190, 340, 0x42});
+  expect(k, "PatBlt", {800, 40, 200, 340, 0x42});
 
   for (int c = 0; c < 4; ++c) {
     const auto& p = pts[c];
