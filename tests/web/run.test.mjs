@@ -124,10 +124,7 @@ test("a command's button during a run ends the run and then acts, as a click on 
     assert.ok(Date.now() - t0 < 1000 * whole / 2, 'the run ended at once');
     const info = await t.page.evaluate(() => window.zarnState.info);
     assert.equal(info.step, 0, 'Reset took the frame away');
-    // NOTE: left of the charts' column, where every solve draws anew (natively too, a run
-    // leaves a few pixels at x = 809 that a solve does not erase).
-    const left = (p) => crop(p, 0, 0, 800, 690);
-    const d = diff(left(client(await canvas(t.page))), left(native('get reset').png));
+    const d = diff(client(await canvas(t.page)), native('get reset').png);
     assert.equal(d.count, 0, `Reset after the run: ${d.first}`);
     assert.deepEqual(t.errors, []);
   } finally {
