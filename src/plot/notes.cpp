@@ -76,7 +76,7 @@ static void zarnwhere(char* s, size_t len, int ie) {
              name, el, eu);
   } else if (eigfind.kfound[ie] == 1) {
     if (ef != ef)
-      snprintf(why, sizeof why, "%.4g..%.4g holds no %s level", el, eu, name);
+      snprintf(why, sizeof why, "no %s level found in %.4g..%.4g", name, el, eu);
     else if (ef > 0 && ef < readout.uu)
       snprintf(why, sizeof why, "%.4g..%.4g gives %.4g, an excited level", el, eu, ef);
     else

@@ -205,7 +205,7 @@ TEST_F(Plot, ReadoutNamesTheIntervalsUsed) {
     if (!c.line2[0]) {
       EXPECT_EQ(readline(648), "");
     } else {
-      EXPECT_NE(readline(648).find(" (1.5..2 holds no even level)"), std::string::npos);
+      EXPECT_NE(readline(648).find(" (no even level found in 1.5..2)"), std::string::npos);
       EXPECT_EQ(readcolor(648, "E1 in"), (long long)grey) << "information, not an error";
     }
     EXPECT_TRUE(readline(628).ends_with(c.tail)) << readline(628);
