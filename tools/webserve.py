@@ -6,6 +6,7 @@ restart; a port that another program holds moves the server to the next free one
 Usage: tools/webserve.py DIR [PORT]   (PORT 8000 by default)
 """
 import gzip
+import io
 import http.server
 import os
 import sys
@@ -49,8 +50,8 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         self.send_header("Cache-Control", "no-cache")
         self.send_header("Vary", "Accept-Encoding")
         self.end_headers()
-        self.wfile.write(got[2])
-        return None
+        # What send_head returns GET copies out and HEAD leaves unsent.
+        return io.BytesIO(got[2])
 
 
 def main():

@@ -33,15 +33,15 @@ const stop = (s) => new Promise((ok) => {
   s.p.kill('SIGINT');
 });
 
-// A GET of the file with or without gzip; its status, headers and body.
-function get(port, file, gzip, agent) {
+// A GET (or another method) of the file with or without gzip; its status, headers and body.
+function get(port, file, gzip, agent, method = 'GET') {
   return new Promise((ok, fail) => {
     const headers = gzip ? {'Accept-Encoding': 'gzip, deflate'} : {};
-    http.get({host: '127.0.0.1', port, path: '/' + file, headers, agent}, (res) => {
+    http.request({host: '127.0.0.1', port, path: '/' + file, headers, agent, method}, (res) => {
       const parts = [];
       res.on('data', (d) => parts.push(d));
       res.on('end', () => ok({status: res.statusCode, headers: res.headers, body: Buffer.concat(parts)}));
-    }).on('error', fail);
+    }).on('error', fail).end();
   });
 }
 
@@ -76,6 +76,19 @@ test('every file with its type, compressed for a browser that accepts gzip', asy
       assert.ok(plain.body.equals(want), `${file} plain`);
     }
     assert.equal((await get(s.port, 'nothing.js', true)).status, 404);
+    // A HEAD gets the headers of the compressed file and no body; the connection it leaves
+    // open serves the next file whole.
+    const agent = new http.Agent({keepAlive: true, maxSockets: 1});
+    try {
+      const h = await get(s.port, 'zarn.js', true, agent, 'HEAD');
+      assert.equal(h.headers['content-encoding'], 'gzip');
+      assert.ok(Number(h.headers['content-length']) > 0);
+      assert.equal(h.body.length, 0, 'a HEAD has no body');
+      const z = await get(s.port, 'page.js', true, agent);
+      assert.ok(zlib.gunzipSync(z.body).equals(fs.readFileSync(path.join(PAGE, 'page.js'))));
+    } finally {
+      agent.destroy();
+    }
   } finally {
     await stop(s);
   }
