@@ -1,7 +1,7 @@
 // zarnmap.h: the one mapping between the model (lengths, energies, amplitudes, densities) and
 // the picture's pixels, over the scales and axes of plotpar; each mapping the program also needs
-// backwards has its inverse beside it. Also the handles' places and ranges, and the picture's
-// fixed areas. It draws nothing, so the solver may include it.
+// backwards has its inverse beside it. Also the handles' places and ranges. It draws nothing, so
+// the solver may include it.
 #pragma once
 #include "zarn.h"
 
@@ -9,31 +9,6 @@
 // s = 0 and HENDW left of the right end of the grid; the height handle stands HOFFH left of that
 // end, and stays HMINH to HMAXH above the energy axis.
 inline constexpr int32_t HGAPW = 2, HENDW = 40, HOFFH = 20, HMINH = 20, HMAXH = 80;
-
-// The picture's fixed areas in client pixels. The bands are what each drawing erases before it
-// draws (a point lies in one when left <= x < right, top <= y < bottom); the charts' boxes give
-// the columns of their first and last point and the rows of their top and bottom value.
-enum {
-  APLOT,   // the stationary plot
-  AFRAME,  // the density frame
-  APANEL,  // the Re/Im panel, which keeps its curves inside it
-  AREAD,   // the readout
-  ATUNNEL, // the tunnelling chart with its labels
-  ASPLIT,  // the splitting chart with its labels
-  BTUNNEL, // the tunnelling chart's box: share 1 at the top, 0 at the bottom
-  BSPLIT,  // the splitting chart's box
-  NAREA
-};
-inline constexpr RECT zarnarea[NAREA] = {
-    {0, 0, 800, 600},      // APLOT
-    {0, 400, 800, 615},    // AFRAME
-    {0, 136, 800, 376},    // APANEL
-    {0, 620, 1007, 690},   // AREAD
-    {800, 400, 1000, 600}, // ATUNNEL
-    {800, 40, 1000, 380},  // ASPLIT
-    {850, 436, 996, 580},  // BTUNNEL
-    {850, 62, 996, 346},   // BSPLIT
-};
 
 // A length to pixels, unrounded.
 inline double zarnxlen(double x) {

@@ -17,6 +17,31 @@ struct drawobj_t {
 extern drawobj_t drawobj;
 extern HWND hwndmain; // the main window
 
+// The picture's fixed areas in client pixels. The bands are what each drawing erases before it
+// draws (a point lies in one when left <= x < right, top <= y < bottom); the charts' boxes give
+// the columns of their first and last point and the rows of their top and bottom value.
+enum {
+  APLOT,   // the stationary plot
+  AFRAME,  // the density frame
+  APANEL,  // the Re/Im panel, which keeps its curves inside it
+  AREAD,   // the readout
+  ATUNNEL, // the tunnelling chart with its labels
+  ASPLIT,  // the splitting chart with its labels
+  BTUNNEL, // the tunnelling chart's box: share 1 at the top, 0 at the bottom
+  BSPLIT,  // the splitting chart's box
+  NAREA
+};
+inline constexpr RECT zarnarea[NAREA] = {
+    {0, 0, 800, 600},      // APLOT
+    {0, 400, 800, 615},    // AFRAME
+    {0, 136, 800, 376},    // APANEL
+    {0, 620, 1007, 690},   // AREAD
+    {800, 400, 1000, 600}, // ATUNNEL
+    {800, 40, 1000, 380},  // ASPLIT
+    {850, 436, 996, 580},  // BTUNNEL
+    {850, 62, 996, 346},   // BSPLIT
+};
+
 // Erases one of the picture's fixed areas (zarnarea) to black.
 inline void zarnerase(int a) {
   const RECT& r = zarnarea[a];
