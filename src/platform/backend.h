@@ -14,7 +14,8 @@ void be_open(const char* title, int w, int h);
 void be_show(const zsurface* frame);
 // The display's refresh period in milliseconds (0: nothing waits for the display).
 double be_refresh_ms(void);
-// Sleeps until the display's next refresh, not before due_ms on the clock below.
+// Sleeps until due_ms on the clock below, or until the display's next refresh where the back end
+// is paced by the display (the browser).
 void be_wait_refresh(double due_ms);
 // Takes the system's pending events into the layer (through the user_ calls below); first waits
 // for one: without end for a timeout of -1, not at all for 0, else at most that many milliseconds.

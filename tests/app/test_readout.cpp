@@ -231,7 +231,6 @@ TEST_F(Plot, ReadoutOfHugeNumbers) {
   EXPECT_LT(line.size(), 140u);
 }
 
-// Before the first command the band says what reading the file gave.
 // The band's lines as kept for other views (the web page) are the texts drawn on its rows, in
 // every state of the readout: before the first solve, with an error, after a solve, during a
 // run, with a note; and no other text (the charts') goes into them.
@@ -298,6 +297,7 @@ TEST_F(Plot, SplittingPointsKept) {
   }
 }
 
+// Before the first command the band says what reading the file gave.
 TEST_F(Plot, ReadoutBeforeTheFirstCommand) {
   rlog.clear();
   zarnread();

@@ -13,7 +13,7 @@
 
 namespace {
 
-// A 20 x 10 bold font of the face, as the program makes its fonts.
+// A bold font of the face, height by width, as the program makes its fonts.
 HFONT font(const char* face, int height, int width) {
   LOGFONTA lf{};
   lf.lfHeight = height;
@@ -108,7 +108,7 @@ TEST(Scale, NoLineChangesItsThicknessAlongItsLength) {
 }
 
 // Text comes from the same font at twice its size: the ink box of each text is within two
-// pixels of twice the box at scale 1, and its cell is twice as tall.
+// pixels of twice the box at scale 1, while its extent stays in the program's pixels.
 TEST(Scale, TextInkBoxesAreTwiceTheirSize) {
   HFONT arial = font("Arial", 20, 10), symbol = font("Symbol", 20, 10),
         small = font("Arial", 16, 0);

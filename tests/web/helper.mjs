@@ -267,7 +267,7 @@ export async function axe(page) {
   return v.flatMap((r) => r.nodes.map((n) => `${r.id} (${r.impact}): ${n.target.join(' ')}`));
 }
 
-// Presses Tab until the focused element passes the test (a function run in the page on it),
+// Presses Tab until the focused element e passes the test (an expression in e, run in the page),
 // at most n times; the number of presses, or -1.
 export async function tabTo(page, test, n = 30) {
   for (let i = 1; i <= n; i++) {

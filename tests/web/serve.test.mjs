@@ -107,8 +107,11 @@ test('a restart takes the same port at once; a port held by another program move
   try {
     assert.equal(s.port, port, 'the same port after a restart');
     const other = await server(port);
-    assert.equal(other.port, port + 1, 'the next port while the first is held');
-    await stop(other);
+    try {
+      assert.equal(other.port, port + 1, 'the next port while the first is held');
+    } finally {
+      await stop(other);
+    }
   } finally {
     await stop(s);
   }

@@ -5,9 +5,7 @@
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
 
-import {canvas, client, diff, MENU_H, native, open, settle, W} from './helper.mjs';
-
-const H = 710;
+import {canvas, client, diff, H, MENU_H, native, open, settle, W} from './helper.mjs';
 
 // The page's scroll position and how far its content reaches past the viewport's width.
 const place = (page) => page.evaluate(() => [window.scrollX, window.scrollY,

@@ -62,7 +62,8 @@ add_dependencies(zarn pagefonts)
 add_dependencies(zarn_single pagefonts)
 
 # The pages: index.html beside its scripts, and zarn.html with the scripts written into it. The
-# page's scripts are the ones page.html names (page.js, which starts the program, comes last).
+# page's scripts, in the order page.html names them (page.js, which starts the program, comes
+# last); a script added to the page is added here too.
 set(page_scripts controls.js input.js page.js)
 list(TRANSFORM page_scripts PREPEND ${web}/ OUTPUT_VARIABLE page_sources)
 add_custom_command(OUTPUT index.html ${page_scripts} zarn.html

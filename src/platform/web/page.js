@@ -6,7 +6,7 @@
 // is refused and the running program goes on); the page keeps it for the next visit. Each start
 // makes a new instance of the program (createZarn, from zarn.js). The page's other parts, loaded
 // before this one, hand it their setup: controls.js (the commands, the sliders, the live region,
-// the description, the list of keys) and input.js (the pointer and the keys on the canvas); they
+// the description, the list of keys) and input.js (the pointer, the keys on the canvas and the page's own keys); they
 // share the page's state through one object (pg).
 // NOTE: every number shown comes from the program's records (zw_state, zw_picture); the page
 // only formats and places them.
@@ -449,7 +449,7 @@
     }
   }
 
-  // The page's other parts, in the order their handlers were always set up.
+  // The page's other parts; each listens on elements of its own.
   // NOTE: the parts' entries are taken off window, so that the page leaves only zarnState there.
   const parts = window.zarnParts;
   delete window.zarnParts;
