@@ -157,10 +157,12 @@ void present_surface() {
   SDL_Surface* s = SDL_GetWindowSurface(win);
   if (!s) return;
   if (s->format->format == SDL_PIXELFORMAT_RGB888 && !SDL_MUSTLOCK(s)) {
+    // A frame of the surface's size (the one the window opened with) keeps its scale.
     const zsurface* f = user_frame();
-    if (f->px != s->pixels || f->w != s->w || f->h != s->h)
-      user_layout_in(fit_scale(s->w, s->h, CLIENT_W, MENU_H, CLIENT_H), s->w, s->h,
-                     (uint32_t*)s->pixels, s->pitch / 4);
+    bool same = f->w == s->w && f->h == s->h;
+    if (f->px != s->pixels || !same)
+      user_layout_in(same ? user_scale() : fit_scale(s->w, s->h, CLIENT_W, MENU_H, CLIENT_H), s->w,
+                     s->h, (uint32_t*)s->pixels, s->pitch / 4);
   } else {
     const zsurface* frame = frame_for(s->w, s->h);
     if (SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(
