@@ -118,6 +118,9 @@ void zarnread(void);
 // Predicted tunnelling period in steps, 2 pi / ((E2 - E1) dph); 0 when a parity has no level,
 // when E2 - E1 is not above its uncertainty, or dph = 0.
 double zarnperiod(void);
+// Prints v with prec decimals, or with 4 significant digits once it is too large for that to
+// fit the line; returns buf.
+const char* zarnnum(char* buf, size_t len, double v, int prec);
 // Uncertainty of E2 - E1 from the search: each level lies within tol of its stored energy (and
 // no closer than the doubles allow).
 double zarnderr(void);

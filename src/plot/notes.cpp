@@ -17,11 +17,7 @@ double zarnderr(void) {
 // significant digits once it is too large for that to fit the line.
 static void zarnfix(char* buf, size_t len, double v, double u) {
   double dd = u > 0 ? -floor(log10(u)) : 6;
-  int dec = !(dd > 0) ? 0 : dd > 17 ? 17 : (int)dd;
-  if (fabs(v) < 1e6 || v != v)
-    snprintf(buf, len, "%.*f", dec, v);
-  else
-    snprintf(buf, len, "%.4g", v);
+  zarnnum(buf, len, v, !(dd > 0) ? 0 : dd > 17 ? 17 : (int)dd);
 }
 
 // Prints a number of steps "v +/- dv" with dv to two significant digits (at least to the step)
@@ -32,10 +28,8 @@ static void zarnpm(char* buf, size_t len, double v, double dv) {
     return;
   }
   int p = (int)floor(log10(dv)) - 1;
-  p = p < 0 ? 0 : p;
-  double q = pow(10.0, p);
-  int dec = p < 0 ? -p : 0;
-  snprintf(buf, len, "%.*f +/- %.*f", dec, round(v / q) * q, dec, round(dv / q) * q);
+  double q = pow(10.0, p < 0 ? 0 : p);
+  snprintf(buf, len, "%.0f +/- %.0f", round(v / q) * q, round(dv / q) * q);
 }
 
 void zarndetext(char* s, size_t len) {
@@ -93,7 +87,7 @@ void zarnwide(char* s, size_t len) {
   const plotpar_t& p = plotpar;
   double ww = readout.ww, ss = readout.ss;
   // The width handle's right clamp less its left one at s = 0.
-  double room = (double)ngrid() * p.dxp - (HENDW + HGAPW);
+  double room = (double)(zarnwright() - HGAPW);
   if (!(ww > 0 && ss >= 0 && p.xsc > 0 && room > 0)) return;
   double half = (double)(ngrid() - 1) * p.dxp;
   if (!(zarnxlen(ss + ww) > half || zarnxlen(ww) > room)) return;

@@ -31,9 +31,7 @@ int32_t zarntext(int32_t x, int32_t y, COLORREF c, const char* text, bool right)
   return x + sz.cx;
 }
 
-// Prints v with prec decimals, or with 4 significant digits once it is too large for that to
-// fit the line.
-static const char* zarnnum(char* buf, size_t len, double v, int prec) {
+const char* zarnnum(char* buf, size_t len, double v, int prec) {
   if (fabs(v) < 1e6 || v != v)
     snprintf(buf, len, "%.*f", prec, v);
   else
