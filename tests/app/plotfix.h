@@ -13,10 +13,26 @@ namespace {
 
 const COLORREF white = 0xFFFFFF, red = 0x0000FF, cyan = 0xFFFF00, grey = 0x808080;
 
+// True when the call is the erase of the fixed area a, with which that area's drawing begins.
+inline bool erases(const rcall& c, int a) {
+  return c.op == "PatBlt" && c.a[0] == zarnarea[a].left && c.a[1] == zarnarea[a].top;
+}
+
+// The calls that drew the area a: each from its erase up to the next erase of any area.
+inline std::vector<rcall> areacalls(int a) {
+  std::vector<rcall> out;
+  bool in = false;
+  for (const rcall& c : rlog) {
+    if (c.op == "PatBlt") in = erases(c, a);
+    if (in) out.push_back(c);
+  }
+  return out;
+}
+
 // The texts of the last readout written on the row y, joined, without the trailing blanks.
 inline std::string readline(long long y) {
   size_t k = rlog.size();
-  while (k > 0 && !(rlog[k - 1].op == "PatBlt" && rlog[k - 1].a[1] == 620)) --k;
+  while (k > 0 && !erases(rlog[k - 1], AREAD)) --k;
   std::string s;
   for (; k < rlog.size(); ++k)
     if (rlog[k].op == "Text" && rlog[k].a[1] == y) s += rlog[k].text;
@@ -26,7 +42,7 @@ inline std::string readline(long long y) {
 // The colour of the text of line y that begins with the given words, or -1.
 inline long long readcolor(long long y, const std::string& start) {
   size_t k = rlog.size();
-  while (k > 0 && !(rlog[k - 1].op == "PatBlt" && rlog[k - 1].a[1] == 620)) --k;
+  while (k > 0 && !erases(rlog[k - 1], AREAD)) --k;
   long long color = -1;
   for (; k < rlog.size(); ++k) {
     if (rlog[k].op == "Color") color = rlog[k].a[0];
@@ -54,8 +70,7 @@ protected:
   static int plotcount(const std::string& op) {
     int n = 0;
     for (const rcall& c : rlog) {
-      if (c.op == "PatBlt" && c.a[0] == zarnarea[ASPLIT].left && c.a[1] == zarnarea[ASPLIT].top)
-        break;
+      if (erases(c, ASPLIT)) break;
       n += c.op == op;
     }
     return n;

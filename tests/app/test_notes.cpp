@@ -10,28 +10,6 @@
 
 namespace {
 
-// The calls of the tunnelling chart of the last solve: from its erase to the readout's.
-std::vector<rcall> tunnelcalls() {
-  std::vector<rcall> out;
-  bool in = false;
-  for (const rcall& c : rlog) {
-    if (c.op == "PatBlt") in = c.a[0] == zarnarea[ATUNNEL].left && c.a[1] == zarnarea[ATUNNEL].top;
-    if (in) out.push_back(c);
-  }
-  return out;
-}
-
-// The calls of the splitting chart of the last solve.
-std::vector<rcall> splitcalls() {
-  std::vector<rcall> out;
-  bool in = false;
-  for (const rcall& c : rlog) {
-    if (c.op == "PatBlt") in = c.a[0] == zarnarea[ASPLIT].left && c.a[1] == zarnarea[ASPLIT].top;
-    if (in) out.push_back(c);
-  }
-  return out;
-}
-
 int count(const std::vector<rcall>& calls, const std::string& op, const std::string& text = "") {
   int n = 0;
   for (const rcall& c : calls) n += c.op == op && (text.empty() || c.text == text);
@@ -93,7 +71,7 @@ TEST_F(Plot, ATolAsCoarseAsTheLevelsIsSaid) {
   EXPECT_EQ(readline(648), "tol = 1 is too coarse for the splitting: lower it on line 4");
   EXPECT_EQ(readcolor(648, "tol"), (long long)grey);
   EXPECT_EQ(zarnperiod(), 0);
-  std::vector<rcall> sp = splitcalls();
+  std::vector<rcall> sp = areacalls(ASPLIT);
   EXPECT_EQ(count(sp, "Text", "dE within tol: tol is"), 1);
   EXPECT_EQ(count(sp, "Rect"), 0) << "no mark at a splitting not known";
   int curve = 0;
@@ -119,7 +97,7 @@ TEST_F(Plot, NoPeriodMarksWithoutAPeriod) {
     wellpar.tol = c.tol;
     rlog.clear();
     zarneps(c.uu, 1.0, 0.2);
-    std::vector<rcall> tc = tunnelcalls();
+    std::vector<rcall> tc = areacalls(ATUNNEL);
     EXPECT_EQ(count(tc, "Text", "T/2") + count(tc, "Text", "T"), c.marks ? 2 : 0);
     // The axes and their two ticks are four lines; every mark adds its dots.
     EXPECT_EQ(count(tc, "Line") > 4, c.marks);
@@ -164,14 +142,14 @@ TEST_F(Plot, AWellWiderThanThePicture) {
   zarneps(10.0, 5.0, 0.2);
   // 63 = (nxp dxp - 42) / w: the width handle's clamps 2 pixels apart.
   EXPECT_EQ(readline(668), "the well is wider than the picture: lower xsc (line 3) to 63");
-  std::vector<rcall> sp = splitcalls();
+  std::vector<rcall> sp = areacalls(ASPLIT);
   EXPECT_EQ(count(sp, "Text", "the width handle has"), 1);
   EXPECT_EQ(count(sp, "Line"), 0) << "no axis";
   wellpar.ww = 2.0;
   rlog.clear();
   zarneps(10.0, 2.0, 0.0);
   EXPECT_EQ(readline(668), "") << "a well that just fits";
-  EXPECT_EQ(count(splitcalls(), "Text", "the width handle has"), 0);
+  EXPECT_EQ(count(areacalls(ASPLIT), "Text", "the width handle has"), 0);
 }
 
 // The splitting chart's curve ends in its last point: a line leaves out its end, so the point is
@@ -180,7 +158,7 @@ TEST_F(Plot, SplittingChartDrawsItsLastPoint) {
   wellpar.ww = 1.0;
   rlog.clear();
   zarneps(10.0, 1.0, 0.2);
-  std::vector<rcall> sp = splitcalls();
+  std::vector<rcall> sp = areacalls(ASPLIT);
   size_t k = 0;
   while (k < sp.size() && !(sp[k].op == "Pen" && sp[k].a[0] == (long long)white)) ++k;
   std::vector<rcall> pts;

@@ -92,11 +92,9 @@ TEST_F(Plot, ChartStartsAfterASolveAndGrows) {
   // A solve clears the chart to its axes at once, so no mark of the earlier shape stays.
   rlog.clear();
   zarneps(wellpar.uu0, wellpar.ww0, 0.1);
-  int clears = 0;
-  for (const rcall& c : rlog)
-    clears +=
-        c.op == "PatBlt" && c.a[0] == zarnarea[ATUNNEL].left && c.a[1] == zarnarea[ATUNNEL].top;
-  EXPECT_EQ(clears, 1);
+  EXPECT_EQ(
+      std::count_if(rlog.begin(), rlog.end(), [](const rcall& c) { return erases(c, ATUNNEL); }),
+      1);
   readout.idrawn = 4;
   rlog.clear();
   zarnchart();
@@ -108,11 +106,8 @@ TEST_F(Plot, ChartStartsAfterASolveAndGrows) {
 TEST_F(Plot, ChartAxesAreLabelledAndMarksStayClearOfTheCurve) {
   zarneps(wellpar.uu0, wellpar.ww0, 0.1); // a thin barrier: T/2 and T fall inside the run
   std::vector<rcall> texts;
-  bool in = false;
-  for (const rcall& c : rlog) {
-    if (c.op == "PatBlt") in = c.a[0] == zarnarea[ATUNNEL].left && c.a[1] == zarnarea[ATUNNEL].top;
-    if (in && c.op == "Text") texts.push_back(c);
-  }
+  for (const rcall& c : areacalls(ATUNNEL))
+    if (c.op == "Text") texts.push_back(c);
   auto find = [&](const std::string& t) -> const rcall* {
     for (const rcall& c : texts)
       if (c.text == t) return &c;
@@ -135,12 +130,8 @@ TEST_F(Plot, SplittingChartAgainstTheLevels) {
   // The chart's calls: from its erase to the tunnelling chart's.
   size_t k0 = 0, k1 = 0;
   for (size_t k = 0; k < rlog.size(); ++k) {
-    if (rlog[k].op == "PatBlt" && rlog[k].a[0] == zarnarea[ASPLIT].left &&
-        rlog[k].a[1] == zarnarea[ASPLIT].top)
-      k0 = k;
-    if (rlog[k].op == "PatBlt" && rlog[k].a[0] == zarnarea[ATUNNEL].left &&
-        rlog[k].a[1] == zarnarea[ATUNNEL].top)
-      k1 = k;
+    if (erases(rlog[k], ASPLIT)) k0 = k;
+    if (erases(rlog[k], ATUNNEL)) k1 = k;
   }
   ASSERT_LT(k0, k1);
   // Decade labels: "1eN", "1" or "10", 8 pixels above their ticks.
