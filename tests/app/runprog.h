@@ -14,9 +14,9 @@
 #include "zarnwin.h"
 
 // Forgets every record and the window layer's state, then runs the program with the actions
-// (zarnshot's words, separated by blanks), after them the call then when one is given; WinMain's
-// result.
-inline int runprog(const std::string& actions, const std::function<void()>& then = nullptr) {
+// (zarnshot's words, separated by blanks), after them the calls then, in order; WinMain's result.
+inline int runprog(const std::string& actions,
+                   const std::vector<std::function<void()>>& then = {}) {
   headless_reset();
   zarnzero();
   std::vector<std::string> words = {"zarnshot"};
@@ -25,7 +25,7 @@ inline int runprog(const std::string& actions, const std::function<void()>& then
   std::vector<char*> argv;
   for (auto& w : words) argv.push_back(w.data());
   EXPECT_EQ(zarnscript((int)argv.size(), argv.data()), 0);
-  if (then) headless_push_call(then);
+  for (const auto& call : then) headless_push_call(call);
   return WinMain(nullptr, nullptr, nullptr, SW_SHOWDEFAULT);
 }
 

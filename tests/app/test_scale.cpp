@@ -25,21 +25,16 @@ const int drags[][3] = {{580, 80, 1}, {590, 80, 2}, {601, 81, 2}, {613, 80, 2}, 
 // The trace of "Get E and PSI" and the drags, the pointer given at the device pixel
 // (2x + 1, 2y + 1) of the client area at scale 2, or at (x, y) at scale 1.
 std::vector<std::string> drag_trace(bool twice) {
-  headless_reset();
-  zarnzero();
-  std::vector<std::string> words = {"zarnshot", "scale", twice ? "2" : "1", "get"};
-  std::vector<char*> argv;
-  for (auto& w : words) argv.push_back(w.data());
-  EXPECT_EQ(zarnscript((int)argv.size(), argv.data()), 0);
+  std::vector<std::function<void()>> calls;
   for (const auto& d : drags)
-    headless_push_call([d, twice] {
+    calls.push_back([d, twice] {
       int k = twice ? 2 : 1, x, y;
       user_point(k * d[0] + k - 1, k * (MENU_H + d[1]) + k - 1, &x, &y);
       if (d[2] == 1) user_press(x, y);
       if (d[2] == 2) user_move(x, y);
       if (d[2] == 3) user_release(x, y);
     });
-  EXPECT_EQ(WinMain(nullptr, nullptr, nullptr, SW_SHOWDEFAULT), 0);
+  EXPECT_EQ(runprog(twice ? "scale 2 get" : "scale 1 get", calls), 0);
   return Scratch::read_lines("zarn.out");
 }
 
@@ -96,7 +91,8 @@ TEST_F(Scale, WhatIsKeptToDrawAgainStaysOnePicture) {
   for (int n : {1, 3}) {
     std::string actions = "";
     for (int i = 0; i < n; i++) actions += steps.str() + " ";
-    ASSERT_EQ(runprog(actions, [&sizes] { sizes.push_back(gdi_dc_record_size(drawobj.hdc)); }), 0);
+    ASSERT_EQ(runprog(actions, {[&sizes] { sizes.push_back(gdi_dc_record_size(drawobj.hdc)); }}),
+              0);
   }
   ASSERT_EQ(sizes.size(), 2u);
   EXPECT_GT(sizes[0], 1000u);
