@@ -9,7 +9,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import {test} from 'node:test';
 
-import {axe, bandPieces, BROWSERS, canvas, client, diff, native, open, openParams, paramFile, settle,
+import {arrows, axe, bandPieces, BROWSERS, canvas, client, diff, native, open, openParams, paramFile, settle,
         spoken, tabTo, tempdir, traceParams, withLine, DEFAULT_PARAMS} from './helper.mjs';
 
 const COMMANDS = ['Get E and PSI', 'Run Time Dependence', 'Stop', 'Reset', 'QUIT'];
@@ -197,12 +197,12 @@ test("a slider's End, Home, Page keys and step buttons make the arrows' drag ste
     // End: from the handle's pixel to the pixel of the highest U, in the arrows' steps.
     const up = before.uy - before.uy1;
     assert.ok(up > 10, `the height handle is ${up} pixels below its top`);
-    let keys = 'get' + ' key SHIFT+UP'.repeat(Math.floor(up / 10)) + ' key UP'.repeat(up % 10);
+    let keys = 'get' + arrows('UP', up);
     keys += ' key SHIFT+DOWN key RIGHT';
     const left = after.sx - after.sx0;
     assert.equal(left, 0, 'Home took the width handle to its lowest value');
     const x = before.sx + 1 - before.sx0;
-    keys += ' key SHIFT+LEFT'.repeat(Math.floor(x / 10)) + ' key LEFT'.repeat(x % 10);
+    keys += arrows('LEFT', x);
     const n = native(keys + ' band', params);
     const d = diff(client(await canvas(t.page)), n.png);
     assert.equal(d.count, 0, `the picture: ${d.first}`);

@@ -232,6 +232,12 @@ export function paramFile(text, name = 'zarn.beg') {
   return file;
 }
 
+// The native program's actions for n pixels of a handle by an arrow key (UP, LEFT, ...): Shift
+// for each ten, then single steps.
+export function arrows(key, n) {
+  return ` key SHIFT+${key}`.repeat(Math.floor(n / 10)) + ` key ${key}`.repeat(n % 10);
+}
+
 // The shipped parameter file with line n (from 1) replaced.
 export function withLine(n, line) {
   const lines = DEFAULT_PARAMS.split('\n');

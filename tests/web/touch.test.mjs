@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
 
-import {canvas, client, diff, H, MENU_H, native, open, settle, W} from './helper.mjs';
+import {arrows, canvas, client, diff, H, MENU_H, native, open, settle, W} from './helper.mjs';
 
 // The page's scroll position and how far its content reaches past the viewport's width.
 const place = (page) => page.evaluate(() => [window.scrollX, window.scrollY,
@@ -122,7 +122,7 @@ test("a tap on a slider's track moves its handle there, in the arrows' steps", a
     const after = await t.page.evaluate(() => window.zarnState.info);
     assert.equal(after.uy, after.uy1, 'the height handle is at the top of its range');
     const up = before.uy - before.uy1;
-    const keys = 'get' + ' key SHIFT+UP'.repeat(Math.floor(up / 10)) + ' key UP'.repeat(up % 10);
+    const keys = 'get' + arrows('UP', up);
     const d = diff(client(await canvas(t.page)), native(keys).png);
     assert.equal(d.count, 0, `as the arrows: ${d.first}`);
   } finally {
