@@ -80,8 +80,16 @@ launch() {
 
 # Waits at most $2 s (20 by default) for the program's visible window and puts it in wid; fails
 # naming the case $1 (if any) when there is none.
+# NOTE: xdotool ends at an X error, as when a window it is looking at (the last program's, or a
+# frame of the window manager) is destroyed meanwhile; the search then starts again.
 await_window() {
-  wid=$(timeout "${2:-20}" xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1)
+  local end=$((SECONDS + ${2:-20}))
+  wid=
+  while [ -z "$wid" ] && [ "$SECONDS" -lt "$end" ]; do
+    wid=$(timeout $((end - SECONDS)) xdotool search --sync --onlyvisible --name "^$title\$" \
+      2>/dev/null | head -n 1)
+    [ -n "$wid" ] || sleep 0.05
+  done
   [ -n "$wid" ] || fail "${1:+$1: }no visible window titled '$title'"
 }
 
