@@ -34,15 +34,21 @@ for (const [width, height, pin] of [[844, 390, true], [768, 1024, true], [844, 3
   });
 }
 
+// "Get E and PSI" tapped, the page scrolled to its top: the program's state, the picture's box
+// on the page and its scale.
+async function solved(page) {
+  await page.tap('#commands button');
+  await settle(page);
+  await page.evaluate(() => window.scrollTo(0, 0));
+  const info = await page.evaluate(() => window.zarnState.info);
+  const b = await page.$eval('#screen', (e) => e.getBoundingClientRect().toJSON());
+  return {info, b, s: b.width / W};
+}
+
 test('a finger 10 CSS px beside the width handle drags it, and the page does not scroll', async () => {
   const t = await open({width: 844, height: 390, touch: true});
   try {
-    await t.page.tap('#commands button');
-    await settle(t.page);
-    await t.page.evaluate(() => window.scrollTo(0, 0));
-    const info = await t.page.evaluate(() => window.zarnState.info);
-    const b = await t.page.$eval('#screen', (e) => e.getBoundingClientRect().toJSON());
-    const s = b.width / W;
+    const {info, b, s} = await solved(t.page);
     assert.ok(s < 1, 'the picture is scaled down');
     // Page coordinates to the program's window coordinates, as the page maps them.
     const prog = ([x, y]) => [Math.floor((x - b.x) / s), Math.floor((y - b.y) * H / b.height)];
@@ -78,12 +84,7 @@ test('a finger 10 CSS px beside the width handle drags it, and the page does not
 test('a finger far from both handles drags nothing and scrolls nothing', async () => {
   const t = await open({width: 844, height: 390, touch: true});
   try {
-    await t.page.tap('#commands button');
-    await settle(t.page);
-    await t.page.evaluate(() => window.scrollTo(0, 0));
-    const info = await t.page.evaluate(() => window.zarnState.info);
-    const b = await t.page.$eval('#screen', (e) => e.getBoundingClientRect().toJSON());
-    const s = b.width / W;
+    const {info, b, s} = await solved(t.page);
     const [, top, r, bottom] = info.box1;
     const y = b.y + ((top + bottom) / 2) * s;
     await t.page.touchscreen.touchStart(b.x + r * s + 14, y);
