@@ -67,6 +67,10 @@ int zarnpri(int32_t step);
 
 // --- shell (src/shell) ---
 
+// Takes the program's options (argv[1..argc-1]): -1 to go on and open the window, else the
+// status to exit with, 0 after --help or --version, 2 after a line on stderr about a wrong one.
+int zarnopts(int argc, char** argv);
+
 // One solve-and-draw cycle for the shape: trace, handle boxes, both states, stationary plot.
 int zarneps(double uu, double ww, double ss);
 // The main window procedure.

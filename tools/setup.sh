@@ -6,7 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 pkgs=(g++ cmake make pkg-config libfreetype-dev libfontconfig-dev libpng-dev libsdl2-dev
-      fonts-liberation2 fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev "$@")
+      fonts-liberation2 fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev librsvg2-bin
+      "$@")
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,10 +1,45 @@
 // zarnshot: runs the program headless in the current directory and performs a list of actions,
 // for tests and for scripted figures. Reads datfil/zarn.beg and writes zarn.out as the window does.
+#include <cstdio>
+#include <cstring>
+
 #include "backend.h"
 #include "zarnscript.h"
 #include "zarnwin.h"
 
+// Prints the usage on stdout.
+static void shotusage(void) {
+  printf(
+      "Usage: zarnshot ACTION...\n"
+      "Runs zarn without a window in the current directory (datfil/zarn.beg is read, zarn.out\n"
+      "written as the window does) and performs the actions in order:\n"
+      "\n"
+      "  get, run, stop, reset, quit    the five menu commands\n"
+      "  press X Y, move X Y, release   the left button and the pointer, client coordinates\n"
+      "  key K                          a key: a letter, a digit, LEFT, RIGHT, UP, DOWN or ESC,\n"
+      "                                 after any of SHIFT+, CTRL+ and ALT+\n"
+      "  close                          the close box\n"
+      "  abort-at N                     the next run sees a fresh press at its Nth poll\n"
+      "  at N EVENT                     the event comes just before the next run's Nth poll\n"
+      "  scale F                        the picture from now on at scale F, 0.5 to 4\n"
+      "  png FILE                       the client area as a PNG picture\n"
+      "  band                           prints the readout band's lines on stdout\n"
+      "\n"
+      "  --help                         print this help and exit\n"
+      "  --version                      print the version and exit\n"
+      "\n"
+      "Example: zarnshot get png get.png press 580 80 move 565 80 release run png run.png\n");
+}
+
 int main(int argc, char** argv) {
+  if (argc == 2 && strcmp(argv[1], "--help") == 0) {
+    shotusage();
+    return 0;
+  }
+  if (argc == 2 && strcmp(argv[1], "--version") == 0) {
+    printf("zarnshot %s\n", ZARN_VERSION);
+    return 0;
+  }
   int rc = zarnscript(argc, argv);
   if (rc != 0) return rc;
   if (!be_init()) return 1;

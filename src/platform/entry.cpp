@@ -3,6 +3,7 @@
 #include <string>
 
 #include "backend.h"
+#include "zarnwin.h"
 
 // The module handle: it stands for the program and holds nothing.
 struct zinst {
@@ -11,8 +12,11 @@ struct zinst {
 
 static zinst module;
 
-// Runs WinMain with the arguments after the program's name joined by blanks; 1 with no display.
+// Takes the options (--help and --version answer without a display), then runs WinMain with the
+// arguments after the program's name joined by blanks; 1 with no display.
 int main(int argc, char** argv) {
+  int opts = zarnopts(argc, argv);
+  if (opts >= 0) return opts;
   if (!be_init()) return 1;
   std::string tail;
   for (int i = 1; i < argc; ++i) {

@@ -4,6 +4,11 @@
 
 #include "winapi.h"
 
+// The program's options are none of its business: every argument goes to WinMain.
+int zarnopts(int, char**) {
+  return -1;
+}
+
 // Prints the handles, the show command and the command-line tail.
 int WinMain(HINSTANCE inst, HINSTANCE prev, LPSTR cmdline, int show) {
   printf("inst=%d prev=%d show=%d tail=[%s]\n", inst != nullptr, prev != nullptr, show, cmdline);

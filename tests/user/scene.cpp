@@ -135,6 +135,11 @@ LRESULT proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 
 } // namespace
 
+// The program's options are none of its business: every argument goes to WinMain.
+int zarnopts(int, char**) {
+  return -1;
+}
+
 // Registers the class, creates and shows the window, and runs the message loop.
 int WinMain(HINSTANCE inst, HINSTANCE, LPSTR, int show) {
   WNDCLASSA wc{};
