@@ -6,8 +6,9 @@
 # even a broken one, and still opens the window. Uninstalling leaves nothing of the install.
 # Then into the default prefix ~/.local, whose share/zarn is the user's folder: installing again
 # and uninstalling keep the user's edited file, pictures and trace, and leave nothing else of the
-# install, not even its empty folders, while a folder that was there before stays; and the same
-# for cmake --install with a prefix.
+# install, not even its empty folders, while a folder that was there before stays; in a home with
+# no ~/.local, started from the menu entry, the uninstall keeps the user's folder and another
+# program's file in a folder the install made; and the same for cmake --install with a prefix.
 # shellcheck source=x11lib.sh
 . "$(dirname "$0")/x11lib.sh"
 args 3 "SOURCE BUILD MENUXY" "$@"
@@ -95,6 +96,28 @@ left=$(cd "$local" && find . -mindepth 1 | sort | tr '\n' ' ')
 want=$(cd "$local" && { echo ./share; echo ./share/applications; echo ./share/applications/other.desktop;
   find ./share/zarn; } | sort | tr '\n' ' ')
 [ "$left" = "$want" ] || fail "the uninstall left more than the user's folder and the other entry: $left"
+
+# A home with no ~/.local at all: the install makes every folder, the menu entry's command makes
+# the user's folder, another program puts its file into ~/.local/bin; the uninstall leaves both.
+export HOME=$work/home3
+local=$HOME/.local
+mkdir -p "$HOME"
+"$src/tools/install.sh" "$build" --install >/dev/null 2>&1 || fail "the install into a bare home failed"
+entry=$local/share/applications/zarn.desktop
+cmd=$(sed -n 's/^Exec="\(.*\)"$/\1/p' "$entry")
+[ "$cmd" = "$local/bin/zarn-start" ] || fail "the entry in a bare home starts '$cmd'"
+start 11 bare.png
+[ -f "$local/share/zarn/datfil/zarn.beg" ] || fail "the menu entry made no user's folder"
+printf '#!/bin/sh\n' >"$local/bin/other-program"
+keep=$(cd "$local/share/zarn" && find . -type f -exec md5sum {} + | sort)
+"$src/tools/install.sh" "$build" --uninstall >"$work/uninstall.txt" 2>&1 ||
+  fail "the uninstall from a bare home failed: $(cat "$work/uninstall.txt")"
+[ -f "$local/bin/other-program" ] || fail "the uninstall removed another program's file in ~/.local/bin"
+[ "$(cd "$local/share/zarn" 2>/dev/null && find . -type f -exec md5sum {} + | sort)" = "$keep" ] ||
+  fail "the uninstall changed the user's folder $local/share/zarn"
+left=$(cd "$local" && find . -mindepth 1 -not -path './share/zarn/*' | sort | tr '\n' ' ')
+[ "$left" = "./bin ./bin/other-program ./share ./share/zarn " ] ||
+  fail "the uninstall from a bare home left $left"
 
 # cmake --install with a prefix, uninstalled by the script.
 prefix=$work/prefix3

@@ -1,0 +1,138 @@
+#!/usr/bin/env bash
+# package_e2e.sh SOURCE BUILD MENUXY VERSION: the Debian package as CPack makes it from the build,
+# looked at without installing it: named for the project's version; its control fields, with a
+# dependency on the package of every shared library the programs link; every file in its place;
+# lintian finds no error, the desktop entry and the AppStream entry validate and carry the
+# version, and so does the manual page, which man shows. Unpacked into a scratch root, its zarn
+# and zarnshot run from there with the unpacked default parameter file: the window opens and
+# solves, the launcher copies the default file into a fresh user's folder, and zarnshot draws the
+# picture the build's zarnshot draws. Nothing is installed on the machine.
+# shellcheck source=x11lib.sh
+. "$(dirname "$0")/x11lib.sh"
+args 4 "SOURCE BUILD MENUXY VERSION" "$@"
+src=$(realpath "$1") build=$(realpath "$2") menuxy=$(realpath "$3") version=$4
+
+if [ "${5:-}" != --inside ]; then
+  need xvfb-run xdotool xauth convert import cpack dpkg-deb dpkg-shlibdeps lintian appstreamcli \
+    desktop-file-validate man objdump
+  in_xvfb "-screen 0 1280x1024x24" "$src" "$build" "$menuxy" "$version" --inside
+  exit
+fi
+
+scratch
+cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >cpack.txt 2>&1 ||
+  fail "cpack failed: $(cat cpack.txt)"
+deb=$work/out/zarn_${version}_amd64.deb
+[ -f "$deb" ] || fail "no $deb: $(ls "$work/out")"
+
+# The control fields.
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = zarn ] || fail "the package is called '$(field Package)'"
+[ "$(field Version)" = "$version" ] || fail "the package's version is '$(field Version)'"
+[ "$(field Architecture)" = amd64 ] || fail "the package is for '$(field Architecture)'"
+dpkg-deb -I "$deb" >info.txt || fail "dpkg-deb -I failed"
+grep -q '^ Description: .\+' info.txt || fail "no description: $(cat info.txt)"
+# Every library the programs need, by the package that holds it, and nothing named by hand but
+# the fonts.
+depends=$(field Depends)
+for prog in zarn zarnshot; do
+  for lib in $(objdump -p "$build/$prog" | awk '$1 == "NEEDED" { print $2 }'); do
+    path=$(ldconfig -p | awk -v l="$lib" '$1 == l && /x86-64/ { print $NF; exit }')
+    [ -n "$path" ] || fail "$prog needs $lib, which ldconfig does not know"
+    # NOTE: with /lib a link to /usr/lib, dpkg knows a library under one of the two names.
+    owner=
+    for p in "$path" "$(realpath "$path")" "/usr$path" "/usr$(realpath "$path")"; do
+      owner=$(dpkg -S "$p" 2>/dev/null | head -n 1 | cut -d: -f1)
+      [ -n "$owner" ] && break
+    done
+    [ -n "$owner" ] || fail "no package holds $path"
+    sed 's/ ([^)]*)//g; s/, /\n/g' <<<"$depends" | grep -qxF "$owner" ||
+      fail "$prog links $lib of $owner, which the package does not depend on: $depends"
+  done
+done
+grep -q 'fonts-liberation2' <<<"$depends" || fail "no dependency on the fonts: $depends"
+
+# Every file in its place, the programs stripped.
+dpkg-deb -c "$deb" | awk '{ print $1 " " $6 }' >contents.txt || fail "dpkg-deb -c failed"
+want=(-rwx:usr/bin/zarn -rwx:usr/bin/zarnshot -rwx:usr/bin/zarn-start
+  -rw-:usr/share/zarn-default/zarn.beg -rw-:usr/share/applications/zarn.desktop
+  -rw-:usr/share/icons/hicolor/scalable/apps/zarn.svg
+  -rw-:usr/share/metainfo/io.github.zarn.Zarn.metainfo.xml -rw-:usr/share/man/man1/zarn.1.gz
+  -rw-:usr/share/man/man1/zarnshot.1.gz -rw-:usr/share/doc/zarn/copyright
+  -rw-:usr/share/doc/zarn/changelog.gz -rw-:usr/share/doc/zarn/README.md)
+for n in 16 24 32 48 64 128 256; do want+=("-rw-:usr/share/icons/hicolor/${n}x$n/apps/zarn.png"); done
+for w in "${want[@]}"; do
+  grep -q "^${w%%:*}.* \./${w#*:}$" contents.txt || fail "no ${w#*:} (${w%%:*}) in the package"
+done
+outside=$(grep -v -e ' \./$' -e ' \./usr/' contents.txt)
+[ -z "$outside" ] || fail "files outside /usr: $outside"
+grep -q installed.txt contents.txt && fail "the package holds the list of a ~/.local install"
+
+# lintian: no error (its warnings and notes are printed for the log).
+lintian "$deb" >lintian.txt 2>&1
+grep -v 'root privileges' lintian.txt
+grep -q '^E:' lintian.txt && fail "lintian found errors"
+
+# Unpacked into a scratch root.
+root=$work/root
+dpkg -x "$deb" "$root" || fail "dpkg -x failed"
+desktop-file-validate "$root/usr/share/applications/zarn.desktop" ||
+  fail "the desktop entry does not validate"
+grep -qx 'Exec="/usr/bin/zarn-start"' "$root/usr/share/applications/zarn.desktop" ||
+  fail "the entry does not start the installed launcher: $(grep Exec "$root/usr/share/applications/zarn.desktop")"
+meta=$root/usr/share/metainfo/io.github.zarn.Zarn.metainfo.xml
+appstreamcli validate --no-net "$meta" || fail "the AppStream entry does not validate"
+grep -q "<release version=\"$version\" date=\"[0-9-]*\"" "$meta" ||
+  fail "the AppStream entry's release is not $version: $(grep release "$meta")"
+zcat "$root/usr/share/doc/zarn/changelog.gz" | head -n 1 | grep -q "^zarn ($version) " ||
+  fail "the changelog's first entry is not $version"
+# man shows the page from the package's own folder, with its version and options.
+MANWIDTH=80 MANPATH=$root/usr/share/man man zarn 2>man.txt >man.txt.out ||
+  fail "man zarn failed: $(cat man.txt)"
+for w in NAME SYNOPSIS --preset --units --help "zarn $version" zarn-start /usr/share/zarn-default; do
+  grep -qF -- "$w" man.txt.out || fail "man zarn shows no '$w'"
+done
+MANPATH=$root/usr/share/man man zarn-start 2>/dev/null | grep -q 'zarn-start' ||
+  fail "man zarn-start shows nothing"
+MANPATH=$root/usr/share/man man zarnshot 2>/dev/null | grep -q 'abort-at' ||
+  fail "man zarnshot shows no actions"
+
+# The unpacked programs: their version and the README they name.
+[ "$("$root/usr/bin/zarn" --version)" = "zarn $version" ] || fail "the packaged zarn's version"
+"$root/usr/bin/zarn" --help | grep -qx "README: $root/usr/share/doc/zarn/README.md" ||
+  fail "zarn --help does not name the packaged README: $("$root/usr/bin/zarn" --help | tail -n 1)"
+
+# zarnshot from the package draws what the build's draws, from the unpacked default file.
+mkdir -p shot/datfil && cp "$root/usr/share/zarn-default/zarn.beg" shot/datfil/ || fail "no default file"
+(cd shot && "$root/usr/bin/zarnshot" get png packaged.png && "$build/zarnshot" get png built.png) ||
+  fail "zarnshot failed"
+cmp -s shot/packaged.png shot/built.png || fail "the packaged zarnshot draws another picture"
+
+# The packaged zarn in a real window, in a folder with the unpacked default file.
+mkdir -p win/datfil && cp "$root/usr/share/zarn-default/zarn.beg" win/datfil/
+cd win || fail "no folder"
+"$root/usr/bin/zarn" 2>stderr.txt &
+pid=$!
+await_window "the packaged zarn"
+click_item 11
+sleep 0.5
+import -window root get.png || fail "no screenshot"
+click_item 16
+expect_status 0 "the packaged zarn's QUIT"
+expect_quiet "the packaged zarn"
+[ "$(pixel get.png 580 $((menuh + 80)))" = "#FFFFFF" ] ||
+  fail "the packaged zarn shows no width handle after Get E and PSI"
+cd ..
+
+# The launcher, in a fresh home: the user's folder gets the default file, the window opens.
+export HOME=$work/home
+unset XDG_DATA_HOME
+mkdir -p "$HOME"
+(cd / && exec "$root/usr/bin/zarn-start") 2>stderr.txt &
+pid=$!
+await_window "the packaged launcher"
+cmp -s "$HOME/.local/share/zarn/datfil/zarn.beg" "$root/usr/share/zarn-default/zarn.beg" ||
+  fail "the launcher did not copy the default parameter file into the user's folder"
+click_item 16
+expect_status 0 "the launcher's QUIT"
+echo "package_e2e: $(basename "$deb"), $(stat -c %s "$deb") bytes, depends on $depends"
