@@ -17,6 +17,8 @@ TYPES = {
     ".wasm": "application/wasm",
     ".png": "image/png",
     ".css": "text/css; charset=utf-8",
+    ".webmanifest": "application/manifest+json",
+    ".svg": "image/svg+xml",
 }
 
 

@@ -18,9 +18,12 @@ const FIREFOX = '/usr/bin/firefox-esr';
 // The browsers to run the tests that hold in every engine: Chromium, and Firefox ESR where it is
 // installed.
 export const BROWSERS = ['chromium', ...(fs.existsSync(FIREFOX) ? ['firefox'] : [])];
-const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm'};
+const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+               '.webmanifest': 'application/manifest+json', '.png': 'image/png',
+               '.svg': 'image/svg+xml'};
 
-// Serves the files of a folder on 127.0.0.1 at a free port; the server is closed by close().
+// Serves the files of a folder on 127.0.0.1 at a free port; close() stops the server and ends
+// its connections, kept alive or not.
 export async function serve(dir) {
   const server = http.createServer((req, res) => {
     const file = path.join(dir, path.normalize(decodeURIComponent(req.url.split('?')[0])));
@@ -34,7 +37,10 @@ export async function serve(dir) {
     });
   });
   await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
-  return {url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close()};
+  return {url: `http://127.0.0.1:${server.address().port}/`, close: () => {
+    server.close();
+    server.closeAllConnections();
+  }};
 }
 
 // Opens the page (the served index.html, or zarn.html from disk with {file: true}) in headless

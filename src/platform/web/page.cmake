@@ -64,13 +64,30 @@ add_dependencies(zarn_single pagefonts)
 # The pages: index.html beside its scripts, and zarn.html with the scripts written into it. The
 # page's scripts, in the order page.html names them (page.js, which starts the program, comes
 # last); a script added to the page is added here too.
+# The page carries the program's version (@PROJECT_VERSION@ in page.html). The served index.html
+# is also an installable web app that opens without a network: its manifest and icons, and a
+# worker (sw.js) that keeps every file it needs, in a cache named for the version and their
+# contents (webapp.cmake); zarn.html, opened from disk, has neither.
 set(page_scripts controls.js input.js page.js)
 list(TRANSFORM page_scripts PREPEND ${web}/ OUTPUT_VARIABLE page_sources)
-add_custom_command(OUTPUT index.html ${page_scripts} zarn.html
-  COMMAND ${CMAKE_COMMAND} -E copy ${web}/page.html index.html
-  COMMAND ${CMAKE_COMMAND} -E copy ${page_sources} .
-  COMMAND ${CMAKE_COMMAND} -DPAGE=${web}/page.html -DPROGRAM=zarn_single.js
+set(page ${CMAKE_BINARY_DIR}/pagesrc/page.html)
+configure_file(${web}/page.html ${page} @ONLY)
+configure_file(${web}/zarn.webmanifest.in zarn.webmanifest @ONLY)
+set(icon ${PROJECT_SOURCE_DIR}/packaging/zarn.svg)
+find_program(RSVG rsvg-convert REQUIRED)
+set(app_files index.html ${page_scripts} zarn.js zarn.wasm zarn.webmanifest zarn-192.png
+  zarn-512.png zarn.svg)
+list(JOIN app_files ";" app_list)
+add_custom_command(OUTPUT index.html ${page_scripts} zarn.html sw.js zarn-192.png zarn-512.png
+    zarn.svg
+  COMMAND ${CMAKE_COMMAND} -E copy ${page_sources} ${icon} .
+  COMMAND ${RSVG} -w 192 -h 192 ${icon} -o zarn-192.png
+  COMMAND ${RSVG} -w 512 -h 512 ${icon} -o zarn-512.png
+  COMMAND ${CMAKE_COMMAND} -DPAGE=${page} -DPROGRAM=zarn_single.js
           -DSCRIPTS=${web} -DOUT=zarn.html -P ${web}/inline.cmake
-  DEPENDS ${web}/page.html ${page_sources} ${web}/inline.cmake zarn_single
-  COMMENT "Writing index.html and zarn.html")
-add_custom_target(pages ALL DEPENDS index.html ${page_scripts} zarn.html zarn)
+  COMMAND ${CMAKE_COMMAND} -DPAGE=${page} -DOUT=index.html -DDIR=${CMAKE_BINARY_DIR}
+          -DVERSION=${PROJECT_VERSION} "-DFILES=${app_list}" -P ${web}/webapp.cmake
+  DEPENDS ${page} ${page_sources} ${web}/inline.cmake ${web}/webapp.cmake ${web}/sw.js.in
+          ${icon} zarn.webmanifest zarn_single zarn
+  COMMENT "Writing index.html with its worker and manifest, and zarn.html" VERBATIM)
+add_custom_target(pages ALL DEPENDS index.html ${page_scripts} zarn.html zarn sw.js)

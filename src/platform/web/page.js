@@ -492,4 +492,7 @@
   start();
   fit();
   canvas.focus();
+  // The served page keeps its files for a visit without a network (sw.js); zarn.html has none.
+  if (navigator.serviceWorker && document.querySelector('link[rel=manifest]'))
+    navigator.serviceWorker.register('sw.js');
 })();
