@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # package_e2e.sh SOURCE BUILD MENUXY VERSION: the Debian package as CPack makes it from the build,
 # looked at without installing it: named for the project's version; its control fields, with a
-# dependency on the package of every shared library the programs link; every file in its place;
+# dependency on the package of every shared library the programs link, and no script run at
+# install or removal; every file in its place;
 # lintian finds no error, the desktop entry and the AppStream entry validate and carry the
 # version, and so does the manual page, which man shows. Unpacked into a scratch root, its zarn
 # and zarnshot run from there with the unpacked default parameter file: the window opens and
@@ -32,6 +33,10 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Architecture)" = amd64 ] || fail "the package is for '$(field Architecture)'"
 dpkg-deb -I "$deb" >info.txt || fail "dpkg-deb -I failed"
 grep -q '^ Description: .\+' info.txt || fail "no description: $(cat info.txt)"
+# No script runs at install or removal: removing the package removes its files and nothing else
+# (the users' folders in their homes are none of them).
+grep -qE '^ +[0-9]+ bytes, +[0-9]+ lines +\*? *(pre|post)(inst|rm)' info.txt &&
+  fail "the package runs scripts: $(cat info.txt)"
 # Every library the programs need, by the package that holds it, and nothing named by hand but
 # the fonts.
 depends=$(field Depends)
