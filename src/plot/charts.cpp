@@ -188,8 +188,9 @@ static void zarnlawsay(const splitpts_t* sp, double ss) {
   char a[40], b[60], s[120];
   double law = sp->law0 * exp(-2 * sp->kap0 * ss), d = eigsol.E2 - eigsol.E1;
   if (!(law > 0) || !(sp->kap0 > 0)) return;
-  if (eigfind.kfound[0] != 2 && eigfind.kfound[1] != 2 && std::isfinite(d)) {
-    zarnpct(b, sizeof b, (d - law) / law, zarnderr() / law);
+  double v = (d - law) / law, u = zarnderr() / law;
+  if (eigfind.kfound[0] != 2 && eigfind.kfound[1] != 2 && std::isfinite(v) && std::isfinite(u)) {
+    zarnpct(b, sizeof b, v, u);
     snprintf(s, sizeof s, "law %.4g, dE %s", law, b);
     zarnsplitline(0, SY1 + 18, s);
   }
