@@ -16,7 +16,7 @@
 //                               F times the resolution; coordinates stay the program's
 //     png FILE                  the client area as a PNG file, at the scale's resolution
 //     band                      the readout band's lines, as drawn, one a line on stdout
-//     split                     the splitting chart's points, s,dE,law a line, then the line
+//     split                     the splitting chart's points, s,dE,law a line, then the lines
 //                               under the chart on the law, on stdout
 #include "zarnscript.h"
 
