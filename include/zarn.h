@@ -144,3 +144,31 @@ int zarnwvfn(int ie, double kk, double alp, double ww, double ss, int32_t* sqpix
 int zarnsplit(double uu, double ww, const double* ss, int n, double* de);
 // Searches and samples both states, the even one first. Returns 0.
 int zarnsolve(double uu, double ww, double ss, int32_t* psi1sqpix, int32_t* psi2sqpix);
+
+// Points of the splitting chart.
+enum { NSPLIT = 16 };
+
+// The splitting chart's points for one height and well width: NSPLIT half-widths evenly from s0
+// to s1, the splitting E2 - E1 at each (NaN where a parity has no level below uu) and the law's
+// value there; e0 and kap0 are the law's ground level of one well and its decay constant under
+// the walls, law0 its value at ss = 0 (NaN, and the law NaN, when uu or ww is not above 0). All NaN
+// when s1 is not above s0. The key is what they were computed from: the shape's uu, ww, s0, s1 and
+// the file's pi, tol and intervals.
+struct splitpts_t {
+  double key[10];
+  int32_t kvalid; // 1 once the points belong to key
+  double s0, s1;
+  double ss[NSPLIT], de[NSPLIT], law[NSPLIT];
+  double e0, kap0, law0;
+};
+extern splitpts_t splitpts;
+
+// Fills splitpts for the height uu and well width ww over the half-widths s0..s1, unless it
+// holds them already for these and the file's search numbers: a change of ss alone costs
+// nothing. Writes no trace and leaves eigsol and eigfind as they were. Returns 0.
+int zarnsplitpts(double uu, double ww, double s0, double s1);
+// The splitting of a barrier thick against the decay length, 8 e0 (uu - e0) / (uu (2 + kap0
+// ww)) exp(-2 kap0 ss), with e0 the ground level of one well of width ww between walls uu (k0
+// tan(k0 ww / 2) = kap0) and kap0 its decay constant; stores e0 and kap0 when asked. NaN when uu
+// or ww is not above 0.
+double zarnlaw(double uu, double ww, double ss, double* e0, double* kap0);

@@ -5,16 +5,18 @@
 #include "zarn.h"
 #include "zarnmap.h"
 
-// Pens 0 to 5 in the colours clrref[0..5], the two fonts of the plots, the smaller font of the
-// readout, and the one device context of the main window; made at window creation, released at
-// shutdown.
+// Pens 0 to 5 in the colours clrref[0..5], the pen of the splitting's law, the two fonts of the
+// plots, the smaller font of the readout, and the one device context of the main window; made at
+// window creation, released at shutdown.
 struct drawobj_t {
-  HPEN pen[6];
+  HPEN pen[6], law;
   HFONT arial, symbol, small;
   HDC hdc;
 };
 
 extern drawobj_t drawobj;
+// The colour of the splitting's law on the splitting chart: none of the file's roles has it.
+inline constexpr COLORREF LAWCLR = 0xFF40FF;
 extern HWND hwndmain; // the main window
 
 // The picture's fixed areas in client pixels. The bands are what each drawing erases before it
@@ -37,7 +39,7 @@ inline constexpr RECT zarnarea[NAREA] = {
     {0, 136, 800, 376},    // APANEL
     {0, 620, 1007, 690},   // AREAD
     {800, 400, 1000, 600}, // ATUNNEL
-    {800, 40, 1000, 380},  // ASPLIT
+    {800, 40, 1007, 400},  // ASPLIT
     {850, 436, 996, 580},  // BTUNNEL
     {850, 62, 996, 346},   // BSPLIT
 };
@@ -79,6 +81,11 @@ LRESULT zarnmn(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 LRESULT zarnpress(LPARAM lp);
 // Handles a move: with the left button down, makes a drag step of the selected handle.
 LRESULT zarnmove(WPARAM wp, LPARAM lp);
+// Handles [ and ] (VK_OEM_4, VK_OEM_6): the well width w one pixel's worth narrower or wider,
+// ten with Shift, s as it is, solved and drawn as a drag step is; the width stays at least a
+// pixel, and does not grow once the outer walls reach the width handle's right clamp. Nothing
+// before the first solve. False for other keys.
+bool zarnwkey(WPARAM vk, bool shift);
 // Handles an arrow key as a drag of a handle by one pixel, ten with Shift: Left and Right move
 // the width handle, Up and Down the height handle, from where the shape puts them. Nothing before
 // the first solve. False for other keys.
@@ -96,9 +103,6 @@ int zarndel(int32_t ndel);
 
 // --- readout, tunnelling chart and export (src/plot/readout.cpp, src/shell/export.cpp) ---
 
-// Points of the splitting chart.
-enum { NSPLIT = 16 };
-
 // What the readout shows besides the energies: the shape of the last solve, and a note on the
 // last export (the file written, or why it could not be); the text of the band's three lines as
 // drawn, and the points of the splitting chart, for whoever shows them in another form.
@@ -111,8 +115,34 @@ struct readout_t {
   int32_t ixchart, iychart; // its last point
   char band[3][420];        // the band's lines, each the texts written on it left to right
   double splitss[NSPLIT], splitde[NSPLIT]; // the splitting chart's half-widths and E2 - E1
+  double splitlaw[NSPLIT];                 // and the law's splitting at each
+  char splitsay[2][120];                   // the lines under the splitting chart, as drawn
 };
 extern readout_t readout;
+
+// The period measured from a run: the times at which the share of the density in the left well
+// crossed one half since the measurement began (a solve or zarnmeasnew), each interpolated
+// linearly between the two steps around it; the first NCROSS make the fit.
+enum { NCROSS = 1024 };
+struct permeas_t {
+  int32_t iprev;  // the last step taken in, 0 for none
+  double lprev;   // its share
+  int32_t ncross; // crossings found
+  double tcross[NCROSS];
+  double tm, dtm; // twice the least-squares slope of the times against their count, and its
+                  // uncertainty (0 with two crossings); 0 before two
+};
+extern permeas_t permeas;
+
+// Starts the measurement of the period again (every solve does; so must a change of the pace).
+void zarnmeasnew(void);
+// Takes in the share left (0 to 1; a frame without one, below 0, is left out) of the frame of
+// step step; true when the share crossed one half since the frame before, at the step *t, and
+// the period was fitted again.
+bool zarnmeasadd(int32_t step, double left, double* t);
+// The readout's measured period beside the predicted one, "T measured 216.1 +/- 0.2 steps,
+// predicted 215.6   ", once two crossings have passed and a period is predicted; empty before.
+void zarnmeastext(char* s, size_t len);
 
 // Erases the band below the animation and writes the shape, both energies, their difference and
 // the tunnelling period; while a frame is on the window also its step and the share of its
@@ -153,13 +183,17 @@ int32_t zarntext(int32_t x, int32_t y, COLORREF c, const char* text, bool right)
 // Clears the tunnelling chart to its axes and makes the next frame start it anew (every solve
 // calls it).
 void zarnchartnew(void);
-// Draws the chart of the splitting E2 - E1 against the barrier half-width over the width
-// handle's range, for the height and well width of the shape, with a mark at its s.
-void zarnsplitchart(double uu, double ww, double ss);
+// Marks a crossing of one half at step t (fractional) on the tunnelling chart.
+void zarnchcross(double t);
+// Draws the chart of the points sp (zarnsplitpts) of the splitting E2 - E1 against the barrier
+// half-width, those above the search's uncertainty, on a logarithmic scale, the law dashed over
+// them with a legend, and a mark at the shape's s; below, the law at s against the last solve's
+// splitting and the widening of the barrier that halves the splitting.
+void zarnsplitchart(const splitpts_t* sp, double ss);
 // Writes the client area as zarn-NNN.png and notes it in the readout.
 void zarnsave(void);
 // Writes the samples of both states as zarn-NNN.csv and notes it in the readout.
 void zarndata(void);
-// Handles a key: P shows or hides the Re/Im panel, S and D export, the arrows drag the handles.
-// False for other keys.
+// Handles a key: P shows or hides the Re/Im panel, S and D export, the arrows drag the handles,
+// [ and ] change the well width. False for other keys.
 bool zarnkey(WPARAM vk);

@@ -8,14 +8,16 @@
 //     abort-at N                the next run's Nth poll of the button sees a fresh press
 //     at N EVENT                the event comes just before the next run's Nth poll of the
 //                               button: press X Y, move X Y, release, key K or close
-//     key K                     a press of the key K: a letter, a digit, LEFT, RIGHT, UP, DOWN
-//                               or ESC, after any of SHIFT+, CTRL+ and ALT+ (ALT+G chooses "Get
-//                               E and PSI"); any case
+//     key K                     a press of the key K: a letter, a digit, [, ], LEFT, RIGHT, UP,
+//                               DOWN or ESC, after any of SHIFT+, CTRL+ and ALT+ (ALT+G chooses
+//                               "Get E and PSI"); any case
 //     close                     the close box
 //     scale F                   the picture from now on at scale F (0.5 to 4): drawn again at
 //                               F times the resolution; coordinates stay the program's
 //     png FILE                  the client area as a PNG file, at the scale's resolution
 //     band                      the readout band's lines, as drawn, one a line on stdout
+//     split                     the splitting chart's points, s,dE,law a line, then the lines
+//                               under the chart on the law, on stdout
 #include "zarnscript.h"
 
 #include "backend.h"
@@ -61,11 +63,8 @@ static bool zarnkeyname(const char* name, int* vk, int* mods) {
     const char* name;
     int value;
   } mod[] = {{"SHIFT+", ZMOD_SHIFT}, {"CTRL+", ZMOD_CTRL}, {"ALT+", ZMOD_ALT}},
-    key[] = {{"LEFT", VK_LEFT},
-             {"RIGHT", VK_RIGHT},
-             {"UP", VK_UP},
-             {"DOWN", VK_DOWN},
-             {"ESC", VK_ESCAPE}};
+    key[] = {{"LEFT", VK_LEFT},  {"RIGHT", VK_RIGHT}, {"UP", VK_UP},  {"DOWN", VK_DOWN},
+             {"ESC", VK_ESCAPE}, {"[", VK_OEM_4},     {"]", VK_OEM_6}};
   *mods = 0;
   for (bool more = true; more;) {
     more = false;
@@ -111,10 +110,32 @@ static bool zarnnum(int argc, char** argv, int i, int* v) {
   return true;
 }
 
+// Prints a number of the splitting chart for a spreadsheet: nothing where it has none.
+static void zarnfield(double v, const char* after) {
+  if (v == v)
+    printf("%.10g%s", v, after);
+  else
+    printf("%s", after);
+}
+
+// The splitting chart's points as drawn, s,dE,law a line (dE empty where the chart leaves it
+// out), then the lines under the chart; nothing before the first solve.
+static void zarnsplitprint(void) {
+  for (int i = 0; readout.ksolved && i < NSPLIT; ++i) {
+    zarnfield(readout.splitss[i], ",");
+    zarnfield(readout.splitde[i], ",");
+    zarnfield(readout.splitlaw[i], "\n");
+  }
+  for (const char* line : readout.splitsay)
+    if (line[0]) printf("%s\n", line);
+  fflush(stdout);
+}
+
 static int usage(const char* what, const char* action) {
   fprintf(stderr, "zarnshot: %s: %s\n", what, action);
-  fprintf(stderr, "usage: zarnshot ACTION...  (get run stop reset quit, press X Y, move X Y, "
-                  "release, close, abort-at N, at N EVENT, key K, scale F, png FILE, band)\n");
+  fprintf(stderr,
+          "usage: zarnshot ACTION...  (get run stop reset quit, press X Y, move X Y, "
+          "release, close, abort-at N, at N EVENT, key K, scale F, png FILE, band, split)\n");
   return 2;
 }
 
@@ -208,6 +229,8 @@ int zarnscript(int argc, char** argv) {
         for (const char* line : readout.band) printf("%s\n", line);
         fflush(stdout);
       });
+    } else if (a == "split") {
+      headless_push_call(zarnsplitprint);
     } else if (a == "png") {
       if (++i >= argc) return usage("missing file name after", "png");
       std::string path = argv[i];

@@ -94,6 +94,8 @@ enum : UINT {
   VK_UP = 0x26,
   VK_RIGHT = 0x27,
   VK_DOWN = 0x28,
+  VK_OEM_4 = 0xDB, // [ and {
+  VK_OEM_6 = 0xDD, // ] and }
   PM_NOREMOVE = 0,
   PM_REMOVE = 1,
   QS_ALLINPUT = 0x04FF,

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 // The tunnelling chart's plotting box (share 1 at CY1, 0 at CY0).
 static const int CX0 = zarnarea[BTUNNEL].left, CX1 = zarnarea[BTUNNEL].right;
@@ -82,6 +83,13 @@ void zarnchart(void) {
   readout.iychart = y;
 }
 
+// NOTE: a box as the splitting chart marks the shape's splitting, on the curve's half line.
+void zarnchcross(double t) {
+  int32_t x = zarnchx(t), y = (CY0 + CY1) / 2;
+  SelectObject(drawobj.hdc, drawobj.pen[1]);
+  Rectangle(drawobj.hdc, x - 3, y - 3, x + 4, y + 4);
+}
+
 // x pixel of the half-width s in the splitting chart, for the range [s0, s1].
 static int32_t zarnspx(double s, double s0, double s1) {
   return s1 > s0 ? itrunc(SX0 + (s - s0) * (SX1 - SX0) / (s1 - s0)) : SX0;
@@ -105,30 +113,119 @@ static void zarnsplitsay(const char* l1, const char* l2) {
   zarntext(SX0 + 4, (SY0 + SY1) / 2 + 8, clrref[5], l2, false);
 }
 
-void zarnsplitchart(double uu, double ww, double ss) {
+// Draws the line from (xa, ya) to (xb, yb) in the pen, in dashes of 5 pixels 3 apart.
+static void zarndash(HPEN pen, double xa, double ya, double xb, double yb) {
   HDC hdc = drawobj.hdc;
-  double s0, s1, sv[NSPLIT], de[NSPLIT];
+  double len = std::hypot(xb - xa, yb - ya);
+  SelectObject(hdc, pen);
+  for (double p = 0; p < len; p += 8) {
+    double q = fmin(p + 5, len);
+    MoveToEx(hdc, itrunc(xa + (xb - xa) * p / len), itrunc(ya + (yb - ya) * p / len), nullptr);
+    LineTo(hdc, itrunc(xa + (xb - xa) * q / len), itrunc(ya + (yb - ya) * q / len));
+  }
+}
+
+// The law's straight line on the logarithmic scale, dashed, cut to the box: from log10 la at
+// the left end to log10 lb at the right end, the decades d0 to d1 from the bottom to the top.
+static void zarnlawline(double la, double lb, int d0, int d1) {
+  double ya = SY1 - (la - d0) * (SY1 - SY0) / (d1 - d0);
+  double yb = SY1 - (lb - d0) * (SY1 - SY0) / (d1 - d0);
+  double xa = SX0, xb = SX1;
+  // The part of the line between the box's top and bottom rows.
+  for (double yc : {(double)SY0, (double)SY1}) {
+    if ((ya - yc) * (yb - yc) >= 0 || ya == yb) continue;
+    double xc = xa + (xb - xa) * (yc - ya) / (yb - ya);
+    if ((ya < SY0 && yc == SY0) || (ya > SY1 && yc == SY1))
+      xa = xc, ya = yc;
+    else
+      xb = xc, yb = yc;
+  }
+  if (ya < SY0 - 0.5 || ya > SY1 + 0.5 || !(xb > xa)) return;
+  zarndash(drawobj.law, xa, ya, xb, yb);
+}
+
+// The legend in the box's upper right corner: the exact points' line and the law's dashes.
+static void zarnlegend(void) {
+  HDC hdc = drawobj.hdc;
+  int32_t x = SX1 - 54;
+  SelectObject(hdc, drawobj.pen[0]);
+  MoveToEx(hdc, x, SY0 + 9, nullptr);
+  LineTo(hdc, x + 13, SY0 + 9);
+  zarntext(x + 17, SY0 + 1, clrref[0], "exact", false);
+  zarndash(drawobj.law, x, SY0 + 27, x + 13, SY0 + 27);
+  zarntext(x + 17, SY0 + 19, LAWCLR, "law", false);
+}
+
+// Prints the share v of a whole as a signed percentage with two significant digits, or to the
+// place of its uncertainty u when that is coarser; "within u%" (u rounded up to one digit) when
+// v is not larger than u.
+static void zarnpct(char* buf, size_t len, double v, double u) {
+  v *= 100, u = fmax(u * 100, 1e-12);
+  int pu = (int)floor(log10(u));
+  if (!(fabs(v) > u)) {
+    double q = pow(10.0, pu);
+    snprintf(buf, len, "within %.*f%%", pu < 0 ? -pu : 0, ceil(u / q * (1 - 1e-12)) * q);
+    return;
+  }
+  int p = (int)fmax(fmax(floor(log10(fabs(v))) - 1, pu), -12);
+  snprintf(buf, len, "%+.*f%%", p < 0 ? -p : 0, v);
+}
+
+// Writes a line under the splitting chart from x = 806, further left when it would pass the
+// client area's right edge, and keeps it in readout.splitsay[k].
+static void zarnsplitline(int k, int32_t y, const char* text) {
+  SIZE sz = {0, 0};
+  SelectObject(drawobj.hdc, drawobj.small);
+  GetTextExtentPoint32A(drawobj.hdc, text, (int)strlen(text), &sz);
+  int32_t x = sz.cx > 1006 - 806 ? 1006 - sz.cx : 806;
+  zarntext(x < 800 ? 800 : x, y, clrref[5], text, false);
+  snprintf(readout.splitsay[k], sizeof readout.splitsay[k], "%s", text);
+}
+
+// Below the chart: the law at the shape's s against the splitting of the last solve, and the
+// widening of the barrier that halves the splitting, ln 2 / (2 kap0).
+static void zarnlawsay(const splitpts_t* sp, double ss) {
+  char a[40], b[60], s[120];
+  double law = sp->law0 * exp(-2 * sp->kap0 * ss), d = eigsol.E2 - eigsol.E1;
+  if (!(law > 0) || !(sp->kap0 > 0)) return;
+  double v = (d - law) / law, u = zarnderr() / law;
+  if (eigfind.kfound[0] != 2 && eigfind.kfound[1] != 2 && std::isfinite(v) && std::isfinite(u)) {
+    zarnpct(b, sizeof b, v, u);
+    snprintf(s, sizeof s, "law %.4g, dE %s", law, b);
+    zarnsplitline(0, SY1 + 18, s);
+  }
+  double h = log(2.0) / (2 * sp->kap0);
+  int p = h < 1e6 ? 1 - (int)floor(log10(h)) : 0;
+  snprintf(a, sizeof a, "%.*f", p < 0 ? 0 : p, h);
+  snprintf(s, sizeof s, "dE halves every %s of s", a);
+  zarnsplitline(1, SY1 + 36, s);
+}
+
+void zarnsplitchart(const splitpts_t* sp, double ss) {
+  HDC hdc = drawobj.hdc;
+  double s0 = sp->s0, s1 = sp->s1, de[NSPLIT];
   char s[32];
-  for (int i = 0; i < NSPLIT; ++i) readout.splitss[i] = readout.splitde[i] = NAN;
+  for (int i = 0; i < NSPLIT; ++i)
+    readout.splitss[i] = readout.splitde[i] = readout.splitlaw[i] = NAN;
+  readout.splitsay[0][0] = readout.splitsay[1][0] = 0;
   zarnerase(ASPLIT);
   zarntext(812, 40, clrref[5], "splitting E2 - E1", false);
-  zarnwrange(ww, &s0, &s1);
   if (!(s1 > s0)) {
     zarnsplitsay("the width handle has", "no range: lower xsc");
     return;
   }
-  for (int i = 0; i < NSPLIT; ++i) sv[i] = s0 + (s1 - s0) * i / (NSPLIT - 1);
-  zarnsplit(uu, ww, sv, NSPLIT, de);
   // A splitting not above the search's uncertainty is left out.
   double u = zarnderr(), lo = INFINITY, hi = -INFINITY;
   int nlev = 0;
-  for (double& d : de) {
+  for (int i = 0; i < NSPLIT; ++i) {
+    double d = sp->de[i];
     nlev += d == d;
-    if (!(d > u && std::isfinite(d))) d = NAN;
-    if (d == d) lo = fmin(lo, log10(d)), hi = fmax(hi, log10(d));
+    de[i] = d > u && std::isfinite(d) ? d : NAN;
+    if (de[i] == de[i]) lo = fmin(lo, log10(d)), hi = fmax(hi, log10(d));
   }
-  memcpy(readout.splitss, sv, sizeof sv);
+  memcpy(readout.splitss, sp->ss, sizeof sp->ss);
   memcpy(readout.splitde, de, sizeof de);
+  memcpy(readout.splitlaw, sp->law, sizeof sp->law);
   SelectObject(hdc, drawobj.pen[5]);
   MoveToEx(hdc, SX0, SY0, nullptr);
   LineTo(hdc, SX0, SY1);
@@ -162,12 +259,18 @@ void zarnsplitchart(double uu, double ww, double ss) {
   SelectObject(hdc, drawobj.pen[0]);
   for (int i = 0; i < NSPLIT; ++i) {
     if (de[i] != de[i]) continue;
-    int32_t x = zarnspx(sv[i], s0, s1), y = zarnspy(log10(de[i]), d0, d1);
+    int32_t x = zarnspx(sp->ss[i], s0, s1), y = zarnspy(log10(de[i]), d0, d1);
     if (i > 0 && de[i - 1] == de[i - 1])
       LineTo(hdc, x, y);
     else
       MoveToEx(hdc, x, y, nullptr);
     if (i == NSPLIT - 1 || de[i + 1] != de[i + 1]) zarndot(drawobj.pen[0], x, y);
+  }
+  if (sp->law0 > 0 && sp->kap0 > 0) {
+    double l0 = log10(sp->law0), k = 2 * sp->kap0 / log(10.0);
+    zarnlawline(l0 - k * s0, l0 - k * s1, d0, d1);
+    zarnlegend();
+    zarnlawsay(sp, ss);
   }
   // The current shape: a dotted line at its s and a box at its splitting.
   double d = eigsol.E2 - eigsol.E1;

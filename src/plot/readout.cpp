@@ -105,6 +105,10 @@ void zarnread(void) {
                          : "odd");
   else
     zarndetext(s, sizeof s);
+  // Once a run has measured the period, the measured and the predicted stand in place of T.
+  char m[200], *t = strstr(s, "T = ");
+  zarnmeastext(m, sizeof m);
+  if (m[0] && t) snprintf(t, sizeof s - (size_t)(t - s), "%s", m);
   x = zarntext(x, 628, clrref[5], s, false);
   if (readout.idrawn > 0) {
     double left = zarnleft(readout.idrawn);

@@ -79,3 +79,25 @@ bool zarnarrow(WPARAM vk, bool shift) {
   if (st < 0) zarnquit();
   return true;
 }
+
+bool zarnwkey(WPARAM vk, bool shift) {
+  const plotpar_t& p = plotpar;
+  wellpar_t& w = wellpar;
+  if (vk != VK_OEM_4 && vk != VK_OEM_6) return false;
+  if (!readout.ksolved || !(p.xsc > 0)) return true;
+  // From one pixel up to the width whose outer walls stand at the width handle's right clamp;
+  // a step never goes past a clamp it would cross, nor jumps to one from beyond it.
+  double pix = 1 / p.xsc, wmax = zarnpixx(zarnwright() + p.ix0p) - w.ss;
+  double ww = w.ww + (vk == VK_OEM_4 ? -1 : 1) * (shift ? 10 : 1) * pix;
+  if (vk == VK_OEM_6) ww = fmin(ww, fmax(w.ww, wmax));
+  if (vk == VK_OEM_4) ww = fmax(ww, fmin(w.ww, pix));
+  if (ww == w.ww) return true;
+  w.ww = ww;
+  if (zarneps(w.uu, w.ww, w.ss) < 0) {
+    zarnquit();
+    return true;
+  }
+  tdstate.istp = 0;
+  dragstate.ixlast = itrunc(zarnwhx(w.ww, w.ss));
+  return true;
+}

@@ -1,5 +1,5 @@
 // keys.cpp: the keys of the window: P shows or hides the Re/Im panel, S saves the picture, D
-// the samples, and the arrows move the handles.
+// the samples, the arrows move the handles, and [ and ] change the well width.
 #include "zarnwin.h"
 
 // Shows the panel at once for the frame on the window; later frames draw it first.
@@ -33,6 +33,6 @@ bool zarnkey(WPARAM vk) {
   else if (vk == 'D')
     zarndata();
   else
-    return zarnarrow(vk, GetKeyState(VK_SHIFT) < 0);
+    return zarnarrow(vk, GetKeyState(VK_SHIFT) < 0) || zarnwkey(vk, GetKeyState(VK_SHIFT) < 0);
   return true;
 }

@@ -18,12 +18,17 @@ int zarneps(double uu, double ww, double ss) {
   zarnbox(uu, ww, ss, &dragstate.box1, &dragstate.box2);
   zarnsolve(uu, ww, ss, psi1sqpix, psi2sqpix);
   zarnplot(uu, ww, ss, psi1sqpix, psi2sqpix, &dragstate.box1, &dragstate.box2);
-  zarnsplitchart(uu, ww, ss);
+  // The splitting's points follow the height and the well width; a new s only moves the mark.
+  double s0, s1;
+  zarnwrange(ww, &s0, &s1);
+  zarnsplitpts(uu, ww, s0, s1);
+  zarnsplitchart(&splitpts, ss);
   readout.uu = uu;
   readout.ww = ww;
   readout.ss = ss;
   readout.ksolved = 1;
   readout.idrawn = 0;
+  zarnmeasnew();
   zarnread();
   zarnchartnew();
   return 0;
@@ -43,6 +48,7 @@ static void zarnfont(LOGFONTA* lf, const char* face) {
 static void zarncreate(HWND hwnd) {
   static const int order[6] = {1, 2, 3, 4, 0, 5};
   for (int k : order) drawobj.pen[k] = CreatePen(PS_SOLID, 1, clrref[k]);
+  drawobj.law = CreatePen(PS_SOLID, 1, LAWCLR);
   LOGFONTA lf;
   zarnfont(&lf, "Arial");
   drawobj.arial = CreateFontIndirectA(&lf);
@@ -67,6 +73,8 @@ void zarnrestart(void) {
   tdstate = {};
   dragstate = {};
   readout = {};
+  splitpts = {};
+  zarnmeasnew();
   kprlv = 0;
   zarnerr[0] = trcerr[0] = zarnwarn[0] = 0;
   kreadend = 0;
@@ -75,6 +83,7 @@ void zarnrestart(void) {
 LRESULT zarnquit(void) {
   ReleaseDC(hwndmain, drawobj.hdc);
   for (HPEN pen : drawobj.pen) DeleteObject(pen);
+  DeleteObject(drawobj.law);
   DeleteObject(drawobj.arial);
   DeleteObject(drawobj.symbol);
   DeleteObject(drawobj.small);
@@ -197,8 +206,11 @@ static void zarnrun(void) {
       return;
     }
     readout.idrawn = tdstate.istp;
+    double tc;
+    bool crossed = zarnmeasadd(tdstate.istp, zarnleft(tdstate.istp), &tc);
     zarnread();
     zarnchart();
+    if (crossed) zarnchcross(tc);
     // What ends the run during the delay ends it as the next step's poll would have.
     if (tdstate.istp < plotpar.nstp && zarndel(plotpar.ndel)) {
       tdstate.istp = tdstate.istp + 1;

@@ -1,6 +1,10 @@
 // split.cpp: the splitting of the two levels against the barrier half-width, for the chart that
-// shows how fast it falls as the barrier widens.
+// shows how fast it falls as the barrier widens, and the law it follows for a thick barrier.
 #include "zarn.h"
+
+#include <cstring>
+
+splitpts_t splitpts;
 
 int zarnsplit(double uu, double ww, const double* ss, int n, double* de) {
   int32_t k = kprlv;
@@ -17,5 +21,54 @@ int zarnsplit(double uu, double ww, const double* ss, int n, double* de) {
   }
   eigfind = f;
   kprlv = k;
+  return 0;
+}
+
+// The ground level of one well of width ww between walls uu: bisection on k sin(k ww / 2) -
+// kap cos(k ww / 2), which rises from -kap at 0 to above 0 where k ww / 2 reaches pi / 2 or
+// the energy uu (kap 0), whichever comes first.
+static double zarnwell0(double uu, double ww) {
+  double h = 0.5 * wellpar.pi, lo = 0.0, hi = fmin(uu, 4.0 / (ww * ww));
+  for (int it = 0; it < 200; ++it) {
+    double e = 0.5 * (lo + hi);
+    if (e == lo || e == hi) break;
+    double k = h * std::sqrt(e), kap = h * std::sqrt(uu - e), a = 0.5 * k * ww;
+    (k * std::sin(a) - kap * std::cos(a) < 0.0 ? lo : hi) = e;
+  }
+  return 0.5 * (lo + hi);
+}
+
+double zarnlaw(double uu, double ww, double ss, double* e0, double* kap0) {
+  double e = NAN, kap = NAN, law = NAN;
+  double h = 0.5 * wellpar.pi;
+  if (uu > 0 && ww > 0 && h > 0 && std::isfinite(uu) && std::isfinite(ww) && std::isfinite(h)) {
+    e = zarnwell0(uu, ww);
+    kap = h * std::sqrt(uu - e);
+    law = 8.0 * e * (uu - e) / (uu * (2.0 + kap * ww)) * std::exp(-2.0 * kap * ss);
+  }
+  if (e0) *e0 = e;
+  if (kap0) *kap0 = kap;
+  return law;
+}
+
+int zarnsplitpts(double uu, double ww, double s0, double s1) {
+  splitpts_t& p = splitpts;
+  const wellpar_t& w = wellpar;
+  double key[10] = {uu, ww, s0, s1, w.pi, w.tol, w.el[0], w.eu[0], w.el[1], w.eu[1]};
+  static_assert(sizeof key == sizeof p.key);
+  // NOTE: compared as bytes, so that a NaN in the key matches itself.
+  if (p.kvalid && memcmp(key, p.key, sizeof key) == 0) return 0;
+  memcpy(p.key, key, sizeof key);
+  p.kvalid = 1;
+  p.s0 = s0;
+  p.s1 = s1;
+  p.law0 = zarnlaw(uu, ww, 0.0, &p.e0, &p.kap0);
+  if (!(s1 > s0)) {
+    for (int i = 0; i < NSPLIT; ++i) p.ss[i] = p.de[i] = p.law[i] = NAN;
+    return 0;
+  }
+  for (int i = 0; i < NSPLIT; ++i) p.ss[i] = s0 + (s1 - s0) * i / (NSPLIT - 1);
+  zarnsplit(uu, ww, p.ss, NSPLIT, p.de);
+  for (int i = 0; i < NSPLIT; ++i) p.law[i] = zarnlaw(uu, ww, p.ss[i], nullptr, nullptr);
   return 0;
 }

@@ -4,6 +4,7 @@
 # - the press that ends a run drags nothing: with the height handle selected, a press held
 #   150 ms, moved 2 px and released ends the run and leaves the well as it was (three tries);
 # - Alt+S, Alt+G, Alt+E and Alt+Q act during a run of 100000 steps within a second;
+# - ] and Shift+[ step the well width, each with a solve of the new width;
 # - with ndel 10, 100 and 1000 a press ends a run within a second (the milliseconds from the
 #   press to the end are printed), and SIGTERM during a run with ndel 1000 ends the program
 #   within a second with status 0;
@@ -93,6 +94,20 @@ for key in alt+s alt+g alt+e alt+q; do
   [ -n "$pid" ] && quit
 done
 echo "program_input_e2e: Alt+S, Alt+G, Alt+E and Alt+Q act during a run"
+
+# The well width's keys: ] one pixel wider, Shift+[ ten narrower, each a solve of that width.
+start "240 5 2 180 10"
+for step in "bracketright 1.006667" "shift+bracketleft 0.940000"; do
+  read -r key ww <<<"$step"
+  n=$(solves)
+  xdotool key "$key"
+  await_solve "$n" "$key"
+  sleep 0.1
+  grep '^RNEPS uu,ww,ss,etr=' zarn.out | tail -1 | grep -q "^RNEPS uu,ww,ss,etr= 10.000000 $ww " ||
+    fail "$key: the last solve is not of w = $ww: $(grep '^RNEPS uu,ww,ss' zarn.out | tail -1)"
+done
+quit
+echo "program_input_e2e: ] and Shift+[ step the well width"
 
 # A press during a run ends it at once, whatever the delay between its frames: the press is
 # followed by Right, whose solve comes when the run has ended.

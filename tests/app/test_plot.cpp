@@ -84,7 +84,7 @@ TEST_F(Plot, StationaryPlotOfTheDefaultFile) {
   pts[3] = curve(k, 180);
   // The splitting chart right of the plot follows the last curve.
   ASSERT_LT(k, rlog.size());
-  expect(k, "PatBlt", {800, 40, 200, 340, 0x42});
+  expect(k, "PatBlt", {800, 40, 207, 360, 0x42});
 
   for (int c = 0; c < 4; ++c) {
     const auto& p = pts[c];
@@ -267,7 +267,7 @@ TEST_F(Plot, ShutdownRunsOnceForQuitAndForTheCloseBox) {
     EXPECT_EQ(WinMain(nullptr, nullptr, nullptr, SW_SHOWDEFAULT), 0);
     EXPECT_EQ(rcount("ReleaseDC"), 1);
     EXPECT_EQ(rcount("PostQuitMessage"), 1);
-    EXPECT_EQ(rcount("DeleteObject"), 9); // six pens, the two plot fonts, the readout font
+    EXPECT_EQ(rcount("DeleteObject"), 10); // seven pens, the two plot fonts, the readout font
     EXPECT_EQ(rcount("DestroyWindow"), m == WM_CLOSE ? 1 : 0);
   }
 }

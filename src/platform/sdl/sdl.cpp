@@ -57,6 +57,10 @@ int vk_of(SDL_Keycode k) {
     return VK_DOWN;
   case SDLK_ESCAPE:
     return VK_ESCAPE;
+  case SDLK_LEFTBRACKET:
+    return VK_OEM_4;
+  case SDLK_RIGHTBRACKET:
+    return VK_OEM_6;
   default:
     return 0;
   }

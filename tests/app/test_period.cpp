@@ -1,0 +1,193 @@
+// The period measured from the motion of a run: the crossings of one half by the share of the
+// density in the left well, the fit of their times, the readout beside the predicted period,
+// the marks on the tunnelling chart, and what starts the measurement again.
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "../solver/levels.h"
+#include "pngread.h"
+#include "runprog.h"
+#include "scratch.h"
+
+namespace {
+
+class Period : public Scratch {};
+
+// The measured period as the readout's first line gives it, or NaN when it gives none.
+double measured(const std::string& band) {
+  size_t at = band.find("T measured ");
+  return at == std::string::npos ? NAN : atof(band.c_str() + at + 11);
+}
+
+// The predicted period of the file's shape from its levels found here on their own.
+double exactperiod(void) {
+  const wellpar_t& w = wellpar;
+  ld de = level(1, 0, w.uu, w.ww, w.ss, w.pi) - level(0, 0, w.uu, w.ww, w.ss, w.pi);
+  return (double)(2 * w.pi / (de * w.dph));
+}
+
+// A share sequence of uneven steps: each crossing interpolated between the two frames around
+// it, also over a step not drawn, a frame without a share left out; the period twice the
+// slope, from the third crossing with its uncertainty.
+TEST_F(Period, CrossingsAndTheirFit) {
+  write_params(params({}));
+  ASSERT_EQ(runprog("get"), 0);
+  zarnmeasnew();
+  const struct {
+    int step;
+    double left;
+    double t; // the crossing found there, or 0
+  } frames[] = {{1, 0.2, 0}, {2, 0.4, 0}, {3, 0.6, 2.5},          {4, 0.7, 0}, {5, 0.45, 4.8},
+                {6, 0.3, 0}, {7, -1, 0},  {8, 0.55, 6 + 2 * 0.8}, {9, 0.5, 0}, {11, 0.4, 9.0}};
+  double t;
+  int n = 0;
+  for (const auto& f : frames) {
+    SCOPED_TRACE(f.step);
+    t = -1;
+    EXPECT_EQ(zarnmeasadd(f.step, f.left, &t), f.t > 0);
+    if (f.t > 0) {
+      EXPECT_NEAR(t, f.t, 1e-12);
+    }
+    n += f.t > 0;
+    EXPECT_EQ(permeas.ncross, n);
+    if (n == 1) {
+      EXPECT_EQ(permeas.tm, 0);
+    }
+    if (n == 2) {
+      EXPECT_NEAR(permeas.tm, 2 * (4.8 - 2.5), 1e-12);
+      EXPECT_EQ(permeas.dtm, 0);
+    }
+    if (n == 3) {
+      // t = 2.5, 4.8, 7.6: slope 2.55, residuals 1/12, -1/6, 1/12 about the line; the standard
+      // error of the slope sqrt(rr / (n - 2) / 2), of the period twice that, shown twice again.
+      EXPECT_NEAR(permeas.tm, 5.1, 1e-12);
+      EXPECT_NEAR(permeas.dtm, 4 * sqrt((1.0 / 144 + 1.0 / 36 + 1.0 / 144) / 1 / 2), 1e-12);
+    }
+  }
+  EXPECT_EQ(n, 4);
+  zarnmeasnew();
+  EXPECT_EQ(permeas.ncross, 0);
+  EXPECT_FALSE(zarnmeasadd(12, 0.6, &t)) << "no frame before it since the new start";
+}
+
+// The readout once two crossings have passed: measured and predicted in place of T, with the
+// uncertainty from three on, rounded up; nothing measured before two.
+TEST_F(Period, ReadoutText) {
+  write_params(params({}));
+  ASSERT_EQ(runprog("get"), 0);
+  const struct {
+    int n;
+    double tm, dtm;
+    const char* want;
+  } cases[] = {{1, 0, 0, ""},
+               {2, 216.14, 0, "T measured 216.1 steps, predicted 215.6   "},
+               {3, 216.14, 0.13, "T measured 216.1 +/- 0.2 steps, predicted 215.6   "},
+               {5, 216.14, 0.0004, "T measured 216.1 +/- 0.1 steps, predicted 215.6   "},
+               {5, 216.14, 2.531, "T measured 216.1 +/- 2.6 steps, predicted 215.6   "},
+               {5, 216.14, 25.31, "T measured 216 +/- 26 steps, predicted 215.6   "}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.want);
+    permeas.ncross = c.n;
+    permeas.tm = c.tm;
+    permeas.dtm = c.dtm;
+    char s[200];
+    zarnmeastext(s, sizeof s);
+    EXPECT_EQ(std::string(s), c.want);
+    zarnread();
+    std::string line = readout.band[0];
+    EXPECT_EQ(line.find("T = "), c.want[0] ? std::string::npos : line.find("T = 216 steps"));
+    if (c.want[0]) {
+      EXPECT_NE(line.find(std::string("dE = 0.333979   ") + c.want), std::string::npos);
+    }
+  }
+  // A prediction known to less than a tenth of a step comes with its uncertainty, from dE's.
+  char s[200];
+  wellpar.tol = 1e-4;
+  permeas.ncross = 2;
+  permeas.dtm = 0;
+  zarnmeastext(s, sizeof s);
+  EXPECT_EQ(std::string(s), "T measured 216.1 steps, predicted 215.6 +/- 0.2   ");
+  // Without a predicted period there is nothing to set the measured one beside.
+  eigsol.E2 = eigsol.E1;
+  zarnmeastext(s, sizeof s);
+  EXPECT_EQ(std::string(s), "");
+}
+
+// The shipped file's run of 240 steps crosses one half twice, at a quarter and three quarters
+// of the period: the measured period lies within a step of the prediction from the exact levels.
+// A run of 600 steps crosses five times and gives the uncertainty too.
+TEST_F(Period, ShippedFileWithinAStepOfThePrediction) {
+  write_params(params({}));
+  ASSERT_EQ(runprog("get run"), 0);
+  double t = exactperiod();
+  EXPECT_NEAR(t, 215.6, 0.05);
+  ASSERT_EQ(permeas.ncross, 2);
+  for (int j = 0; j < 2; ++j) EXPECT_NEAR(permeas.tcross[j], (2 * j + 1) * t / 4, 0.01) << j;
+  std::string band = readout.band[0];
+  EXPECT_NEAR(measured(band), t, 1.0) << band;
+  EXPECT_NE(band.find("T measured 215.6 steps, predicted 215.6"), std::string::npos) << band;
+
+  write_params(params({{6, "600 5 2 180 10"}}));
+  ASSERT_EQ(runprog("get run"), 0);
+  ASSERT_EQ(permeas.ncross, 6);
+  for (int j = 0; j < 6; ++j) EXPECT_NEAR(permeas.tcross[j], (2 * j + 1) * t / 4, 0.01) << j;
+  band = readout.band[0];
+  EXPECT_NEAR(measured(band), t, 1.0) << band;
+  EXPECT_NE(band.find("T measured 215.6 +/- 0.1 steps, predicted 215.6"), std::string::npos)
+      << band;
+  EXPECT_LT(permeas.dtm, 0.1);
+}
+
+// A run resumed after a press goes on measuring; a solve (Get, Reset, a drag, a width key) or
+// zarnmeasnew starts it again, so the next run's first crossing is its first.
+TEST_F(Period, WhatStartsTheMeasurementAgain) {
+  write_params(params({}));
+  const struct {
+    const char* actions;
+    int ncross;
+  } cases[] = {
+      {"get abort-at 100 run abort-at 70 run", 2},
+      {"get abort-at 170 run", 2},
+      {"get abort-at 170 run reset abort-at 100 run", 1},
+      {"get abort-at 170 run get abort-at 100 run", 1},
+      {"get abort-at 170 run press 580 80 move 579 80 release abort-at 100 run", 1},
+      {"get abort-at 170 run key ] abort-at 100 run", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.actions);
+    ASSERT_EQ(runprog(c.actions), 0);
+    EXPECT_EQ(permeas.ncross, c.ncross);
+    EXPECT_EQ(std::isnan(measured(readout.band[0])), c.ncross < 2) << readout.band[0];
+  }
+  ASSERT_EQ(runprog("get abort-at 170 run", {[] {
+                      zarnmeasnew();
+                      zarnread();
+                    }}),
+            0);
+  EXPECT_EQ(permeas.ncross, 0);
+  EXPECT_TRUE(std::isnan(measured(readout.band[0]))) << readout.band[0];
+}
+
+// The tunnelling chart marks a crossing once the run has passed it: a box in the even state's
+// colour on the chart's half line, at the crossing's step.
+TEST_F(Period, ChartMarksTheCrossings) {
+  write_params(params({}));
+  double t = 0;
+  for (int at : {54, 56}) {
+    SCOPED_TRACE(at);
+    ASSERT_EQ(runprog("get abort-at " + std::to_string(at) + " run png out.png"), 0);
+    if (at == 56) t = permeas.tcross[0];
+    int w, h;
+    auto px = readpng("out.png", &w, &h);
+    ASSERT_EQ(w, 1007);
+    // Step 54 is the first after the crossing at 53.9: at 54 the run has drawn 53 frames.
+    int x = (int)(850 + (53.9 - 1) * 146 / 239), y = (436 + 580) / 2;
+    const uint8_t* edge = &px[3 * ((size_t)y * w + x - 3)];
+    bool red = edge[0] == 255 && edge[1] == 0 && edge[2] == 0;
+    EXPECT_EQ(red, at == 56);
+  }
+  EXPECT_NEAR(t, 53.9, 0.05);
+}
+
+} // namespace
