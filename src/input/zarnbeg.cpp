@@ -263,7 +263,7 @@ static int zarnread1(void) {
   chkbig(0, "kprlv");
   // NOTE: without the trace (trcopen has said why) the file is still read, every line dropped.
   if (kprlv > 5 && trcopen() == 0) {
-    trcline(" ZARNBEG STARTING zarn %s\n", ZARN_VERSION);
+    trcline(" ZARNBEG STARTING\n");
     trcline("ZARNBEG: starting fpout kprlv= %d\n", kprlv);
   }
 

@@ -54,10 +54,10 @@ for row in "${rows[@]}"; do
   done
 done
 
-# The trace begins with the version that wrote it.
+# The trace keeps its own first line: no version in it, so traces of any version compare.
 mkdir datfil
 sed -e '1s/^[0-9]*/7/' -e '$s/^[0-9]*/7/' "$params" >datfil/zarn.beg || fail "no parameter file"
 "$shot" get >/dev/null 2>&1 || fail "zarnshot get failed"
-[ "$(head -n 1 zarn.out)" = " ZARNBEG STARTING zarn $version" ] ||
+[ "$(head -n 1 zarn.out)" = " ZARNBEG STARTING" ] ||
   fail "the trace begins with '$(head -n 1 zarn.out)'"
-echo "$me: ${#rows[@]} command lines answered as they should; the trace names zarn $version"
+echo "$me: ${#rows[@]} command lines answered as they should; the trace begins as always"

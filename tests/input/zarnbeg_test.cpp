@@ -124,13 +124,12 @@ L valid_lines() {
   return split(source_file("tests/data/valid.beg"));
 }
 
-// The whole trace of the valid file, without line feeds: the 14 given lines, the first with the
-// program's version, the colour summary and the closing line.
+// The whole trace of the valid file, without line feeds: the 14 given lines, the colour summary
+// and the closing line.
 L valid_trace() {
   L t = split(source_file("tests/data/valid.out"));
   for (auto& l : t) l.pop_back();
   EXPECT_EQ(t.size(), 14u);
-  t[0] += " zarn " ZARN_VERSION; // the version that wrote it
   t.push_back(clrsum(valid_upto(14).c));
   t.push_back("ZARNPBEG:7 start main kprlv= 7");
   return t;
