@@ -1,6 +1,7 @@
 // keys.cpp: the keys of the window: P shows or hides the Re/Im panel, S saves the picture, D
-// the samples, and the arrows move the handles.
-#include "zarnwin.h"
+// the samples, the arrows move the handles; +, - and F set the speed, N and U choose a preset
+// and a unit system.
+#include "zarnunits.h"
 
 // Shows the panel at once for the frame on the window; later frames draw it first.
 static void zarnshow(void) {
@@ -32,7 +33,7 @@ bool zarnkey(WPARAM vk) {
     zarnsave();
   else if (vk == 'D')
     zarndata();
-  else
+  else if (!zarnspeedkey(vk) && !zarnlessonkey(vk, GetKeyState(VK_SHIFT) < 0))
     return zarnarrow(vk, GetKeyState(VK_SHIFT) < 0);
   return true;
 }

@@ -57,6 +57,15 @@ int vk_of(SDL_Keycode k) {
     return VK_DOWN;
   case SDLK_ESCAPE:
     return VK_ESCAPE;
+  case SDLK_EQUALS:
+  case SDLK_PLUS:
+    return VK_OEM_PLUS;
+  case SDLK_MINUS:
+    return VK_OEM_MINUS;
+  case SDLK_KP_PLUS:
+    return VK_ADD;
+  case SDLK_KP_MINUS:
+    return VK_SUBTRACT;
   default:
     return 0;
   }

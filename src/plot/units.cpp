@@ -1,0 +1,182 @@
+// units.cpp: the table of unit systems, computed from the CODATA 2018 constants, and the numbers
+// of the readout, the charts and the CSV header in the system chosen.
+#include "zarnunits.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+// CODATA 2018: the reduced Planck constant (J s), the electron's mass and the atomic mass unit
+// (kg), the electron volt (J), the Planck constant (J s) and the speed of light (m/s).
+static constexpr double HBAR = 1.054571817e-34, ME = 9.1093837015e-31, AMU = 1.66053906660e-27;
+static constexpr double EV = 1.602176634e-19, HPL = 6.62607015e-34, CLIGHT = 299792458.0;
+// The atomic masses of 1H and 14N in u (AME2016).
+static constexpr double MH = 1.00782503223, MN = 14.00307400443;
+
+const unitsys_t unitsys[NUNITS] = {
+    {"model", "the program's own units", 0, 0, "", 1, 0},
+    {"electron", "an electron", ME, 1e-9, "nm", 1, 0},
+    {"gaas", "an electron in GaAs (0.067 m_e)", 0.067 * ME, 10e-9, "nm", 10, 0},
+    // The N atom against the plane of the three H atoms: their reduced mass.
+    {"ammonia", "the N atom of NH3 against its H3 plane", 3 * MH* MN / (3 * MH + MN) * AMU,
+     0.38e-10, "pm", 38, 1},
+};
+int32_t kunits;
+
+int zarnunitfind(const char* name) {
+  for (int k = 0; k < NUNITS; ++k)
+    if (strcmp(unitsys[k].name, name) == 0) return k;
+  return -1;
+}
+
+double zarneunit(int k) {
+  const unitsys_t& u = unitsys[k];
+  return u.mass > 0 ? HBAR * HBAR * M_PI * M_PI / (8 * u.mass * u.len * u.len) : 0;
+}
+
+double zarntunit(int k) {
+  return unitsys[k].mass > 0 ? HBAR / zarneunit(k) : 0;
+}
+
+const char* zarnunum(char* buf, size_t len, double v, double u) {
+  if (!(u > 0) && v != 0 && std::isfinite(v)) u = pow(10.0, floor(log10(fabs(v))) - 3);
+  double dd = u > 0 ? -floor(log10(u)) : 0;
+  return zarnnum(buf, len, v, !(dd > 0) ? 0 : dd > 17 ? 17 : (int)dd);
+}
+
+// A unit of a scale and its symbol.
+struct scale_t {
+  double per;
+  const char* sym;
+};
+
+// Prints v, uncertain by u, in the largest of the n units (the smallest first) that it reaches.
+static const char* zarnscaled(char* buf, size_t len, double v, double u, const scale_t* sc, int n) {
+  int i = n - 1;
+  while (i > 0 && !(fabs(v) >= sc[i].per)) --i;
+  char a[64];
+  snprintf(buf, len, "%s %s", zarnunum(a, sizeof a, v / sc[i].per, u / sc[i].per), sc[i].sym);
+  return buf;
+}
+
+const char* zarnshowe(char* buf, size_t len, double e, double u) {
+  double j = zarneunit(kunits), per = EV;
+  const char* sym = "eV";
+  if (unitsys[kunits].kcm) {
+    per = HPL * CLIGHT * 100;
+    sym = "cm^-1";
+  } else if (!(fabs(e * j) >= 0.1 * EV)) {
+    // NOTE: meV below 0.1 eV only: "0.9401 eV" reads better than "940.1 meV".
+    per = 1e-3 * EV;
+    sym = "meV";
+  }
+  char a[64];
+  snprintf(buf, len, "%s %s", zarnunum(a, sizeof a, e * j / per, u * j / per), sym);
+  return buf;
+}
+
+const char* zarnshowt(char* buf, size_t len, double t, double u) {
+  static const scale_t sc[] = {{1e-15, "fs"}, {1e-12, "ps"}, {1e-9, "ns"},
+                               {1e-6, "us"},  {1e-3, "ms"},  {1, "s"}};
+  return zarnscaled(buf, len, t, u, sc, 6);
+}
+
+const char* zarnshowf(char* buf, size_t len, double f, double u) {
+  static const scale_t sc[] = {{1, "Hz"}, {1e3, "kHz"}, {1e6, "MHz"}, {1e9, "GHz"}, {1e12, "THz"}};
+  return zarnscaled(buf, len, f, u, sc, 5);
+}
+
+const char* zarnshowl(char* buf, size_t len, double x) {
+  char a[64];
+  snprintf(buf, len, "%s %s", zarnunum(a, sizeof a, x * unitsys[kunits].lper, 0),
+           unitsys[kunits].lsym);
+  return buf;
+}
+
+// The readout's second line: dE, also as a frequency, and T, as a time and in steps.
+static void zarnudetext(char* s, size_t len) {
+  char a[64], b[64], c[64], d[64];
+  double de = eigsol.E2 - eigsol.E1, u = zarnderr(), j = zarneunit(kunits);
+  if (!(fabs(de) > u)) {
+    snprintf(s, len, "dE = %s +/- %s   T = -   ", zarnshowe(a, sizeof a, de, u),
+             zarnshowe(b, sizeof b, u, u));
+    return;
+  }
+  double t = HPL / (fabs(de) * j), ut = t * u / fabs(de), steps = zarnperiod();
+  zarnshowe(a, sizeof a, de, u);
+  zarnshowf(b, sizeof b, fabs(de) * j / HPL, u * j / HPL);
+  zarnshowt(c, sizeof c, t, ut);
+  if (steps > 0)
+    zarnunum(d, sizeof d, steps, fmax(1.0, steps * u / fabs(de)));
+  else
+    snprintf(d, sizeof d, "-");
+  snprintf(s, len, "dE = %s, dE/h = %s   T = %s (%s steps)   ", a, b, c, d);
+}
+
+void zarnuread(void) {
+  char s[420], a[64], b[64], c[64];
+  double tol = zarnderr() / 2;
+  snprintf(s, sizeof s, "%s   U = %s  w = %s  s = %s   ", unitsys[kunits].name,
+           zarnshowe(a, sizeof a, readout.uu, 0), zarnshowl(b, sizeof b, readout.ww),
+           zarnshowl(c, sizeof c, readout.ss));
+  int32_t x = zarntext(8, 628, clrref[0], s, false);
+  // An energy that is no level is shown in the axis colour.
+  snprintf(s, sizeof s, "E1 = %s  ", zarnshowe(a, sizeof a, eigsol.E1, tol));
+  x = zarntext(x, 628, clrref[eigfind.kfound[0] == 2 ? 5 : 1], s, false);
+  snprintf(s, sizeof s, "E2 = %s", zarnshowe(a, sizeof a, eigsol.E2, tol));
+  zarntext(x, 628, clrref[eigfind.kfound[1] == 2 ? 5 : 2], s, false);
+  int none = (eigfind.kfound[0] == 2) | (eigfind.kfound[1] == 2) << 1;
+  if (none)
+    snprintf(s, sizeof s, "no %s level below U   ",
+             none == 3   ? "even or odd"
+             : none == 1 ? "even"
+                         : "odd");
+  else
+    zarnudetext(s, sizeof s);
+  size_t n = strlen(s);
+  if (speed.f != 1) snprintf(s + n, sizeof s - n, "speed x%g   ", speed.f);
+  x = zarntext(8, 648, clrref[5], s, false);
+  if (readout.idrawn > 0) {
+    double left = zarnleft(readout.idrawn);
+    double t = zarnsteptime(readout.idrawn) * wellpar.dph * zarntunit(kunits);
+    snprintf(s, sizeof s, "step %d/%d  t = %s  ", readout.idrawn, plotpar.nstp,
+             zarnshowt(a, sizeof a, t, 0));
+    n = strlen(s);
+    if (left >= 0)
+      snprintf(s + n, sizeof s - n, "left %.0f%%", 100 * left);
+    else
+      snprintf(s + n, sizeof s - n, "left -");
+    zarntext(x, 648, clrref[0], s, false);
+  }
+  // The last line: the export or run note, else the notes on the levels, else the reader's and
+  // the trace's failures, else the note on a well too wide.
+  char e[420];
+  zarnnotes(s, sizeof s);
+  zarnwarns(e, sizeof e);
+  if (readout.note[0])
+    zarntext(8, 668, zarnnotecolor(), readout.note, false);
+  else if (s[0])
+    zarntext(8, 668, zarnnotecolor(), s, false);
+  else if (e[0])
+    zarntext(8, 668, 0xFFFFFF, e, false);
+  else if (zarnwide(s, sizeof s), s[0])
+    zarntext(8, 668, zarnnotecolor(), s, false);
+}
+
+double zarnchartunit(const char** sym) {
+  double j = zarneunit(kunits);
+  *sym = kunits == 0 ? "" : unitsys[kunits].kcm ? "cm^-1" : "meV";
+  return kunits == 0 ? 1 : unitsys[kunits].kcm ? j / (HPL * CLIGHT * 100) : j / (1e-3 * EV);
+}
+
+int zarnunithead(FILE* f) {
+  if (kunits == 0) return 0;
+  const unitsys_t& u = unitsys[kunits];
+  double j = zarneunit(kunits);
+  return fprintf(f,
+                 "# units: %s, %s, m = %.9g kg; x, U, w, s, E and psi are in the program's "
+                 "units: length unit L0 = %.9g m, energy unit hbar^2 pi^2/(8 m L0^2) = %.9g J "
+                 "= %.9g eV = %.9g cm^-1, one step = hbar dph/E_unit = %.9g s\n",
+                 u.name, u.what, u.mass, u.len, j, j / EV, j / (HPL * CLIGHT * 100),
+                 zarntunit(kunits) * wellpar.dph);
+}
