@@ -49,6 +49,8 @@ const char* zarnshowl(char* buf, size_t len, double x);
 // as a frequency), T as a time and in steps, the speed and, with a frame on the window, its
 // step, the time elapsed and the share in the left well; then the first note there is.
 void zarnuread(void);
+// The readout's note of the speed factor ("speed x4   "); empty at speed 1.
+void zarnspeedtext(char* s, size_t len);
 // The energy shown on the splitting chart's axis per energy unit of the program, and the axis'
 // symbol: 1 and "" in the program's own units.
 double zarnchartunit(const char** sym);
@@ -71,8 +73,8 @@ inline constexpr double SPEEDMIN = 1.0 / 64, SPEEDMAX = 1048576.0;
 inline double zarnsteptime(int32_t n) {
   return speed.t0 + speed.f * (n - speed.i0);
 }
-// Sets the speed factor (clamped to SPEEDMIN..SPEEDMAX) from the frame at istp on, and shows the
-// new period.
+// Sets the speed factor (clamped to SPEEDMIN..SPEEDMAX) from the frame on the window on (from
+// the run's step istp when there is none), and shows the new period.
 void zarnsetspeed(double f);
 // Puts the phase back to the start of a run (Get and Reset rewind it), keeping the factor.
 void zarnspeedzero(void);

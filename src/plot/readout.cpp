@@ -108,7 +108,7 @@ void zarnread(void) {
                          : "odd");
   else
     zarndetext(s, sizeof s);
-  if (speed.f != 1) snprintf(s + strlen(s), sizeof s - strlen(s), "speed x%g   ", speed.f);
+  zarnspeedtext(s + strlen(s), sizeof s - strlen(s));
   x = zarntext(x, 628, clrref[5], s, false);
   if (readout.idrawn > 0) {
     double left = zarnleft(readout.idrawn);

@@ -134,7 +134,7 @@ void zarnuread(void) {
   else
     zarnudetext(s, sizeof s);
   size_t n = strlen(s);
-  if (speed.f != 1) snprintf(s + n, sizeof s - n, "speed x%g   ", speed.f);
+  zarnspeedtext(s + n, sizeof s - n);
   x = zarntext(8, 648, clrref[5], s, false);
   if (readout.idrawn > 0) {
     double left = zarnleft(readout.idrawn);
@@ -161,6 +161,15 @@ void zarnuread(void) {
     zarntext(8, 668, 0xFFFFFF, e, false);
   else if (zarnwide(s, sizeof s), s[0])
     zarntext(8, 668, zarnnotecolor(), s, false);
+}
+
+void zarnspeedtext(char* s, size_t len) {
+  s[0] = 0;
+  if (speed.f == 1) return;
+  // Whole from 100 on; below, a power of two as it is (x0.015625), a fitted factor to 3 digits.
+  bool two = speed.f == ldexp(1.0, ilogb(speed.f));
+  snprintf(s, len, speed.f >= 100 ? "speed x%.0f   " : two ? "speed x%g   " : "speed x%.3g   ",
+           speed.f);
 }
 
 double zarnchartunit(const char** sym) {

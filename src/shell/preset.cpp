@@ -104,8 +104,10 @@ int zarnsetpreset(const char* name) {
 
 void zarnsetspeed(double f) {
   f = f < SPEEDMIN ? SPEEDMIN : f > SPEEDMAX ? SPEEDMAX : f;
-  speed.t0 = zarnsteptime(tdstate.istp);
-  speed.i0 = tdstate.istp;
+  // From the frame on the window, or the step the run is at when there is none.
+  int32_t n = readout.idrawn > 0 ? readout.idrawn : tdstate.istp;
+  speed.t0 = zarnsteptime(n);
+  speed.i0 = n;
   speed.f = f;
   zarnrelabel(false);
 }

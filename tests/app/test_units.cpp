@@ -266,13 +266,13 @@ TEST_F(Units, SpeedKeysScaleThePeriodInSteps) {
 }
 
 // A change of speed during a run acts at once and goes on from the phase where it is: the last
-// frame of a run doubled at its 31st poll and again at its 101st is the frame of step
-// 31 + 2 (101 - 31) + 4 (240 - 101) = 727 at speed 1.
+// frame of a run doubled at its 31st poll (frame 30 on the window) and again at its 101st is the
+// frame of step 30 + 2 (100 - 30) + 4 (240 - 100) = 730 at speed 1.
 TEST_F(Units, SpeedChangedDuringARunGoesOnFromThePhase) {
   ASSERT_EQ(runprog("get at 31 key PLUS at 101 key = run png fast.png"), 0);
   EXPECT_EQ(tdstate.istp, 240) << "the key does not end the run";
   EXPECT_EQ(speed.f, 4);
-  write_params(params({{6, "727 5 2 180 10"}}));
+  write_params(params({{6, "730 5 2 180 10"}}));
   ASSERT_EQ(runprog("get run png slow.png"), 0);
   int w, h, w2, h2;
   auto fast = readpng("fast.png", &w, &h), slow = readpng("slow.png", &w2, &h2);
