@@ -168,7 +168,10 @@ void zarnspeedtext(char* s, size_t len) {
   if (speed.f == 1) return;
   // Whole from 100 on; below, a power of two as it is (x0.015625), a fitted factor to 3 digits.
   bool two = speed.f == ldexp(1.0, ilogb(speed.f));
-  snprintf(s, len, speed.f >= 100 ? "speed x%.0f   " : two ? "speed x%g   " : "speed x%.3g   ",
+  snprintf(s, len,
+           speed.f >= 100 ? "speed x%.0f   "
+           : two          ? "speed x%g   "
+                          : "speed x%.3g   ",
            speed.f);
 }
 
