@@ -37,12 +37,13 @@ double zarntunit(int k);
 // through the readout's number printer; returns buf.
 const char* zarnunum(char* buf, size_t len, double v, double u);
 // Prints an energy e, with its uncertainty u, both in the program's units, in the chosen
-// system's units with their symbol ("31.3966 meV", "0.7962 cm^-1").
-const char* zarnshowe(char* buf, size_t len, double e, double u);
-// Prints a time of t seconds, uncertain by u, in fs, ps, ns, us, ms or s.
-const char* zarnshowt(char* buf, size_t len, double t, double u);
-// Prints a frequency of f hertz, uncertain by u, in Hz, kHz, MHz, GHz or THz.
-const char* zarnshowf(char* buf, size_t len, double f, double u);
+// system's units with their symbol ("31.3966 meV", "0.7962 cm^-1"); with pm also u, rounded up
+// ("4.368 +/- 0.002 meV").
+const char* zarnshowe(char* buf, size_t len, double e, double u, bool pm);
+// Prints a time of t seconds, uncertain by u, in fs, ps, ns, us, ms or s; with pm also u.
+const char* zarnshowt(char* buf, size_t len, double t, double u, bool pm);
+// Prints a frequency of f hertz, uncertain by u, in Hz, kHz, MHz, GHz or THz; with pm also u.
+const char* zarnshowf(char* buf, size_t len, double f, double u, bool pm);
 // Prints a length x in the program's units in the chosen system's length symbol.
 const char* zarnshowl(char* buf, size_t len, double x);
 // Writes the band's lines in the chosen physical system: the shape and the energies; dE (also
@@ -87,7 +88,7 @@ int zarnpresetfind(const char* name);
 // Reads the preset's parameter file (datfil/NAME.beg), chooses its unit system and solves it as
 // Get does (once the window exists; before that, when the window opens). -1 for an unknown name,
 // -2 when the file could not be read whole: the program then keeps what it had, and the readout
-// says why.
+// says why. NOTE: at start it must come after zarnbeg, which would read datfil/zarn.beg over it.
 int zarnsetpreset(const char* name);
 // Chooses the unit system of that name and shows the numbers in it. -1 for an unknown name.
 int zarnsetunits(const char* name);

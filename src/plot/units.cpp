@@ -41,7 +41,32 @@ double zarntunit(int k) {
 const char* zarnunum(char* buf, size_t len, double v, double u) {
   if (!(u > 0) && v != 0 && std::isfinite(v)) u = pow(10.0, floor(log10(fabs(v))) - 3);
   double dd = u > 0 ? -floor(log10(u)) : 0;
+  // Digits left of the decimal point that u leaves unknown are written as zeros.
+  if (dd < 0 && fabs(v) < 1e15) v = round(v / pow(10.0, -dd)) * pow(10.0, -dd);
   return zarnnum(buf, len, v, !(dd > 0) ? 0 : dd > 17 ? 17 : (int)dd);
+}
+
+// Prints "v +/- u" with u rounded up at its first digit and v to the same place.
+static const char* zarnpmnum(char* buf, size_t len, double v, double u) {
+  char a[48], b[48];
+  double q = pow(10.0, floor(log10(u)));
+  // NOTE: the factor below 1 keeps an uncertainty of exactly one digit from going up by one.
+  double up = ceil(u / q * (1 - 1e-12)) * q;
+  snprintf(buf, len, "%s +/- %s", zarnunum(a, sizeof a, v, u), zarnunum(b, sizeof b, up, u));
+  return buf;
+}
+
+// Prints v in units of per with the symbol sym, to the digits its uncertainty u leaves; with pm
+// also u ("4.3676 +/- 0.0003 meV").
+static const char* zarnwith(char* buf, size_t len, double v, double u, double per, const char* sym,
+                            bool pm) {
+  char a[100];
+  if (pm && u > 0)
+    zarnpmnum(a, sizeof a, v / per, u / per);
+  else
+    zarnunum(a, sizeof a, v / per, u / per);
+  snprintf(buf, len, "%.60s %s", a, sym);
+  return buf;
 }
 
 // A unit of a scale and its symbol.
@@ -50,40 +75,31 @@ struct scale_t {
   const char* sym;
 };
 
-// Prints v, uncertain by u, in the largest of the n units (the smallest first) that it reaches.
-static const char* zarnscaled(char* buf, size_t len, double v, double u, const scale_t* sc, int n) {
+// Prints v as zarnwith does in the largest of the n units (the smallest first) that it reaches.
+static const char* zarnscaled(char* buf, size_t len, double v, double u, bool pm, const scale_t* sc,
+                              int n) {
   int i = n - 1;
   while (i > 0 && !(fabs(v) >= sc[i].per)) --i;
-  char a[64];
-  snprintf(buf, len, "%s %s", zarnunum(a, sizeof a, v / sc[i].per, u / sc[i].per), sc[i].sym);
-  return buf;
+  return zarnwith(buf, len, v, u, sc[i].per, sc[i].sym, pm);
 }
 
-const char* zarnshowe(char* buf, size_t len, double e, double u) {
-  double j = zarneunit(kunits), per = EV;
-  const char* sym = "eV";
-  if (unitsys[kunits].kcm) {
-    per = HPL * CLIGHT * 100;
-    sym = "cm^-1";
-  } else if (!(fabs(e * j) >= 0.1 * EV)) {
-    // NOTE: meV below 0.1 eV only: "0.9401 eV" reads better than "940.1 meV".
-    per = 1e-3 * EV;
-    sym = "meV";
-  }
-  char a[64];
-  snprintf(buf, len, "%s %s", zarnunum(a, sizeof a, e * j / per, u * j / per), sym);
-  return buf;
+const char* zarnshowe(char* buf, size_t len, double e, double u, bool pm) {
+  double j = zarneunit(kunits);
+  if (unitsys[kunits].kcm) return zarnwith(buf, len, e * j, u * j, HPL * CLIGHT * 100, "cm^-1", pm);
+  // NOTE: meV below 0.1 eV only: "0.9401 eV" reads better than "940.1 meV".
+  if (fabs(e * j) >= 0.1 * EV) return zarnwith(buf, len, e * j, u * j, EV, "eV", pm);
+  return zarnwith(buf, len, e * j, u * j, 1e-3 * EV, "meV", pm);
 }
 
-const char* zarnshowt(char* buf, size_t len, double t, double u) {
+const char* zarnshowt(char* buf, size_t len, double t, double u, bool pm) {
   static const scale_t sc[] = {{1e-15, "fs"}, {1e-12, "ps"}, {1e-9, "ns"},
                                {1e-6, "us"},  {1e-3, "ms"},  {1, "s"}};
-  return zarnscaled(buf, len, t, u, sc, 6);
+  return zarnscaled(buf, len, t, u, pm, sc, 6);
 }
 
-const char* zarnshowf(char* buf, size_t len, double f, double u) {
+const char* zarnshowf(char* buf, size_t len, double f, double u, bool pm) {
   static const scale_t sc[] = {{1, "Hz"}, {1e3, "kHz"}, {1e6, "MHz"}, {1e9, "GHz"}, {1e12, "THz"}};
-  return zarnscaled(buf, len, f, u, sc, 5);
+  return zarnscaled(buf, len, f, u, pm, sc, 5);
 }
 
 const char* zarnshowl(char* buf, size_t len, double x) {
@@ -93,21 +109,26 @@ const char* zarnshowl(char* buf, size_t len, double x) {
   return buf;
 }
 
-// The readout's second line: dE, also as a frequency, and T, as a time and in steps.
+// The readout's second line: dE, also as a frequency, and T, as a time and in steps; dE and T
+// with their uncertainty once it is 0.1% of them or more.
 static void zarnudetext(char* s, size_t len) {
   char a[64], b[64], c[64], d[64];
-  double de = eigsol.E2 - eigsol.E1, u = zarnderr(), j = zarneunit(kunits);
-  if (!(fabs(de) > u)) {
-    snprintf(s, len, "dE = %s +/- %s   T = -   ", zarnshowe(a, sizeof a, de, u),
-             zarnshowe(b, sizeof b, u, u));
+  double de = fabs(eigsol.E2 - eigsol.E1), u = zarnderr(), j = zarneunit(kunits);
+  if (!(de > u)) {
+    snprintf(s, len, "dE = %s   T = -   ", zarnshowe(a, sizeof a, eigsol.E2 - eigsol.E1, u, true));
     return;
   }
-  double t = HPL / (fabs(de) * j), ut = t * u / fabs(de), steps = zarnperiod();
-  zarnshowe(a, sizeof a, de, u);
-  zarnshowf(b, sizeof b, fabs(de) * j / HPL, u * j / HPL);
-  zarnshowt(c, sizeof c, t, ut);
-  if (steps > 0)
-    zarnunum(d, sizeof d, steps, fmax(1.0, steps * u / fabs(de)));
+  // T = h / dE lies within ut of t for dE within u of de.
+  double t = HPL / (de * j), ut = t * u / (de - u), steps = zarnperiod();
+  bool pm = u >= 1e-3 * de;
+  zarnshowe(a, sizeof a, eigsol.E2 - eigsol.E1, u, pm);
+  zarnshowf(b, sizeof b, de * j / HPL, u * j / HPL, pm);
+  zarnshowt(c, sizeof c, t, ut, pm);
+  double us = fmax(1.0, steps * u / (de - u));
+  if (steps > 0 && pm)
+    zarnpmnum(d, sizeof d, steps, us);
+  else if (steps > 0)
+    zarnunum(d, sizeof d, steps, us);
   else
     snprintf(d, sizeof d, "-");
   snprintf(s, len, "dE = %s, dE/h = %s   T = %s (%s steps)   ", a, b, c, d);
@@ -117,13 +138,13 @@ void zarnuread(void) {
   char s[420], a[64], b[64], c[64];
   double tol = zarnderr() / 2;
   snprintf(s, sizeof s, "%s   U = %s  w = %s  s = %s   ", unitsys[kunits].name,
-           zarnshowe(a, sizeof a, readout.uu, 0), zarnshowl(b, sizeof b, readout.ww),
+           zarnshowe(a, sizeof a, readout.uu, 0, false), zarnshowl(b, sizeof b, readout.ww),
            zarnshowl(c, sizeof c, readout.ss));
   int32_t x = zarntext(8, 628, clrref[0], s, false);
   // An energy that is no level is shown in the axis colour.
-  snprintf(s, sizeof s, "E1 = %s  ", zarnshowe(a, sizeof a, eigsol.E1, tol));
+  snprintf(s, sizeof s, "E1 = %s  ", zarnshowe(a, sizeof a, eigsol.E1, tol, false));
   x = zarntext(x, 628, clrref[eigfind.kfound[0] == 2 ? 5 : 1], s, false);
-  snprintf(s, sizeof s, "E2 = %s", zarnshowe(a, sizeof a, eigsol.E2, tol));
+  snprintf(s, sizeof s, "E2 = %s", zarnshowe(a, sizeof a, eigsol.E2, tol, false));
   zarntext(x, 628, clrref[eigfind.kfound[1] == 2 ? 5 : 2], s, false);
   int none = (eigfind.kfound[0] == 2) | (eigfind.kfound[1] == 2) << 1;
   if (none)
@@ -140,7 +161,7 @@ void zarnuread(void) {
     double left = zarnleft(readout.idrawn);
     double t = zarnsteptime(readout.idrawn) * wellpar.dph * zarntunit(kunits);
     snprintf(s, sizeof s, "step %d/%d  t = %s  ", readout.idrawn, plotpar.nstp,
-             zarnshowt(a, sizeof a, t, 0));
+             zarnshowt(a, sizeof a, t, 0, false));
     n = strlen(s);
     if (left >= 0)
       snprintf(s + n, sizeof s - n, "left %.0f%%", 100 * left);

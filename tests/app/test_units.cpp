@@ -53,21 +53,26 @@ long double level(long double u, long double w, long double s, int odd, long dou
   return NAN;
 }
 
-// The number the band writes after the text key, and its unit: "T = 131.72 fs" gives 131.72e-15
-// for key "T = ".
-double printed(const std::string& band, const std::string& key) {
+// The number the band writes after the text key, or with range its uncertainty ("dE = 0.00117
+// +/- 0.00003 meV"), in the unit written: "T = 131.72 fs" gives 131.72e-15 for key "T = ".
+double printed(const std::string& band, const std::string& key, bool range = false) {
   size_t at = band.find(key);
   if (at == std::string::npos) return NAN;
-  double v;
+  const char* p = band.c_str() + at + key.size();
+  double v, u = NAN;
+  int n = 0;
   char unit[16];
-  if (sscanf(band.c_str() + at + key.size(), "%lf %15[a-zA-Z0-9^-]", &v, unit) != 2) return NAN;
+  if (sscanf(p, "%lf%n", &v, &n) != 1) return NAN;
+  p += n;
+  if (sscanf(p, " +/- %lf%n", &u, &n) == 1) p += n;
+  if (sscanf(p, " %15[a-zA-Z0-9^-]", unit) != 1) return NAN;
   static const struct {
     const char* sym;
     double per;
-  } units[] = {{"fs", 1e-15}, {"ps", 1e-12}, {"ns", 1e-9}, {"THz", 1e12},
-               {"GHz", 1e9},  {"meV", 1e-3}, {"eV", 1},    {"cm^-1", 1}};
-  for (const auto& u : units)
-    if (strcmp(unit, u.sym) == 0) return v * u.per;
+  } units[] = {{"fs", 1e-15}, {"ps", 1e-12}, {"ns", 1e-9}, {"THz", 1e12}, {"GHz", 1e9},
+               {"MHz", 1e6},  {"meV", 1e-3}, {"eV", 1},    {"cm^-1", 1}};
+  for (const auto& x : units)
+    if (strcmp(unit, x.sym) == 0) return (range ? u : v) * x.per;
   return NAN;
 }
 
@@ -182,6 +187,32 @@ TEST_F(Units, ReadoutAndKeysFollowTheSystem) {
     EXPECT_STREQ(unitsys[kunits].name, s.units);
     EXPECT_EQ(readout.uu, s.uu);
     EXPECT_EQ(readout.ksolved, 1);
+  }
+}
+
+// A barrier so thick that dE is known to a few per cent only: dE, dE/h and T are written with a
+// range, and the range holds the value the independent root finder gives.
+TEST_F(Units, AnUncertainSplittingIsWrittenWithARangeThatHoldsIt) {
+  write_params(params({{2, "10.0 1.0 1.133 1.5 2.0 2.0 2.5"}}));
+  ASSERT_EQ(runprog("units gaas get"), 0);
+  std::string b = band(1);
+  long double pi = wellpar.pi;
+  long double d = level(10, 1, 1.133L, 1, pi) - level(10, 1, 1.133L, 0, pi);
+  long double j = eunit(0.067L * ME, 10e-9L);
+  const struct {
+    const char* key;
+    double want;
+  } rows[] = {
+      {"dE = ", (double)(d * j / EV)},
+      {"dE/h = ", (double)(d * j / HPL)},
+      {"T = ", (double)(HPL / (d * j))},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.key);
+    double v = printed(b, r.key), u = printed(b, r.key, true);
+    ASSERT_GT(u, 0) << b;
+    EXPECT_LT(u, 0.1 * v) << b;
+    EXPECT_NEAR(v, r.want, u) << b;
   }
 }
 
