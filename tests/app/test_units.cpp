@@ -199,20 +199,22 @@ TEST_F(Units, AnUncertainSplittingIsWrittenWithARangeThatHoldsIt) {
   long double pi = wellpar.pi;
   long double d = level(10, 1, 1.133L, 1, pi) - level(10, 1, 1.133L, 0, pi);
   long double j = eunit(0.067L * ME, 10e-9L);
+  // The range must hold every value a dE within 2 tol of the exact one gives.
+  long double u = 2 * wellpar.tol, t = HPL / (d * j);
   const struct {
     const char* key;
-    double want;
+    double want, need;
   } rows[] = {
-      {"dE = ", (double)(d * j / EV)},
-      {"dE/h = ", (double)(d * j / HPL)},
-      {"T = ", (double)(HPL / (d * j))},
+      {"dE = ", (double)(d * j / EV), (double)(u * j / EV)},
+      {"dE/h = ", (double)(d * j / HPL), (double)(u * j / HPL)},
+      {"T = ", (double)t, (double)(t * u / (d - u))},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.key);
-    double v = printed(b, r.key), u = printed(b, r.key, true);
-    ASSERT_GT(u, 0) << b;
-    EXPECT_LT(u, 0.1 * v) << b;
-    EXPECT_NEAR(v, r.want, u) << b;
+    double v = printed(b, r.key), pm = printed(b, r.key, true);
+    EXPECT_GE(pm, r.need) << b;
+    EXPECT_LT(pm, 0.1 * v) << b;
+    EXPECT_NEAR(v, r.want, pm) << b;
   }
 }
 
