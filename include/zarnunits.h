@@ -86,16 +86,17 @@ bool zarnspeedkey(WPARAM vk);
 // The index of the preset of that name (electron, gaas, ammonia), or -1.
 int zarnpresetfind(const char* name);
 // Reads the preset's parameter file (datfil/NAME.beg), chooses its unit system and solves it as
-// Get does (once the window exists; before that, when the window opens). -1 for an unknown name,
-// -2 when the file could not be read whole: the program then keeps what it had, and the readout
-// says why. NOTE: at start it must come after zarnbeg, which would read datfil/zarn.beg over it.
+// Get does. Before the window exists (the command line) it reads the file, and the window's
+// creation reads it again and solves it. -1 for an unknown name, -2 when the file could not be
+// read whole: the program then keeps what it had, and the readout says why.
 int zarnsetpreset(const char* name);
 // Chooses the unit system of that name and shows the numbers in it. -1 for an unknown name.
 int zarnsetunits(const char* name);
 // The preset and unit keys: N chooses the next preset, Shift+N the one before; U the next unit
 // system, Shift+U the one before. False for other keys.
 bool zarnlessonkey(WPARAM vk, bool shift);
-// Set by zarnsetpreset before the window exists: the window's creation then asks for Get.
-extern int32_t kpresetget;
+// The window's creation: a preset chosen before the window existed is read again (over
+// datfil/zarn.beg, which the start reads meanwhile) and solved, in the unit system chosen last.
+void zarnpresetopen(void);
 // Puts the unit system, the preset and the speed back as they are at start.
 void zarnlessonzero(void);

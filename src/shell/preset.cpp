@@ -6,7 +6,7 @@
 #include <cstring>
 
 speed_t speed = {1, 0, 0};
-int32_t kpresetget;
+static int32_t kpending; // 1 + the preset chosen before the window existed, 0 for none
 
 // A preset: its name, its parameter file and the unit system it is shown in.
 struct preset_t {
@@ -28,7 +28,7 @@ static const double FPS = 60, FITSECONDS = 4;
 void zarnlessonzero(void) {
   kunits = 0;
   kpreset = -1;
-  kpresetget = 0;
+  kpending = 0;
   speed = {1, 0, 0};
 }
 
@@ -94,12 +94,21 @@ int zarnsetpreset(const char* name) {
   kpreset = i;
   kunits = zarnunitfind(presets[i].units);
   if (!drawobj.hdc) {
-    kpresetget = 1;
+    kpending = i + 1;
     return 0;
   }
   zarnrepen(c);
   zarnget();
   return 0;
+}
+
+void zarnpresetopen(void) {
+  int i = kpending - 1, k = kunits;
+  kpending = 0;
+  if (i < 0) return;
+  // A unit system chosen after the preset stays chosen.
+  zarnsetpreset(presets[i].name);
+  if (kunits != k) zarnsetunits(unitsys[k].name);
 }
 
 void zarnsetspeed(double f) {

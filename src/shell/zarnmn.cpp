@@ -55,9 +55,7 @@ static void zarncreate(HWND hwnd) {
   drawobj.hdc = GetDC(hwnd);
   SetBkMode(drawobj.hdc, TRANSPARENT);
   zarnread();
-  // A preset chosen before the window opened is solved at once.
-  if (kpresetget) PostMessageA(hwnd, WM_COMMAND, IDM_GET, 0);
-  kpresetget = 0;
+  zarnpresetopen();
 }
 
 void zarnrestart(void) {

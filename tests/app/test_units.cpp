@@ -218,6 +218,37 @@ TEST_F(Units, AnUncertainSplittingIsWrittenWithARangeThatHoldsIt) {
   }
 }
 
+// A preset and a unit system chosen before the window exists, as the command line does, are the
+// ones the window shows solved when it opens, although the start reads datfil/zarn.beg meanwhile.
+TEST_F(Units, ChosenBeforeTheWindowTheyAreWhatItOpensWith) {
+  const struct {
+    const char* preset;
+    const char* units;
+    double uu;
+    int32_t solved;
+  } rows[] = {{"gaas", nullptr, 17.8177, 1},
+              {"ammonia", "electron", 17.5118, 1},
+              {nullptr, "ammonia", 0, 0}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.units ? r.units : r.preset);
+    headless_reset();
+    zarnzero();
+    if (r.preset) {
+      EXPECT_EQ(zarnsetpreset(r.preset), 0);
+    }
+    if (r.units) {
+      EXPECT_EQ(zarnsetunits(r.units), 0);
+    }
+    char arg0[] = "zarnshot";
+    char* argv[] = {arg0};
+    ASSERT_EQ(zarnscript(1, argv), 0);
+    ASSERT_EQ(WinMain(nullptr, nullptr, nullptr, SW_SHOWDEFAULT), 0);
+    EXPECT_STREQ(unitsys[kunits].name, r.units ? r.units : r.preset);
+    EXPECT_EQ(readout.ksolved, r.solved);
+    EXPECT_EQ(readout.uu, r.uu);
+  }
+}
+
 // A preset whose file is missing or refused is not used: what the program had stays, and the
 // readout says why; unknown names are -1.
 TEST_F(Units, APresetThatCannotBeReadLeavesWhatWasThere) {
