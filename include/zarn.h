@@ -105,6 +105,8 @@ int zarnbeg(void);
 // not finite, w <= 0, a scale <= 0, nxp above 500, an integer beyond 32 bits, ...) is refused
 // with a stderr line that names its line, its value and its range, and the reading goes on.
 extern char zarnerr[200];
+// Reads the parameter file at path (a preset) as zarnbeg reads datfil/zarn.beg; messages name it.
+int zarnbegfrom(const char* path);
 // 1 when a failure ended the reading (the values after it are 0), 0 when the file was read whole.
 extern int32_t kreadend;
 // What the file leaves black: the colours it does not give, named; empty when it gives all six.

@@ -73,6 +73,8 @@ int zarnpri(int32_t step);
 // status to exit with, 0 after --help or --version, 2 after a line on stderr about a wrong one.
 int zarnopts(int argc, char** argv);
 
+// "Get E and PSI": restores the file's shape, solves it and rewinds the run.
+void zarnget(void);
 // One solve-and-draw cycle for the shape: trace, handle boxes, both states, stationary plot.
 int zarneps(double uu, double ww, double ss);
 // The main window procedure.
@@ -149,8 +151,8 @@ void zarnmeastext(char* s, size_t len);
 // density in the left well; then a warning for a state whose search interval held no level, and
 // the export note.
 void zarnread(void);
-// Predicted tunnelling period in steps, 2 pi / ((E2 - E1) dph); 0 when a parity has no level,
-// when E2 - E1 is not above its uncertainty, or dph = 0.
+// Predicted tunnelling period in steps at the run's speed f, 2 pi / ((E2 - E1) dph f); 0 when a
+// parity has no level, when E2 - E1 is not above its uncertainty, or dph = 0.
 double zarnperiod(void);
 // Prints v with prec decimals, or with 4 significant digits once it is too large for that to
 // fit the line; returns buf.
@@ -168,6 +170,9 @@ void zarnnotes(char* s, size_t len);
 // The note on a well wider than the picture (its outer walls beyond the axes' ends, or no room
 // for the width handle to move), naming the scale to lower; empty when it fits.
 void zarnwide(char* s, size_t len);
+// The reader's and the trace's failures and what the file leaves black, joined, into s; empty
+// when there is none of them.
+void zarnwarns(char* s, size_t len);
 // The colour of notes: the axes' colour, grey when the file does not give it.
 COLORREF zarnnotecolor(void);
 // Share (0 to 1) of the density of step n, as its frame draws it, that lies left of the centre

@@ -9,8 +9,8 @@
 //     at N EVENT                the event comes just before the next run's Nth poll of the
 //                               button: press X Y, move X Y, release, key K or close
 //     key K                     a press of the key K: a letter, a digit, [, ], LEFT, RIGHT, UP,
-//                               DOWN or ESC, after any of SHIFT+, CTRL+ and ALT+ (ALT+G chooses
-//                               "Get E and PSI"); any case
+//                               DOWN, ESC, PLUS (or =), MINUS (or -), after any of SHIFT+, CTRL+
+//                               and ALT+ (ALT+G chooses "Get E and PSI"); any case
 //     close                     the close box
 //     scale F                   the picture from now on at scale F (0.5 to 4): drawn again at
 //                               F times the resolution; coordinates stay the program's
@@ -18,11 +18,15 @@
 //     band                      the readout band's lines, as drawn, one a line on stdout
 //     split                     the splitting chart's points, s,dE,law a line, then the lines
 //                               under the chart on the law, on stdout
+//     preset NAME               reads and solves the preset electron, gaas or ammonia
+//     units NAME                shows the numbers in the unit system model, electron, gaas or
+//                               ammonia
+//     speed F                   the run's speed factor from now on (1/64 to 2^20)
 #include "zarnscript.h"
 
 #include "backend.h"
 #include "headless/headless.h"
-#include "zarnwin.h"
+#include "zarnunits.h"
 
 #include <cctype>
 #include <cerrno>
@@ -63,8 +67,10 @@ static bool zarnkeyname(const char* name, int* vk, int* mods) {
     const char* name;
     int value;
   } mod[] = {{"SHIFT+", ZMOD_SHIFT}, {"CTRL+", ZMOD_CTRL}, {"ALT+", ZMOD_ALT}},
-    key[] = {{"LEFT", VK_LEFT},  {"RIGHT", VK_RIGHT}, {"UP", VK_UP},  {"DOWN", VK_DOWN},
-             {"ESC", VK_ESCAPE}, {"[", VK_OEM_4},     {"]", VK_OEM_6}};
+    key[] = {{"LEFT", VK_LEFT},  {"RIGHT", VK_RIGHT},     {"UP", VK_UP},
+             {"DOWN", VK_DOWN},  {"ESC", VK_ESCAPE},      {"PLUS", VK_OEM_PLUS},
+             {"=", VK_OEM_PLUS}, {"MINUS", VK_OEM_MINUS}, {"-", VK_OEM_MINUS},
+             {"[", VK_OEM_4},    {"]", VK_OEM_6}};
   *mods = 0;
   for (bool more = true; more;) {
     more = false;
@@ -133,9 +139,9 @@ static void zarnsplitprint(void) {
 
 static int usage(const char* what, const char* action) {
   fprintf(stderr, "zarnshot: %s: %s\n", what, action);
-  fprintf(stderr,
-          "usage: zarnshot ACTION...  (get run stop reset quit, press X Y, move X Y, "
-          "release, close, abort-at N, at N EVENT, key K, scale F, png FILE, band, split)\n");
+  fprintf(stderr, "usage: zarnshot ACTION...  (get run stop reset quit, press X Y, move X Y, "
+                  "release, close, abort-at N, at N EVENT, key K, scale F, png FILE, band, split, "
+                  "preset NAME, units NAME, speed F)\n");
   return 2;
 }
 
@@ -224,6 +230,29 @@ int zarnscript(int argc, char** argv) {
       if (!end || end == argv[i] || *end || !(f >= 0.5 && f <= 4))
         return usage("missing or bad scale (0.5 to 4) after", "scale");
       headless_push_call([f] { user_layout(f, 0, 0); });
+    } else if (a == "preset") {
+      if (++i >= argc || zarnpresetfind(argv[i]) < 0)
+        return usage("missing or unknown preset (electron, gaas, ammonia) after", "preset");
+      std::string name = argv[i];
+      // A file that cannot be read is the program's note, and the action's failure.
+      headless_push_call([name] {
+        if (zarnsetpreset(name.c_str()) < 0) {
+          fprintf(stderr, "zarnshot: preset %s: %s\n", name.c_str(), readout.note);
+          zarnfailed = 1;
+        }
+      });
+    } else if (a == "units") {
+      if (++i >= argc || zarnunitfind(argv[i]) < 0)
+        return usage("missing or unknown unit system (model, electron, gaas, ammonia) after",
+                     "units");
+      std::string name = argv[i];
+      headless_push_call([name] { zarnsetunits(name.c_str()); });
+    } else if (a == "speed") {
+      char* end = nullptr;
+      double f = ++i < argc ? strtod(argv[i], &end) : 0;
+      if (!end || end == argv[i] || *end || !(f >= SPEEDMIN && f <= SPEEDMAX))
+        return usage("missing or bad speed (1/64 to 2^20) after", "speed");
+      headless_push_call([f] { zarnsetspeed(f); });
     } else if (a == "band") {
       headless_push_call([] {
         for (const char* line : readout.band) printf("%s\n", line);

@@ -22,7 +22,7 @@ char zarnerr[200];
 char zarnwarn[200];
 int32_t kreadend;
 
-static const char parfil[] = "datfil/zarn.beg";
+static const char* parfil = "datfil/zarn.beg";
 static FILE* fpin;          // the parameter stream, left open for the whole run
 static char line[81];       // the current line, or an 80-character piece of a longer one
 static int nread;           // count of the last formatted read
@@ -247,6 +247,15 @@ int zarnbeg(void) {
     return -1;
   }
   return nrefused ? -1 : 0;
+}
+
+// Reads another parameter file of the same format, as zarnbeg does.
+int zarnbegfrom(const char* path) {
+  const char* was = parfil;
+  parfil = path;
+  int rc = zarnbeg();
+  parfil = was;
+  return rc;
 }
 
 static int zarnread1(void) {

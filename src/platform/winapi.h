@@ -96,6 +96,10 @@ enum : UINT {
   VK_DOWN = 0x28,
   VK_OEM_4 = 0xDB, // [ and {
   VK_OEM_6 = 0xDD, // ] and }
+  VK_ADD = 0x6B,
+  VK_SUBTRACT = 0x6D,
+  VK_OEM_PLUS = 0xBB,
+  VK_OEM_MINUS = 0xBD,
   PM_NOREMOVE = 0,
   PM_REMOVE = 1,
   QS_ALLINPUT = 0x04FF,

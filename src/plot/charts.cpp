@@ -1,6 +1,6 @@
 // charts.cpp: the two charts right of the plots: the splitting of the levels against the barrier
 // half-width (above), and the share of the density in the left well against the step (below).
-#include "zarnwin.h"
+#include "zarnunits.h"
 
 #include <cmath>
 #include <cstdio>
@@ -40,6 +40,9 @@ static void zarnchaxes(void) {
   zarntext(CX0 - 5, CY0 - 8, clrref[5], "0", true);
   zarntext(CX0, CY0 + 2, clrref[5], "0", false);
   snprintf(s, sizeof s, "%d", plotpar.nstp);
+  // In a physical system the last step is labelled with its time at the run's speed.
+  if (kunits > 0)
+    zarnshowt(s, sizeof s, plotpar.nstp * speed.f * wellpar.dph * zarntunit(kunits), 0, false);
   zarntext(CX1, CY0 + 2, clrref[5], s, true);
   double t = zarnperiod();
   int32_t lastx = CX0 - 3; // right end of the last mark's label
@@ -190,8 +193,10 @@ static void zarnlawsay(const splitpts_t* sp, double ss) {
   if (!(law > 0) || !(sp->kap0 > 0)) return;
   double v = (d - law) / law, u = zarnderr() / law;
   if (eigfind.kfound[0] != 2 && eigfind.kfound[1] != 2 && std::isfinite(v) && std::isfinite(u)) {
+    const char* esym;
+    double f = zarnchartunit(&esym);
     zarnpct(b, sizeof b, v, u);
-    snprintf(s, sizeof s, "law %.4g, dE %s", law, b);
+    snprintf(s, sizeof s, "law %.4g%s%s, dE %s", law * f, esym[0] ? " " : "", esym, b);
     zarnsplitline(0, SY1 + 18, s);
   }
   double h = log(2.0) / (2 * sp->kap0);
@@ -205,11 +210,16 @@ void zarnsplitchart(const splitpts_t* sp, double ss) {
   HDC hdc = drawobj.hdc;
   double s0 = sp->s0, s1 = sp->s1, de[NSPLIT];
   char s[32];
+  // The energy axis in the unit system's energy symbol: its decades are lk apart from the
+  // program's.
+  const char* esym;
+  double lk = log10(zarnchartunit(&esym));
   for (int i = 0; i < NSPLIT; ++i)
     readout.splitss[i] = readout.splitde[i] = readout.splitlaw[i] = NAN;
   readout.splitsay[0][0] = readout.splitsay[1][0] = 0;
   zarnerase(ASPLIT);
-  zarntext(812, 40, clrref[5], "splitting E2 - E1", false);
+  snprintf(s, sizeof s, "splitting E2 - E1%s%s", kunits ? ", " : "", esym);
+  zarntext(812, 40, clrref[5], s, false);
   if (!(s1 > s0)) {
     zarnsplitsay("the width handle has", "no range: lower xsc");
     return;
@@ -221,7 +231,7 @@ void zarnsplitchart(const splitpts_t* sp, double ss) {
     double d = sp->de[i];
     nlev += d == d;
     de[i] = d > u && std::isfinite(d) ? d : NAN;
-    if (de[i] == de[i]) lo = fmin(lo, log10(d)), hi = fmax(hi, log10(d));
+    if (de[i] == de[i]) lo = fmin(lo, log10(d) + lk), hi = fmax(hi, log10(d) + lk);
   }
   memcpy(readout.splitss, sp->ss, sizeof sp->ss);
   memcpy(readout.splitde, de, sizeof de);
@@ -230,9 +240,10 @@ void zarnsplitchart(const splitpts_t* sp, double ss) {
   MoveToEx(hdc, SX0, SY0, nullptr);
   LineTo(hdc, SX0, SY1);
   LineTo(hdc, SX1 + 1, SY1);
-  snprintf(s, sizeof s, "%.2f", s0);
+  snprintf(s, sizeof s, "%.2f", s0 * unitsys[kunits].lper);
   zarntext(SX0, SY1 + 2, clrref[5], s, false);
-  snprintf(s, sizeof s, "%.2f", s1);
+  snprintf(s, sizeof s, "%.2f%s%s", s1 * unitsys[kunits].lper, kunits ? " " : "",
+           unitsys[kunits].lsym);
   zarntext(SX1, SY1 + 2, clrref[5], s, true);
   zarntext((SX0 + SX1) / 2 - 4, SY1 + 2, clrref[5], "s", false);
   if (!(lo <= hi)) {
@@ -259,7 +270,7 @@ void zarnsplitchart(const splitpts_t* sp, double ss) {
   SelectObject(hdc, drawobj.pen[0]);
   for (int i = 0; i < NSPLIT; ++i) {
     if (de[i] != de[i]) continue;
-    int32_t x = zarnspx(sp->ss[i], s0, s1), y = zarnspy(log10(de[i]), d0, d1);
+    int32_t x = zarnspx(sp->ss[i], s0, s1), y = zarnspy(log10(de[i]) + lk, d0, d1);
     if (i > 0 && de[i - 1] == de[i - 1])
       LineTo(hdc, x, y);
     else
@@ -267,7 +278,7 @@ void zarnsplitchart(const splitpts_t* sp, double ss) {
     if (i == NSPLIT - 1 || de[i + 1] != de[i + 1]) zarndot(drawobj.pen[0], x, y);
   }
   if (sp->law0 > 0 && sp->kap0 > 0) {
-    double l0 = log10(sp->law0), k = 2 * sp->kap0 / log(10.0);
+    double l0 = log10(sp->law0) + lk, k = 2 * sp->kap0 / log(10.0);
     zarnlawline(l0 - k * s0, l0 - k * s1, d0, d1);
     zarnlegend();
     zarnlawsay(sp, ss);
@@ -282,7 +293,7 @@ void zarnsplitchart(const splitpts_t* sp, double ss) {
     LineTo(hdc, x, y + 1);
   }
   if (d > u && std::isfinite(d) && eigfind.kfound[0] != 2 && eigfind.kfound[1] != 2) {
-    int32_t y = zarnspy(log10(d), d0, d1);
+    int32_t y = zarnspy(log10(d) + lk, d0, d1);
     if (y >= SY0 - 3 && y <= SY1 + 3) Rectangle(hdc, x - 3, y - 3, x + 4, y + 4);
   }
 }

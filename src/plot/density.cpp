@@ -1,5 +1,5 @@
 // density.cpp: the animation frame of the tunnelling density and the Re/Im panel.
-#include "zarnwin.h"
+#include "zarnunits.h"
 
 #include <cmath>
 
@@ -17,7 +17,7 @@ static int32_t zarnrho(int32_t i, int side, double c) {
 
 // cos of the relative phase of the two states at step n.
 static double zarncphi(int32_t n) {
-  return cos(((eigsol.E1 - eigsol.E2) * n) * wellpar.dph);
+  return cos(((eigsol.E1 - eigsol.E2) * zarnsteptime(n)) * wellpar.dph);
 }
 
 double zarnleft(int32_t step) {
@@ -85,8 +85,9 @@ int zarnpri(int32_t step) {
   HDC hdc = drawobj.hdc;
   int32_t n = ngrid();
   static int32_t ire[2 * NXMAX - 1], iim[2 * NXMAX - 1];
-  double phi1 = (step * eigsol.E1) * wellpar.dph;
-  double phi2 = (step * eigsol.E2) * wellpar.dph;
+  double t = zarnsteptime(step);
+  double phi1 = (t * eigsol.E1) * wellpar.dph;
+  double phi2 = (t * eigsol.E2) * wellpar.dph;
   double c1 = cos(phi1), c2 = cos(phi2), s1 = sin(phi1), s2 = sin(phi2);
   for (int32_t j = 0; j < 2 * n - 1; ++j) {
     int side = j < n - 1 ? -1 : 1;

@@ -1,5 +1,5 @@
 // readout.cpp: the lines of numbers and notes below the animation.
-#include "zarnwin.h"
+#include "zarnunits.h"
 
 #include <cmath>
 #include <cstdio>
@@ -8,7 +8,7 @@
 readout_t readout;
 
 double zarnperiod(void) {
-  double d = eigsol.E2 - eigsol.E1, rate = d * wellpar.dph;
+  double d = eigsol.E2 - eigsol.E1, rate = d * wellpar.dph * speed.f;
   if (eigfind.kfound[0] == 2 || eigfind.kfound[1] == 2 || !(fabs(d) > zarnderr())) return 0;
   return rate == 0 || rate != rate ? 0 : 2 * wellpar.pi / fabs(rate);
 }
@@ -52,8 +52,7 @@ static void zarnerrs(char* s, size_t len) {
   snprintf(s, len, "%s%s%s", zarnerr, zarnerr[0] && trcerr[0] ? "; " : "", trcerr);
 }
 
-// The same with what the file leaves black after them.
-static void zarnwarns(char* s, size_t len) {
+void zarnwarns(char* s, size_t len) {
   zarnerrs(s, len);
   size_t n = strlen(s);
   if (zarnwarn[0]) snprintf(s + n, len - n, "%s%s", n ? "; " : "", zarnwarn);
@@ -89,6 +88,10 @@ void zarnread(void) {
     zarnstart();
     return;
   }
+  if (kunits > 0) {
+    zarnuread();
+    return;
+  }
   snprintf(s, sizeof s, "U = %s  w = %s  s = %s   ", zarnnum(a, sizeof a, readout.uu, 3),
            zarnnum(b, sizeof b, readout.ww, 3), zarnnum(c, sizeof c, readout.ss, 3));
   x = zarntext(x, 628, clrref[0], s, false);
@@ -109,6 +112,7 @@ void zarnread(void) {
   char m[200], *t = strstr(s, "T = ");
   zarnmeastext(m, sizeof m);
   if (m[0] && t) snprintf(t, sizeof s - (size_t)(t - s), "%s", m);
+  zarnspeedtext(s + strlen(s), sizeof s - strlen(s));
   x = zarntext(x, 628, clrref[5], s, false);
   if (readout.idrawn > 0) {
     double left = zarnleft(readout.idrawn);

@@ -1,5 +1,5 @@
 // export.cpp: the picture and the samples written to numbered files in the working directory.
-#include "zarnwin.h"
+#include "zarnunits.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -101,7 +101,7 @@ static int zarnrows(FILE* f) {
   zarnnorm(1, eigsol.E2, &at2, &sq2);
   if (fprintf(f, "# zarn: the even state psi1 and the odd state psi2 of the double well\n") < 0 ||
       fprintf(f, "# U = %.9g, w = %.9g, s = %.9g\n", readout.uu, readout.ww, readout.ss) < 0 ||
-      fprintf(f, "# E1 = %.9g, E2 = %.9g\n", eigsol.E1, eigsol.E2) < 0 ||
+      fprintf(f, "# E1 = %.9g, E2 = %.9g\n", eigsol.E1, eigsol.E2) < 0 || zarnunithead(f) < 0 ||
       fprintf(f,
               "# scale: the search starts from psi1(0) = 1, psi1'(0) = 0 and psi2(0) = 0, "
               "psi2'(0) = 1; the samples are these solutions rescaled so that the sinusoid in "

@@ -1,5 +1,7 @@
 // keys.cpp: the keys of the window: P shows or hides the Re/Im panel, S saves the picture, D
-// the samples, the arrows move the handles, and [ and ] change the well width.
+// the samples, the arrows move the handles, [ and ] change the well width; +, - and F set the
+// speed, N and U choose a preset and a unit system.
+#include "zarnunits.h"
 #include "zarnwin.h"
 
 // Shows the panel at once for the frame on the window; later frames draw it first.
@@ -32,7 +34,7 @@ bool zarnkey(WPARAM vk) {
     zarnsave();
   else if (vk == 'D')
     zarndata();
-  else
+  else if (!zarnspeedkey(vk) && !zarnlessonkey(vk, GetKeyState(VK_SHIFT) < 0))
     return zarnarrow(vk, GetKeyState(VK_SHIFT) < 0) || zarnwkey(vk, GetKeyState(VK_SHIFT) < 0);
   return true;
 }

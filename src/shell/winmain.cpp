@@ -4,13 +4,10 @@
 #include <string>
 #include <unistd.h>
 
+#include "zarnunits.h"
 #include "zarnwin.h"
 
 HWND hwndmain;
-
-// The lesson's presets and unit systems, chosen by name; -1 for a name they do not know.
-int zarnsetpreset(const char* name);
-int zarnsetunits(const char* name);
 
 // Where the installed README lies, found from the program's own place (bin/../share/doc/zarn).
 static std::string zarnreadme(void) {
@@ -35,8 +32,9 @@ static void zarnusage(FILE* f) {
           "from one well to the other.\n"
           "\n"
           "Options:\n"
-          "  --preset NAME  start with the lesson's preset NAME\n"
-          "  --units NAME   show the numbers in the unit system NAME\n"
+          "  --preset NAME  start with the lesson's preset NAME: electron, gaas or ammonia\n"
+          "  --units NAME   show the numbers in the unit system NAME: model, electron, gaas\n"
+          "                 or ammonia\n"
           "  --help         print this help and exit\n"
           "  --version      print the version and exit\n"
           "\n"
@@ -45,6 +43,9 @@ static void zarnusage(FILE* f) {
           "  Alt+Q QUIT            Esc ends a run\n"
           "  Left, Right           move the barrier's width handle (ten pixels with Shift)\n"
           "  Up, Down              move the barrier's height handle (ten pixels with Shift)\n"
+          "  [, ]                  the wells' width narrower, wider (ten pixels with Shift)\n"
+          "  +, -  double, halve the run's speed    F  one period in 4 s\n"
+          "  N  the next preset    U  the next unit system (Shift: the one before)\n"
           "  P  the Re/Im panel    S  save the picture (PNG)    D  save the samples (CSV)\n"
           "  Drag the white boxes on the potential with the left mouse button.\n"
           "\n"
@@ -81,8 +82,9 @@ int zarnopts(int argc, char** argv) {
     if (preset || strcmp(a, "--units") == 0) {
       if (i + 1 >= argc) return zarnbadopt("a name must follow", a);
       const char* name = argv[++i];
-      if ((preset ? zarnsetpreset(name) : zarnsetunits(name)) < 0)
-        return zarnbadopt(preset ? "no preset is named" : "no unit system is named", name);
+      int k = preset ? zarnsetpreset(name) : zarnsetunits(name);
+      if (k == -2) return zarnbadopt("cannot read the file of the preset", name);
+      if (k < 0) return zarnbadopt(preset ? "no preset is named" : "no unit system is named", name);
       continue;
     }
     return zarnbadopt(a[0] == '-' ? "unknown option" : "unexpected argument", a);

@@ -1,6 +1,6 @@
 // zarnmn.cpp: the main window procedure: drawing objects, the five commands, the animation loop
 // with its delay, the solve-and-draw cycle, and the shutdown.
-#include "zarnwin.h"
+#include "zarnunits.h"
 
 #include <algorithm>
 #include <cmath>
@@ -61,6 +61,7 @@ static void zarncreate(HWND hwnd) {
   drawobj.hdc = GetDC(hwnd);
   SetBkMode(drawobj.hdc, TRANSPARENT);
   zarnread();
+  zarnpresetopen();
 }
 
 void zarnrestart(void) {
@@ -78,6 +79,7 @@ void zarnrestart(void) {
   kprlv = 0;
   zarnerr[0] = trcerr[0] = zarnwarn[0] = 0;
   kreadend = 0;
+  zarnlessonzero();
 }
 
 LRESULT zarnquit(void) {
@@ -92,8 +94,7 @@ LRESULT zarnquit(void) {
   return 0;
 }
 
-// "Get E and PSI": restores the file's shape and solves it.
-static void zarnget(void) {
+void zarnget(void) {
   wellpar_t& w = wellpar;
   w.uu = w.uu0;
   w.ww = w.ww0;
@@ -104,6 +105,7 @@ static void zarnget(void) {
     return;
   }
   tdstate.istp = 0;
+  zarnspeedzero();
   trcline("ZARNMN after call zarneps\n");
   dragstate.ixlast = itrunc(zarnwhx(w.ww, w.ss));
 }
@@ -115,6 +117,7 @@ static void zarnreset(void) {
     return;
   }
   tdstate.istp = 0;
+  zarnspeedzero();
 }
 
 // Notes that the run has reached its last step, so that choosing it again does not seem to do
@@ -137,9 +140,9 @@ static bool zarnmenukey(void) {
 }
 
 // The poll of a run step: a press of the left button since the last poll, Esc, a menu command
-// or a request to close ends the run; S, D and P act at once. Other keys wait in the queue for
-// the end of the run, in their order. True when the run must end.
-// NOTE: the browser's list of functions that may sleep (web/sleepers.cmake) names it.
+// or a request to close ends the run; S, D, P and the speed keys act at once. Other keys wait in
+// the queue for the end of the run, in their order. True when the run must end. NOTE: the browser's
+// list of functions that may sleep (web/sleepers.cmake) names it.
 static bool zarnpoll(void) {
   bool end = GetAsyncKeyState(VK_LBUTTON) & 0x0001;
   if (end) {
@@ -156,6 +159,8 @@ static bool zarnpoll(void) {
       end = true;
     else if (m.wParam == 'S' || m.wParam == 'D' || m.wParam == 'P')
       zarnkey(m.wParam);
+    else if (zarnspeedkey(m.wParam))
+      continue;
     else if (nlater < 64)
       later[nlater++] = m;
   }

@@ -61,6 +61,15 @@ int vk_of(SDL_Keycode k) {
     return VK_OEM_4;
   case SDLK_RIGHTBRACKET:
     return VK_OEM_6;
+  case SDLK_EQUALS:
+  case SDLK_PLUS:
+    return VK_OEM_PLUS;
+  case SDLK_MINUS:
+    return VK_OEM_MINUS;
+  case SDLK_KP_PLUS:
+    return VK_ADD;
+  case SDLK_KP_MINUS:
+    return VK_SUBTRACT;
   default:
     return 0;
   }

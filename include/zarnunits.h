@@ -1,0 +1,102 @@
+// zarnunits.h: the unit systems the numbers can be shown in, the presets (a shipped parameter
+// file with its unit system), and the speed of a run.
+//
+// The program computes in its own units whatever system is chosen; a system only changes what
+// the readout, the charts' axes and the CSV header say.
+#pragma once
+#include "zarnwin.h"
+
+// A unit system: a particle's mass and a length unit L0. One energy unit is then
+// hbar^2 pi^2 / (8 m L0^2) (the ground state of an infinitely deep well two L0 wide) and one
+// step of a run lasts hbar dph / E_unit.
+struct unitsys_t {
+  const char* name; // as the keys, the command line and zarnshot name it
+  const char* what; // the particle
+  double mass;      // kg; 0 for the program's own units
+  double len;       // L0 in m
+  const char* lsym; // the symbol lengths are shown in
+  double lper;      // L0 in that symbol
+  int32_t kcm;      // 1: energies in cm^-1, 0: in eV or meV, whichever reads better
+};
+
+// The unit systems, the program's own first.
+enum { NUNITS = 4 };
+extern const unitsys_t unitsys[NUNITS];
+// The unit system chosen: an index into unitsys, 0 for the program's own units.
+extern int32_t kunits;
+
+// The index of the unit system of that name, or -1.
+int zarnunitfind(const char* name);
+// The energy unit of system k in joules; 0 for the program's own units.
+double zarneunit(int k);
+// hbar / E_unit of system k in seconds: the time in which a state of energy 1 turns by one
+// radian; 0 for the program's own units.
+double zarntunit(int k);
+
+// Prints v with one digit at the place of its uncertainty u (4 significant digits when u is 0),
+// through the readout's number printer; returns buf.
+const char* zarnunum(char* buf, size_t len, double v, double u);
+// Prints an energy e, with its uncertainty u, both in the program's units, in the chosen
+// system's units with their symbol ("31.3966 meV", "0.7962 cm^-1"); with pm also u, rounded up
+// ("4.368 +/- 0.002 meV").
+const char* zarnshowe(char* buf, size_t len, double e, double u, bool pm);
+// Prints a time of t seconds, uncertain by u, in fs, ps, ns, us, ms or s; with pm also u.
+const char* zarnshowt(char* buf, size_t len, double t, double u, bool pm);
+// Prints a frequency of f hertz, uncertain by u, in Hz, kHz, MHz, GHz or THz; with pm also u.
+const char* zarnshowf(char* buf, size_t len, double f, double u, bool pm);
+// Prints a length x in the program's units in the chosen system's length symbol.
+const char* zarnshowl(char* buf, size_t len, double x);
+// Writes the band's lines in the chosen physical system: the shape and the energies; dE (also
+// as a frequency), T as a time and in steps, the speed and, with a frame on the window, its
+// step, the time elapsed and the share in the left well; then the first note there is.
+void zarnuread(void);
+// The readout's note of the speed factor ("speed x4   "); empty at speed 1.
+void zarnspeedtext(char* s, size_t len);
+// The energy shown on the splitting chart's axis per energy unit of the program, and the axis'
+// symbol: 1 and "" in the program's own units.
+double zarnchartunit(const char** sym);
+// Writes the CSV header's line on the unit system; nothing in the program's own units. The
+// result of fprintf.
+int zarnunithead(FILE* f);
+
+// The speed of a run: the phase step of a frame is f times the file's dph. Frame i0 was drawn
+// at t0 steps of the file's dph, so that a change goes on from where the phase is.
+struct speed_t {
+  double f;
+  int32_t i0;
+  double t0;
+};
+extern speed_t speed;
+// The least and the largest speed factor.
+inline constexpr double SPEEDMIN = 1.0 / 64, SPEEDMAX = 1048576.0;
+
+// The phase time of frame n in steps of the file's dph: n itself at speed 1 from the start.
+inline double zarnsteptime(int32_t n) {
+  return speed.t0 + speed.f * (n - speed.i0);
+}
+// Sets the speed factor (clamped to SPEEDMIN..SPEEDMAX) from the frame on the window on (from
+// the run's step istp when there is none), and shows the new period.
+void zarnsetspeed(double f);
+// Puts the phase back to the start of a run (Get and Reset rewind it), keeping the factor.
+void zarnspeedzero(void);
+// The speed keys, which act during a run too: + and = double the factor, - halves it, F fits it
+// so that one predicted period lasts 4 s at 60 frames a second. False for other keys.
+bool zarnspeedkey(WPARAM vk);
+
+// The index of the preset of that name (electron, gaas, ammonia), or -1.
+int zarnpresetfind(const char* name);
+// Reads the preset's parameter file (datfil/NAME.beg), chooses its unit system and solves it as
+// Get does. Before the window exists (the command line) it reads the file, and the window's
+// creation reads it again and solves it. -1 for an unknown name, -2 when the file could not be
+// read whole: the program then keeps what it had, and the readout says why.
+int zarnsetpreset(const char* name);
+// Chooses the unit system of that name and shows the numbers in it. -1 for an unknown name.
+int zarnsetunits(const char* name);
+// The preset and unit keys: N chooses the next preset, Shift+N the one before; U the next unit
+// system, Shift+U the one before. False for other keys.
+bool zarnlessonkey(WPARAM vk, bool shift);
+// The window's creation: a preset chosen before the window existed is read again (over
+// datfil/zarn.beg, which the start reads meanwhile) and solved, in the unit system chosen last.
+void zarnpresetopen(void);
+// Puts the unit system, the preset and the speed back as they are at start.
+void zarnlessonzero(void);

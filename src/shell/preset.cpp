@@ -1,0 +1,165 @@
+// preset.cpp: the presets (a shipped parameter file with its unit system), the choice of the
+// unit system, the speed of a run, and their keys.
+#include "zarnunits.h"
+
+#include <cstdio>
+#include <cstring>
+
+speed_t speed = {1, 0, 0};
+static int32_t kpending; // 1 + the preset chosen before the window existed, 0 for none
+
+// A preset: its name, its parameter file and the unit system it is shown in.
+struct preset_t {
+  const char* name;
+  const char* file;
+  const char* units;
+};
+enum { NPRESET = 3 };
+static const preset_t presets[NPRESET] = {
+    {"electron", "datfil/electron.beg", "electron"},
+    {"gaas", "datfil/gaas.beg", "gaas"},
+    {"ammonia", "datfil/ammonia.beg", "ammonia"},
+};
+static int32_t kpreset = -1; // the preset chosen last, -1 for none
+
+// Frames per second of a run, and the seconds one period lasts after the fitting key.
+static const double FPS = 60, FITSECONDS = 4;
+
+void zarnlessonzero(void) {
+  kunits = 0;
+  kpreset = -1;
+  kpending = 0;
+  speed = {1, 0, 0};
+}
+
+// Shows the numbers again after a change of the unit system or the speed: the readout, the
+// splitting chart's axes, and the tunnelling chart while it holds no curve yet.
+// NOTE: a curve already drawn keeps the axis labels it was started with, until the next solve.
+static void zarnrelabel(bool split) {
+  if (!drawobj.hdc) return;
+  if (readout.ksolved && split) zarnsplitchart(&splitpts, readout.ss);
+  if (readout.ksolved && !readout.kchart) zarnchartnew();
+  zarnread();
+}
+
+int zarnsetunits(const char* name) {
+  int k = zarnunitfind(name);
+  if (k < 0) return -1;
+  kunits = k;
+  zarnrelabel(true);
+  return 0;
+}
+
+// Makes the pens again in the colours read, where a colour has changed.
+static void zarnrepen(const uint32_t* was) {
+  for (int k = 0; k < 6; ++k)
+    if (clrref[k] != was[k]) {
+      DeleteObject(drawobj.pen[k]);
+      drawobj.pen[k] = CreatePen(PS_SOLID, 1, clrref[k]);
+    }
+}
+
+int zarnpresetfind(const char* name) {
+  for (int i = 0; i < NPRESET; ++i)
+    if (strcmp(presets[i].name, name) == 0) return i;
+  return -1;
+}
+
+int zarnsetpreset(const char* name) {
+  int i = zarnpresetfind(name);
+  if (i < 0) return -1;
+  // What the reader fills, kept for a file that cannot be read whole.
+  wellpar_t w = wellpar;
+  plotpar_t p = plotpar;
+  uint32_t c[6];
+  char err[200], warn[200], terr[200];
+  memcpy(c, clrref, sizeof c);
+  memcpy(err, zarnerr, sizeof err);
+  memcpy(warn, zarnwarn, sizeof warn);
+  memcpy(terr, trcerr, sizeof terr);
+  int32_t lv = kprlv, end = kreadend;
+  if (zarnbegfrom(presets[i].file) != 0) {
+    snprintf(readout.note, sizeof readout.note, "the preset %s is not used: %.150s", name, zarnerr);
+    wellpar = w;
+    plotpar = p;
+    memcpy(clrref, c, sizeof c);
+    memcpy(zarnerr, err, sizeof err);
+    memcpy(zarnwarn, warn, sizeof warn);
+    memcpy(trcerr, terr, sizeof terr);
+    kprlv = lv;
+    kreadend = end;
+    if (drawobj.hdc) zarnread();
+    return -2;
+  }
+  kpreset = i;
+  kunits = zarnunitfind(presets[i].units);
+  if (!drawobj.hdc) {
+    kpending = i + 1;
+    return 0;
+  }
+  zarnrepen(c);
+  zarnget();
+  return 0;
+}
+
+void zarnpresetopen(void) {
+  int i = kpending - 1, k = kunits;
+  kpending = 0;
+  if (i < 0) return;
+  // A unit system chosen after the preset stays chosen.
+  zarnsetpreset(presets[i].name);
+  if (kunits != k) zarnsetunits(unitsys[k].name);
+}
+
+void zarnsetspeed(double f) {
+  f = f < SPEEDMIN ? SPEEDMIN : f > SPEEDMAX ? SPEEDMAX : f;
+  // From the frame on the window, or the step the run is at when there is none.
+  int32_t n = readout.idrawn > 0 ? readout.idrawn : tdstate.istp;
+  speed.t0 = zarnsteptime(n);
+  speed.i0 = n;
+  speed.f = f;
+  zarnrelabel(false);
+}
+
+void zarnspeedzero(void) {
+  speed.i0 = 0;
+  speed.t0 = 0;
+}
+
+// Sets the speed at which one predicted period lasts FITSECONDS at FPS frames a second; a note
+// when the period is not known.
+static void zarnfitspeed(void) {
+  double t = zarnperiod() * speed.f; // the period in steps at speed 1
+  if (t > 0) {
+    zarnsetspeed(t / (FITSECONDS * FPS));
+    return;
+  }
+  snprintf(readout.note, sizeof readout.note, "F fits the speed to the period: there is none yet");
+  if (drawobj.hdc) zarnread();
+}
+
+bool zarnspeedkey(WPARAM vk) {
+  if (vk == VK_OEM_PLUS || vk == VK_ADD)
+    zarnsetspeed(2 * speed.f);
+  else if (vk == VK_OEM_MINUS || vk == VK_SUBTRACT)
+    zarnsetspeed(speed.f / 2);
+  else if (vk == 'F')
+    zarnfitspeed();
+  else
+    return false;
+  return true;
+}
+
+bool zarnlessonkey(WPARAM vk, bool shift) {
+  if (vk == 'N') {
+    int i =
+        kpreset < 0 ? (shift ? NPRESET - 1 : 0) : (kpreset + (shift ? NPRESET - 1 : 1)) % NPRESET;
+    zarnsetpreset(presets[i].name);
+  } else if (vk == 'U') {
+    kunits = (kunits + (shift ? NUNITS - 1 : 1)) % NUNITS;
+    zarnrelabel(true);
+  } else {
+    return false;
+  }
+  return true;
+}

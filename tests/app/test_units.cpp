@@ -1,0 +1,381 @@
+// Unit systems, presets and the speed of a run: the unit table against the CODATA constants,
+// the shipped presets against the figures they are made for and against an independent root
+// finder, the readout and CSV header in a physical system, and the speed keys.
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "pngread.h"
+#include "runprog.h"
+#include "scratch.h"
+#include "zarnunits.h"
+
+namespace {
+
+// CODATA 2018, written out here again: hbar, m_e, u, eV, h, c.
+const long double HBAR = 1.054571817e-34L, ME = 9.1093837015e-31L, AMU = 1.66053906660e-27L;
+const long double EV = 1.602176634e-19L, HPL = 6.62607015e-34L, CLIGHT = 299792458.0L;
+const long double PI = 3.141592653589793238462643383279503L;
+
+// The energy unit hbar^2 pi^2 / (8 m L0^2) in joules.
+long double eunit(long double m, long double l0) {
+  return HBAR * HBAR * PI * PI / (8 * m * l0 * l0);
+}
+
+// The matching condition at the outer wall of the even (odd = 0) or odd state at energy e, with
+// the file's value of pi: continuous in e, zero at a level.
+long double cond(long double e, long double u, long double w, long double s, int odd,
+                 long double pi) {
+  long double k = pi / 2 * sqrtl(e), a = pi / 2 * sqrtl(u - e), t = tanhl(a * s);
+  long double A = odd ? t : 1, B = odd ? a / k : a * t / k;
+  return k * (-A * sinl(k * w) + B * cosl(k * w)) + a * (A * cosl(k * w) + B * sinl(k * w));
+}
+
+// The lowest level of the parity: the first sign change of cond below u, bisected to the end.
+long double level(long double u, long double w, long double s, int odd, long double pi) {
+  const int n = 20000;
+  long double lo = u / n, flo = cond(lo, u, w, s, odd, pi);
+  for (int i = 2; i < n; ++i) {
+    long double hi = u * i / n, fhi = cond(hi, u, w, s, odd, pi);
+    if ((flo > 0) != (fhi > 0)) {
+      for (int j = 0; j < 200; ++j) {
+        long double m = (lo + hi) / 2, fm = cond(m, u, w, s, odd, pi);
+        if ((fm > 0) == (flo > 0))
+          lo = m, flo = fm;
+        else
+          hi = m;
+      }
+      return lo;
+    }
+    lo = hi, flo = fhi;
+  }
+  return NAN;
+}
+
+// The number the band writes after the text key, or with range its uncertainty ("dE = 0.00117
+// +/- 0.00003 meV"), in the unit written: "T = 131.72 fs" gives 131.72e-15 for key "T = ".
+double printed(const std::string& band, const std::string& key, bool range = false) {
+  size_t at = band.find(key);
+  if (at == std::string::npos) return NAN;
+  const char* p = band.c_str() + at + key.size();
+  double v, u = NAN;
+  int n = 0;
+  char unit[16];
+  if (sscanf(p, "%lf%n", &v, &n) != 1) return NAN;
+  p += n;
+  if (sscanf(p, " +/- %lf%n", &u, &n) == 1) p += n;
+  if (sscanf(p, " %15[a-zA-Z0-9^-]", unit) != 1) return NAN;
+  static const struct {
+    const char* sym;
+    double per;
+  } units[] = {{"fs", 1e-15}, {"ps", 1e-12}, {"ns", 1e-9}, {"THz", 1e12}, {"GHz", 1e9},
+               {"MHz", 1e6},  {"meV", 1e-3}, {"eV", 1},    {"cm^-1", 1}};
+  for (const auto& x : units)
+    if (strcmp(unit, x.sym) == 0) return (range ? u : v) * x.per;
+  return NAN;
+}
+
+class Units : public Scratch {
+protected:
+  // The program's default file and the shipped presets, in the scratch folder.
+  void SetUp() override {
+    Scratch::SetUp();
+    write_params(params({}));
+    for (const char* p : {"electron", "gaas", "ammonia"})
+      std::filesystem::copy_file(std::string(ZARN_SOURCE_DIR) + "/datfil/" + p + ".beg",
+                                 std::string("datfil/") + p + ".beg");
+  }
+  static std::string band(int i) { return readout.band[i]; }
+};
+
+// Each system's energy unit and step time against the constants, and against the figures that
+// describe it (0.094008 eV and 7.0017 fs for an electron in 1 nm, ...).
+TEST(UnitTable, FollowsFromTheConstants) {
+  long double mh = 1.00782503223L, mn = 14.00307400443L, mu = 3 * mh * mn / (3 * mh + mn);
+  EXPECT_NEAR((double)mu, 2.4866, 5e-5);
+  const struct {
+    const char* name;
+    long double m, l0;
+    double shown, per;  // the energy unit in units of per eV (cm^-1 when per < 0)
+    double tfs, within; // hbar / E_unit in fs, to the last digit written
+  } rows[] = {
+      {"electron", ME, 1e-9L, 0.094008, 1, 7.0017, 1e-4},
+      {"gaas", 0.067L * ME, 10e-9L, 14.031, 1e-3, 46.911, 1e-3},
+      {"ammonia", mu * AMU, 0.38e-10L, 115.842, -1, 45.82, 1e-2},
+  };
+  EXPECT_EQ(zarnunitfind("model"), 0);
+  EXPECT_EQ(zarneunit(0), 0);
+  EXPECT_EQ(zarnunitfind("Electron"), -1);
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    int k = zarnunitfind(r.name);
+    ASSERT_GT(k, 0);
+    long double j = eunit(r.m, r.l0);
+    EXPECT_NEAR(zarneunit(k) / (double)j, 1, 1e-12);
+    EXPECT_NEAR(zarntunit(k) / (double)(HBAR / j), 1, 1e-12);
+    double shown = r.per > 0 ? zarneunit(k) / EV / r.per : zarneunit(k) / (HPL * CLIGHT * 100);
+    EXPECT_NEAR(shown / r.shown, 1, 6e-6);
+    EXPECT_NEAR(zarntunit(k) * 1e15, r.tfs, r.within);
+  }
+}
+
+// The shipped presets solve to the splitting and period they are made for (within 0.1%), as the
+// readout prints them, and to within the search's tolerance of an independent root finder.
+TEST_F(Units, PresetsGiveTheirSplittingAndPeriod) {
+  const struct {
+    const char* name;
+    double u, w, s;
+    const char* dekey; // what the figure de is printed as
+    double de, t;      // in joules (or hertz) and seconds
+  } rows[] = {
+      {"electron", 10, 1, 0.2, "dE = ", 31.40e-3, 131.72e-15},
+      {"gaas", 17.8177, 1, 0.15, "dE = ", 4.3676e-3, 0.9469e-12},
+      {"ammonia", 17.5118, 1.128148, 0.435926, "dE/h = ", 23.870e9, 41.894e-12},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    ASSERT_EQ(runprog(std::string("preset ") + r.name), 0);
+    EXPECT_STREQ(unitsys[kunits].name, r.name);
+    EXPECT_EQ(readout.uu, r.u);
+    EXPECT_EQ(readout.ww, r.w);
+    EXPECT_EQ(readout.ss, r.s);
+    std::string b = band(1);
+    double de = printed(b, r.dekey), t = printed(b, "T = ");
+    if (strcmp(r.name, "ammonia") == 0) {
+      EXPECT_NEAR(printed(b, "dE = ") * CLIGHT * 100, r.de, 1e-3 * r.de) << b;
+    }
+    EXPECT_NEAR(de, r.de, 1e-3 * r.de) << b;
+    EXPECT_NEAR(t, r.t, 1e-3 * r.t) << b;
+    long double pi = wellpar.pi;
+    long double d = level(r.u, r.w, r.s, 1, pi) - level(r.u, r.w, r.s, 0, pi);
+    EXPECT_NEAR(eigsol.E2 - eigsol.E1, (double)d, 2 * wellpar.tol + 1e-12);
+    // The printed T to its uncertainty (from dE's, 2 tol) and half its last digit.
+    EXPECT_NEAR(t, (double)(HPL / (d * eunit(unitsys[kunits].mass, unitsys[kunits].len))),
+                1.5 * t * 2 * wellpar.tol / (double)d);
+  }
+}
+
+// The readout names the system and writes every number with its symbol; the model units write
+// the line of today; the keys step through the presets and the systems, both ways.
+TEST_F(Units, ReadoutAndKeysFollowTheSystem) {
+  ASSERT_EQ(runprog("get"), 0);
+  std::string model = band(0);
+  EXPECT_EQ(model.rfind("U = 10.000  w = 1.000  s = 0.200   E1 = 1.818784", 0), 0u) << model;
+  ASSERT_EQ(runprog("get units electron"), 0);
+  EXPECT_EQ(band(0).rfind("electron   U = 0.9401 eV  w = 1.000 nm  s = 0.2000 nm   E1 = ", 0), 0u)
+      << band(0);
+  ASSERT_EQ(runprog("get units electron units model"), 0);
+  EXPECT_EQ(band(0), model);
+  ASSERT_EQ(runprog("get units ammonia abort-at 11 run"), 0);
+  // Ten frames of 5 degrees of phase, each lasting hbar dph / E_unit.
+  double t = printed(band(1), "t = ");
+  EXPECT_NEAR(t, 10 * 5 * M_PI / 180 * 45.828e-15, 1e-3 * t) << band(1);
+  const struct {
+    const char* keys;
+    const char* units;
+    double uu;
+  } steps[] = {
+      {"key N", "electron", 10},           {"key N key N", "gaas", 17.8177},
+      {"key SHIFT+N", "ammonia", 17.5118}, {"key N key N key N key N", "electron", 10},
+      {"get key U", "electron", 10},       {"get key U key U key U key U", "model", 10},
+      {"get key SHIFT+U", "ammonia", 10},  {"preset gaas key U", "ammonia", 17.8177},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.keys);
+    ASSERT_EQ(runprog(s.keys), 0);
+    EXPECT_STREQ(unitsys[kunits].name, s.units);
+    EXPECT_EQ(readout.uu, s.uu);
+    EXPECT_EQ(readout.ksolved, 1);
+  }
+}
+
+// A barrier so thick that dE is known to a few per cent only: dE, dE/h and T are written with a
+// range, and the range holds the value the independent root finder gives.
+TEST_F(Units, AnUncertainSplittingIsWrittenWithARangeThatHoldsIt) {
+  write_params(params({{2, "10.0 1.0 1.133 1.5 2.0 2.0 2.5"}}));
+  ASSERT_EQ(runprog("units gaas get"), 0);
+  std::string b = band(1);
+  long double pi = wellpar.pi;
+  long double d = level(10, 1, 1.133L, 1, pi) - level(10, 1, 1.133L, 0, pi);
+  long double j = eunit(0.067L * ME, 10e-9L);
+  // The range must hold every value a dE within 2 tol of the exact one gives.
+  long double u = 2 * wellpar.tol, t = HPL / (d * j);
+  const struct {
+    const char* key;
+    double want, need;
+  } rows[] = {
+      {"dE = ", (double)(d * j / EV), (double)(u * j / EV)},
+      {"dE/h = ", (double)(d * j / HPL), (double)(u * j / HPL)},
+      {"T = ", (double)t, (double)(t * u / (d - u))},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.key);
+    double v = printed(b, r.key), pm = printed(b, r.key, true);
+    EXPECT_GE(pm, r.need) << b;
+    EXPECT_LT(pm, 0.1 * v) << b;
+    EXPECT_NEAR(v, r.want, pm) << b;
+  }
+}
+
+// A preset and a unit system chosen before the window exists, as the command line does, are the
+// ones the window shows solved when it opens, although the start reads datfil/zarn.beg meanwhile.
+TEST_F(Units, ChosenBeforeTheWindowTheyAreWhatItOpensWith) {
+  const struct {
+    const char* preset;
+    const char* units;
+    double uu;
+    int32_t solved;
+  } rows[] = {{"gaas", nullptr, 17.8177, 1},
+              {"ammonia", "electron", 17.5118, 1},
+              {nullptr, "ammonia", 0, 0}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.units ? r.units : r.preset);
+    headless_reset();
+    zarnzero();
+    if (r.preset) {
+      EXPECT_EQ(zarnsetpreset(r.preset), 0);
+    }
+    if (r.units) {
+      EXPECT_EQ(zarnsetunits(r.units), 0);
+    }
+    char arg0[] = "zarnshot";
+    char* argv[] = {arg0};
+    ASSERT_EQ(zarnscript(1, argv), 0);
+    ASSERT_EQ(WinMain(nullptr, nullptr, nullptr, SW_SHOWDEFAULT), 0);
+    EXPECT_STREQ(unitsys[kunits].name, r.units ? r.units : r.preset);
+    EXPECT_EQ(readout.ksolved, r.solved);
+    EXPECT_EQ(readout.uu, r.uu);
+  }
+}
+
+// A preset whose file is missing or refused is not used: what the program had stays, and the
+// readout says why; unknown names are -1.
+TEST_F(Units, APresetThatCannotBeReadLeavesWhatWasThere) {
+  const struct {
+    const char* file; // the preset file's bytes, or null for none
+    const char* says; // what the note names
+  } rows[] = {
+      {nullptr, "cannot open datfil/gaas.beg"},
+      {"0\n10.0 -1.0 0.2 1.5 2.0 2.0 2.5\n", "datfil/gaas.beg:2"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.says);
+    std::filesystem::remove("datfil/gaas.beg");
+    if (r.file) std::ofstream("datfil/gaas.beg") << r.file;
+    int rc = 0;
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(runprog("get", {[&] { rc = zarnsetpreset("gaas"); }}), 0);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(rc, -2);
+    EXPECT_EQ(kunits, 0);
+    EXPECT_EQ(wellpar.uu0, 10);
+    EXPECT_EQ(wellpar.ww0, 1);
+    EXPECT_EQ(clrref[1], 0x0000FFu);
+    EXPECT_EQ(zarnerr[0], 0);
+    EXPECT_NE(std::string(readout.note).find(r.says), std::string::npos) << readout.note;
+  }
+  int rc = 0;
+  ASSERT_EQ(runprog("get", {[&] { rc = zarnsetpreset("GaAs") + 10 * zarnsetunits("nm"); }}), 0);
+  EXPECT_EQ(rc, -11);
+}
+
+// The CSV header names the system and its factors; in the model units it says nothing of them.
+TEST_F(Units, CsvHeaderNamesTheSystem) {
+  ASSERT_EQ(runprog("preset gaas key D get units model key D"), 0);
+  auto gaas = read_lines("zarn-001.csv"), model = read_lines("zarn-002.csv");
+  ASSERT_GT(gaas.size(), 8u);
+  std::string line;
+  for (const auto& l : gaas)
+    if (l.rfind("# units: gaas", 0) == 0) line = l;
+  ASSERT_FALSE(line.empty());
+  double ev = 0;
+  size_t at = line.find(" J = ");
+  ASSERT_NE(at, std::string::npos) << line;
+  sscanf(line.c_str() + at + 5, "%lf", &ev);
+  EXPECT_NEAR(ev, 14.031e-3, 1e-6);
+  for (const auto& l : model) EXPECT_EQ(l.find("units"), std::string::npos) << l;
+}
+
+// + doubles the speed and - halves it, so the period in steps halves and doubles, within
+// 1/64..2^20; F makes one period 240 frames (4 s at 60 a second), also for a thick barrier.
+TEST_F(Units, SpeedKeysScaleThePeriodInSteps) {
+  ASSERT_EQ(runprog("get"), 0);
+  double t1 = zarnperiod();
+  ASSERT_GT(t1, 200);
+  const struct {
+    const char* keys;
+    double f;
+  } rows[] = {
+      {"get key PLUS", 2},
+      {"get key = key =", 4},
+      {"get key MINUS", 0.5},
+      {"get key PLUS key - key -", 0.5},
+      {"get speed 1048576 key PLUS", SPEEDMAX},
+      {"get speed 0.015625 key MINUS", SPEEDMIN},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.keys);
+    ASSERT_EQ(runprog(r.keys), 0);
+    EXPECT_EQ(speed.f, r.f);
+    EXPECT_NEAR(zarnperiod(), t1 / r.f, 1e-9 * t1);
+  }
+  ASSERT_EQ(runprog("get key PLUS"), 0);
+  EXPECT_NE(band(0).find("T = 108 steps   speed x2"), std::string::npos) << band(0);
+  write_params(params({{2, "10.0 1.0 1.133 1.5 2.0 2.0 2.5"}}));
+  ASSERT_EQ(runprog("get"), 0);
+  EXPECT_NEAR(zarnperiod(), 865000, 5000);
+  ASSERT_EQ(runprog("get key F"), 0);
+  EXPECT_NEAR(zarnperiod(), 240, 1e-6);
+}
+
+// A change of speed during a run acts at once and goes on from the phase where it is: the last
+// frame of a run doubled at its 31st poll (frame 30 on the window) and again at its 101st is the
+// frame of step 30 + 2 (100 - 30) + 4 (240 - 100) = 730 at speed 1.
+TEST_F(Units, SpeedChangedDuringARunGoesOnFromThePhase) {
+  ASSERT_EQ(runprog("get at 31 key PLUS at 101 key = run png fast.png"), 0);
+  EXPECT_EQ(tdstate.istp, 240) << "the key does not end the run";
+  EXPECT_EQ(speed.f, 4);
+  write_params(params({{6, "730 5 2 180 10"}}));
+  ASSERT_EQ(runprog("get run png slow.png"), 0);
+  int w, h, w2, h2;
+  auto fast = readpng("fast.png", &w, &h), slow = readpng("slow.png", &w2, &h2);
+  ASSERT_FALSE(fast.empty());
+  ASSERT_EQ(fast.size(), slow.size());
+  const RECT& r = zarnarea[AFRAME];
+  int differ = 0;
+  for (int y = r.top; y < r.bottom; ++y)
+    differ += memcmp(&fast[(y * w + r.left) * 3], &slow[(y * w + r.left) * 3],
+                     (r.right - r.left) * 3) != 0;
+  EXPECT_EQ(differ, 0) << "rows of the density frame differ";
+  // Get rewinds the phase but keeps the speed.
+  ASSERT_EQ(runprog("get speed 2 get", {[] { EXPECT_EQ(zarnsteptime(10), 20); }}), 0);
+}
+
+// zarnshot's new actions and key names, and what it refuses with status 2.
+TEST(UnitScript, ActionsParse) {
+  const struct {
+    const char* actions;
+    int rc;
+  } cases[] = {
+      {"preset gaas", 0}, {"units ammonia", 0}, {"speed 0.5", 0},   {"key PLUS", 0},
+      {"key -", 0},       {"preset", 2},        {"preset GaAs", 2}, {"units mks", 2},
+      {"units", 2},       {"speed 0", 2},       {"speed 2e6", 2},   {"speed x", 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.actions);
+    headless_reset();
+    std::vector<std::string> words = {"zarnshot"};
+    std::istringstream in(c.actions);
+    for (std::string w; in >> w;) words.push_back(w);
+    std::vector<char*> argv;
+    for (auto& w : words) argv.push_back(w.data());
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(zarnscript((int)argv.size(), argv.data()), c.rc);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.empty(), c.rc == 0) << err;
+  }
+  headless_reset();
+}
+
+} // namespace
