@@ -165,9 +165,19 @@ void draw_and_record(zdc* dc, zop op) {
 
 } // namespace
 
+namespace {
+uint64_t ndrawn; // operations drawn so far
+} // namespace
+
+// The operations drawn so far.
+uint64_t gdi_drawn(void) {
+  return ndrawn;
+}
+
 // The operation drawn at the context's scale, without recording it.
 void gdi_draw(zdc* dc, const zop& op) {
   double f = dc->f;
+  ++ndrawn;
   switch (op.kind) {
   case zop::FILL:
     gdi_fill_px(dc->s, gdi_dev(f, op.l), gdi_dev(f, op.t), gdi_dev(f, op.r), gdi_dev(f, op.b),

@@ -241,7 +241,7 @@ BOOL TextOutA(HDC hdc, int x, int y, LPCSTR text, int len) {
          {},
          dc->font->font,
          std::string(text, (size_t)len)};
-  gdi_draw_text(dc, op);
+  gdi_draw(dc, op);
   if (dc->rec) {
     op.box = gdi_text_box(f, x, y, op.text, op.px2);
     gdi_rec_add(dc, std::move(op));
