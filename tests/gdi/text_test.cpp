@@ -315,3 +315,50 @@ TEST(GdiText, ExtentIsTheWidthAndTheCellHeight) {
   SIZE sz;
   EXPECT_FALSE(GetTextExtentPoint32A(t.dc, "E", 1, &sz));
 }
+
+// The centre of the white ink on black (coverage-weighted) along x; -1 without ink.
+static double centre_x(textsurf& t) {
+  double sum = 0, w = 0;
+  for (int y = 0; y < t.h; y++)
+    for (int x = 0; x < t.w; x++) {
+      sum += (double)t.cov(x, y) * x;
+      w += t.cov(x, y);
+    }
+  return w > 0 ? sum / w : -1;
+}
+
+// At a scale other than 1 each glyph keeps its place between two pixels (to a quarter): a row of
+// the same digit steps by its scaled advance every time, not by a rounded one that changes from
+// glyph to glyph ("1.0 00"); the row drawn at once is the same as glyph after glyph.
+TEST(GdiText, GlyphsKeepTheirSpacingAtAnyScale) {
+  HFONT fonts[] = {font("Arial", 20, 10, 700), font("Arial", 16, 0, 700)};
+  for (double f : {0.64, 0.75, 1.19, 1.3, 1.7}) {
+    for (HFONT hf : fonts) {
+      textsurf one(260, 40), row(260, 40);
+      for (textsurf* t : {&one, &row}) {
+        SelectObject(t->dc, hf);
+        gdi_dc_set_scale(t->dc, f);
+      }
+      SIZE adv;
+      GetTextExtentPoint32A(one.dc, "0", 1, &adv);
+      ASSERT_GT(adv.cx, 0);
+      const int n = 9;
+      double c[n];
+      for (int k = 0; k < n; k++) {
+        PatBlt(one.dc, 0, 0, 400, 60, BLACKNESS);
+        TextOutA(one.dc, 3 + k * adv.cx, 2, "0", 1);
+        c[k] = centre_x(one);
+        TextOutA(row.dc, 3 + k * adv.cx, 2, "0", 1);
+      }
+      for (int k = 1; k < n; k++)
+        EXPECT_NEAR(c[k] - c[k - 1], f * adv.cx, 0.26) << "scale " << f << " glyph " << k;
+      // The row at once, over the glyphs drawn one by one.
+      PatBlt(one.dc, 0, 0, 400, 60, BLACKNESS);
+      TextOutA(one.dc, 3, 2, "000000000", n);
+      int differ = 0;
+      for (int y = 0; y < one.h; y++)
+        for (int x = 0; x < one.w; x++) differ += one.at(x, y) != row.at(x, y);
+      EXPECT_EQ(differ, 0) << "scale " << f;
+    }
+  }
+}
