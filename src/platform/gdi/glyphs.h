@@ -28,7 +28,7 @@ struct zglyph {
 // null when the source has none; render gives the glyph of a character code, false when there is
 // none (it then draws nothing and takes no room); close frees what open gave. A source that can
 // also gives render_at: the glyph moved dx pixels right (0 <= dx < 1) before it is rendered, for
-// a pen that lies between two pixels.
+// a pen that lies between two pixels (the text code asks for it below scale 1).
 struct zglyphsrc {
   void* (*open)(const zfontreq* req, int* height, int* ascent);
   bool (*render)(void* font, uint32_t code, zglyph* g);

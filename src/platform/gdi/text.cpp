@@ -191,10 +191,12 @@ zbox gdi_text_box(zfont* f, int64_t x, int64_t y, const std::string& text, bool 
 
 // Draws the text at the context's scale: the cell's top-left at (l, t) times the scale, each
 // glyph of the scaled font at its pen position in the program's pixels times the scale, on the
-// scaled font's baseline; an opaque cell is painted white first. Where the source can, a pen that
-// falls between two pixels keeps its place to the nearest quarter: the glyph is rendered moved by
-// that part of a pixel, so that glyphs keep their even spacing at any scale; else the pen is
-// rounded to a pixel.
+// scaled font's baseline; an opaque cell is painted white first. Below scale 1, where the source
+// can, a pen that falls between two pixels keeps its place to the nearest quarter: the glyph is
+// rendered moved by that part of a pixel, so that glyphs a few pixels wide keep their even
+// spacing; else the pen is rounded to a pixel.
+// NOTE: above scale 1 a rounded pen is at most a small part of a glyph's width, and the page's
+// glyphs (drawn by the browser at rounded pens) stay as close to these as its tests ask.
 void gdi_draw_text(zdc* dc, const zop& op) {
   zfont* f = op.font.get();
   zface* fc = face_at(f, dc->f);
@@ -205,7 +207,7 @@ void gdi_draw_text(zdc* dc, const zop& op) {
     gdi_fill_px(dc->s, gdi_dev(sc, op.l), top,
                 gdi_dev(sc, op.l + width_of(f, op.text.data(), (int)op.text.size())),
                 gdi_dev(sc, op.t + f->base.height), 0xFFFFFF);
-  bool sub = sc != 1 && f->src->render_at;
+  bool sub = sc < 1 && f->src->render_at;
   for (unsigned char c : op.text) {
     if (sub) {
       double at = (double)pen * sc;
