@@ -172,12 +172,13 @@ std::shared_ptr<zfont> gdi_font_make(const LOGFONTA* lf) {
 }
 
 // Where the text may leave ink: each glyph's box at its pen position and, painted opaque, the
-// cell; a pixel more all round for the glyphs' other hinting at other sizes.
+// cell; two pixels more all round for the glyphs' other hinting at other sizes, so that a device
+// pixel more is left at every scale from 0.5 up.
 zbox gdi_text_box(zfont* f, int64_t x, int64_t y, const std::string& text, bool opaque) {
   zbox b{INT64_MAX, INT64_MAX, INT64_MIN, INT64_MIN};
   auto add = [&b](int64_t l, int64_t t, int64_t r, int64_t bt) {
-    b = zbox{std::min(b.l, l - 1), std::min(b.t, t - 1), std::max(b.r, r + 1),
-             std::max(b.b, bt + 1)};
+    b = zbox{std::min(b.l, l - 2), std::min(b.t, t - 2), std::max(b.r, r + 2),
+             std::max(b.b, bt + 2)};
   };
   int64_t pen = x, base = y + f->base.ascent;
   for (unsigned char c : text) {
