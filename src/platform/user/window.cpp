@@ -254,7 +254,8 @@ BOOL PeekMessageA(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove) {
 }
 
 // Waits for input by pumping the back end's events, at most until the time is up; a frame that
-// may have changed is shown once on the way, when a display refresh has passed since the last.
+// may have changed is shown once on the way, paced, when a display refresh has passed since the
+// last.
 // NOTE: the browser's list of functions that may sleep (web/sleepers.cmake) names it.
 DWORD MsgWaitForMultipleObjects(DWORD, const HANDLE*, BOOL, DWORD ms, DWORD) {
   unsigned seen = inputs;
@@ -265,7 +266,9 @@ DWORD MsgWaitForMultipleObjects(DWORD, const HANDLE*, BOOL, DWORD ms, DWORD) {
     if (left <= 0) return WAIT_TIMEOUT;
     int w = shown ? -1 : refresh_wait_ms();
     if (w == 0) {
-      user_present(false);
+      // Paced as a poll's present is: where the display paces the back end (the browser), the
+      // run's next poll, which shows nothing more, leaves the pace to this one.
+      user_present(true);
       shown = true;
       continue;
     }
