@@ -194,6 +194,8 @@ int ReleaseDC(HWND hwnd, HDC hdc);
 HGDIOBJ GetStockObject(int which);
 // A pen of the given style, width and colour.
 HPEN CreatePen(int style, int width, COLORREF color);
+// A brush of one colour.
+HBRUSH CreateSolidBrush(COLORREF color);
 // A font made from the description.
 HFONT CreateFontIndirectA(const LOGFONTA* lf);
 // Frees a pen, font or brush; returns non-zero on success.
@@ -210,6 +212,8 @@ BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop);
 BOOL MoveToEx(HDC hdc, int x, int y, POINT* old);
 // Draws a line from the current position to (x, y), end point left out, and moves there.
 BOOL LineTo(HDC hdc, int x, int y);
+// Fills the rectangle [left, right) x [top, bottom) with the brush.
+int FillRect(HDC hdc, const RECT* rc, HBRUSH brush);
 // Draws a rectangle: outline in the current pen, inside in the brush (white).
 BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom);
 // Writes text with the top-left of its cell at (x, y) in the current font and text colour.

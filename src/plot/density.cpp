@@ -40,11 +40,15 @@ int zarnpsq(int32_t step) {
 
   SelectObject(hdc, drawobj.pen[0]);
   SetTextColor(hdc, clrref[0]);
-  const int32_t bars[4] = {8, 7, 30, 31};
+  // The bars of |psi|, two pixels wide: each one filled at once, so that at every scale it is
+  // one bar (two lines a pixel apart lie apart where the scale is fractional).
+  HBRUSH bar = CreateSolidBrush(clrref[0]);
+  const int32_t bars[2] = {7, 30};
   for (int32_t x : bars) {
-    MoveToEx(hdc, x, iclip((int64_t)p.iy0psq - 24), nullptr);
-    LineTo(hdc, x, iclip((int64_t)p.iy0psq - 4));
+    RECT rc = {x, iclip((int64_t)p.iy0psq - 24), x + 2, iclip((int64_t)p.iy0psq - 4)};
+    FillRect(hdc, &rc, bar);
   }
+  DeleteObject(bar);
   SelectObject(hdc, drawobj.symbol);
   TextOutA(hdc, 12, iclip((int64_t)p.iy0psq - 24), "Y", 1);
   SelectObject(hdc, drawobj.arial);
@@ -108,12 +112,12 @@ int zarnpri(int32_t step) {
   SelectObject(hdc, drawobj.arial);
   TextOutA(hdc, 8, iclip((int64_t)p.iy0pri - 48), "Re", 2);
   SelectObject(hdc, drawobj.symbol);
-  TextOutA(hdc, 32, iclip((int64_t)p.iy0pri - 48), "Y", 1);
+  TextOutA(hdc, 34, iclip((int64_t)p.iy0pri - 48), "Y", 1);
   SetTextColor(hdc, clrref[4]);
   SelectObject(hdc, drawobj.arial);
   TextOutA(hdc, 8, iclip((int64_t)p.iy0pri - 24), "Im", 2);
   SelectObject(hdc, drawobj.symbol);
-  TextOutA(hdc, 32, iclip((int64_t)p.iy0pri - 24), "Y", 1);
+  TextOutA(hdc, 34, iclip((int64_t)p.iy0pri - 24), "Y", 1);
 
   if (n <= 0) return 0;
   SelectObject(hdc, drawobj.pen[3]);

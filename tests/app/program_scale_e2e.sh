@@ -1,23 +1,28 @@
 #!/usr/bin/env bash
-# program_scale_e2e.sh PROGRAM MENUXY PARAMS ZARNSHOT: the window at other scales. The window
+# program_scale_e2e.sh PROGRAM MENUXY PARAMS ZARNSHOT XWIN: the window at other scales. The window
 # shows the very pixels that zarnshot draws headless at the window's scale: at 1, at 2 on a
 # desktop that scales by 2 (Xft.dpi 192), at 1.5 with Xft.dpi 144. Drags at the device pixels of
 # the program's pixels give the same trace at every scale, also after the window has been resized
 # to another scale. Maximised on a 1920 x 1080 screen with a window manager, the picture fills the
 # client area's height (f about 1.5) with the menu bar along the whole top. On a 16-bit display,
-# where SDL converts the pixels, the window shows the picture too.
+# where SDL converts the pixels, the window shows the picture too. On 1920 x 1080 with a window
+# manager's frame and a panel, at GDK_SCALE 2 and at Xft.dpi 144, the whole window, frame
+# included, lies in the work area, at the largest scale that fits it; a second window opens
+# elsewhere than the first.
 # shellcheck source=x11lib.sh
 . "$(dirname "$0")/x11lib.sh"
-args 4 "PROGRAM MENUXY PARAMS ZARNSHOT" "$@"
+args 5 "PROGRAM MENUXY PARAMS ZARNSHOT XWIN" "$@"
 prog=$(realpath "$1") menuxy=$(realpath "$2") params=$(realpath "$3") zarnshot=$(realpath "$4")
+xwin=$(realpath "$5")
 
-if [ "${5:-}" = "" ]; then
-  need xvfb-run xdotool xauth xrdb convert import compare openbox wmctrl
+if [ "${6:-}" = "" ]; then
+  need xvfb-run xdotool xauth xrdb convert import compare openbox wmctrl xprop xwininfo
+  all=("$prog" "$menuxy" "$params" "$zarnshot" "$xwin")
   # The server keeps the desktop's resources between clients only when it is never reset.
-  in_xvfb "-noreset -screen 0 2560x1600x24" "$prog" "$menuxy" "$params" "$zarnshot" --inside ||
-    exit 1
-  in_xvfb "-screen 0 1920x1080x24" "$prog" "$menuxy" "$params" "$zarnshot" --maximised || exit 1
-  in_xvfb "-screen 0 2200x1600x16" "$prog" "$menuxy" "$params" "$zarnshot" --inside16
+  in_xvfb "-noreset -screen 0 2560x1600x24" "${all[@]}" --inside || exit 1
+  in_xvfb "-screen 0 1920x1080x24" "${all[@]}" --maximised || exit 1
+  in_xvfb "-noreset -screen 0 1920x1080x24" "${all[@]}" --framed || exit 1
+  in_xvfb "-screen 0 2200x1600x16" "${all[@]}" --inside16
   exit
 fi
 
@@ -141,7 +146,7 @@ session() {
 }
 
 # On 16 bits a pixel: the window resized, then Get; the handle box where the layout puts it.
-if [ "$5" = --inside16 ]; then
+if [ "$6" = --inside16 ]; then
   start
   xdotool windowsize "$wid" 2100 1300
   sleep 0.5
@@ -167,7 +172,7 @@ fi
 
 # Maximised by a window manager on 1920 x 1080: the picture fills the client area's height, the
 # menu bar lies along its top, the handle where the scale puts it.
-if [ "$5" = --maximised ]; then
+if [ "$6" = --maximised ]; then
   start_wm
   start
   wmctrl -r "$title" -b add,maximized_vert,maximized_horz || fail "wmctrl could not maximise"
@@ -186,6 +191,76 @@ if [ "$5" = --maximised ]; then
     fail "maximised the menu bar's lower edge is not in row $((bh - 1)) of the client area"
   quit max.out
   echo "program_scale_e2e: maximised at ${W}x$H the picture is drawn at $f, $((bh + ch)) pixels tall"
+  exit 0
+fi
+
+# The four numbers of the X property $2 of the window $1 (-root: the screen's), blank-separated.
+four() {
+  xprop "$@" | sed -n 's/^[^=]*= *//p' | tr -d , | cut -d ' ' -f 1-4
+}
+
+# The window $wid opened at the desktop's scale $1 within the work area (zx, zy, zw x zh), frame
+# included, at the largest scale that fits, less than the desktop's; it shows the picture. The
+# window's top-left on the screen in (ax, ay).
+framed() {
+  start
+  local fl fr ft fb
+  read -r fl fr ft fb < <(four -id "$wid" _NET_FRAME_EXTENTS)
+  [ -n "$fb" ] || fail "at $1: the window manager put no frame around the window"
+  read -r ax ay < <(xwininfo -id "$wid" |
+    awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF } END { print x, y }')
+  { [ $((ax - fl)) -ge "$zx" ] && [ $((ay - ft)) -ge "$zy" ] &&
+    [ $((ax + W + fr)) -le $((zx + zw)) ] && [ $((ay + H + fb)) -le $((zy + zh)) ]; } ||
+    fail "at $1: the window ${W}x$H at ($ax, $ay) with its frame $fl $fr $ft $fb is not inside the work area ${zw}x$zh at ($zx, $zy)"
+  # The largest scale at which the picture and the frame fit the work area.
+  f=$(awk -v k="$1" -v W=$((zw - fl - fr)) -v H=$((zh - ft - fb)) 'BEGIN {
+    f = W / 1007; if (H / 710 < f) f = H / 710; if (k < f) f = k; printf "%.17g\n", f }')
+  layout
+  { [ "$W" -eq "$cw" ] && [ "$H" -eq $((bh + ch)) ]; } ||
+    fail "at $1: the window ${W}x$H is not the picture at scale $f, the largest that fits"
+  awk -v f="$f" -v k="$1" 'BEGIN { exit !(f < k) }' || fail "at $1 the window opened at scale $f"
+  headless_get "$f" "want-framed$1.png"
+  click_item 11
+  sleep 0.5
+  same_client "framed$1" "want-framed$1.png"
+}
+
+# Under a window manager with a frame, on 1920 x 1080 with a panel along the bottom.
+if [ "$6" = --framed ]; then
+  start_wm
+  "$xwin" panel 40 &
+  helpers+=("$!")
+  for _ in $(seq 100); do
+    read -r zx zy zw zh < <(four -root _NET_WORKAREA)
+    [ "$zh" = 1040 ] && break
+    sleep 0.1
+  done
+  [ "$zh" = 1040 ] || fail "the panel left the work area at ${zw}x$zh"
+  export GDK_SCALE=2
+  framed 2
+  first="$ax $ay"
+  # A second window, while the first is open, and its place.
+  "$prog" 2>stderr2.txt &
+  pid2=$!
+  other=
+  for _ in $(seq 200); do
+    other=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | grep -vx "$wid" | head -n 1)
+    [ -n "$other" ] && break
+    sleep 0.1
+  done
+  [ -n "$other" ] || fail "no second window"
+  sleep 0.5
+  second=$(xwininfo -id "$other" |
+    awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF } END { print x, y }')
+  kill -TERM "$pid2"
+  wait "$pid2"
+  [ "$second" != "$first" ] || fail "the second window opened on the first, at $first"
+  quit framed2.out
+  unset GDK_SCALE
+  echo "Xft.dpi: 144" | xrdb -nocpp -merge || fail "xrdb could not set the desktop's DPI"
+  framed 1.5
+  quit framed15.out
+  echo "program_scale_e2e: framed on 1920 x 1080 with a panel, the whole window in the work area at GDK_SCALE 2 and Xft.dpi 144; a second window at ($second), not at ($first)"
   exit 0
 fi
 

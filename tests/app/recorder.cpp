@@ -163,6 +163,10 @@ HPEN CreatePen(int, int, COLORREF c) {
   objs.push_back({1, c, ""});
   return (HPEN)&objs.back();
 }
+HBRUSH CreateSolidBrush(COLORREF c) {
+  objs.push_back({3, c, ""});
+  return (HBRUSH)&objs.back();
+}
 HFONT CreateFontIndirectA(const LOGFONTA* lf) {
   objs.push_back({2, 0, lf->lfFaceName});
   rec("CreateFont", {lf->lfHeight, lf->lfWidth, lf->lfWeight, lf->lfPitchAndFamily},
@@ -198,6 +202,11 @@ BOOL MoveToEx(HDC, int x, int y, POINT*) {
 }
 BOOL LineTo(HDC, int x, int y) {
   rec("Line", {x, y});
+  return 1;
+}
+int FillRect(HDC, const RECT* rc, HBRUSH b) {
+  const obj* p = (const obj*)b;
+  rec("Fill", {rc->left, rc->top, rc->right, rc->bottom, p ? (long long)p->color : -1});
   return 1;
 }
 BOOL Rectangle(HDC, int l, int t, int r, int b) {

@@ -181,10 +181,7 @@ TEST_F(Plot, DensityFrameHalvesExchangeAtPhasePi) {
   expect(k, "PatBlt", {0, 400, 800, 215, 0x42});
   expect(k, "Pen", {white});
   expect(k, "Color", {white});
-  for (long long x : {8, 7, 30, 31}) {
-    expect(k, "Move", {x, 556});
-    expect(k, "Line", {x, 576});
-  }
+  for (long long x : {7, 30}) expect(k, "Fill", {x, 556, x + 2, 576, white});
 }
 
 TEST_F(Plot, DensityFrameOfOneGridPoint) {

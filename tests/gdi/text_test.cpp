@@ -8,6 +8,7 @@
 #include <string>
 
 #include "fixture.h"
+#include "gdi/gdiobj.h"
 
 // A font description as the program makes them: the face name, height, width and weight.
 static HFONT font(const char* name, int height, int width, int weight) {
@@ -314,4 +315,80 @@ TEST(GdiText, ExtentIsTheWidthAndTheCellHeight) {
   gdi_dc_set_valid(t.dc, false);
   SIZE sz;
   EXPECT_FALSE(GetTextExtentPoint32A(t.dc, "E", 1, &sz));
+}
+
+// The centre of the white ink on black (coverage-weighted) along x; -1 without ink.
+static double centre_x(textsurf& t) {
+  double sum = 0, w = 0;
+  for (int y = 0; y < t.h; y++)
+    for (int x = 0; x < t.w; x++) {
+      sum += (double)t.cov(x, y) * x;
+      w += t.cov(x, y);
+    }
+  return w > 0 ? sum / w : -1;
+}
+
+// Below scale 1 each glyph keeps its place between two pixels (to a quarter): a row of the same
+// digit steps by its scaled advance every time, not by a rounded one that changes from glyph to
+// glyph ("1.0 00" in a 640 x 480 window); the row drawn at once is the same as glyph after glyph.
+TEST(GdiText, GlyphsKeepTheirSpacingInSmallWindows) {
+  HFONT fonts[] = {font("Arial", 20, 10, 700), font("Arial", 16, 0, 700)};
+  for (double f : {0.5, 0.64, 0.75, 0.9}) {
+    for (HFONT hf : fonts) {
+      textsurf one(260, 40), row(260, 40);
+      for (textsurf* t : {&one, &row}) {
+        SelectObject(t->dc, hf);
+        gdi_dc_set_scale(t->dc, f);
+      }
+      SIZE adv;
+      GetTextExtentPoint32A(one.dc, "0", 1, &adv);
+      ASSERT_GT(adv.cx, 0);
+      const int n = 9;
+      double c[n];
+      for (int k = 0; k < n; k++) {
+        PatBlt(one.dc, 0, 0, 400, 60, BLACKNESS);
+        TextOutA(one.dc, 3 + k * adv.cx, 2, "0", 1);
+        c[k] = centre_x(one);
+        TextOutA(row.dc, 3 + k * adv.cx, 2, "0", 1);
+      }
+      for (int k = 1; k < n; k++)
+        EXPECT_NEAR(c[k] - c[k - 1], f * adv.cx, 0.26) << "scale " << f << " glyph " << k;
+      // The row at once, over the glyphs drawn one by one.
+      PatBlt(one.dc, 0, 0, 400, 60, BLACKNESS);
+      TextOutA(one.dc, 3, 2, "000000000", n);
+      int differ = 0;
+      for (int y = 0; y < one.h; y++)
+        for (int x = 0; x < one.w; x++) differ += one.at(x, y) != row.at(x, y);
+      EXPECT_EQ(differ, 0) << "scale " << f;
+    }
+  }
+}
+
+// At every scale the ink of a text lies inside the box its record keeps for it (what a later fill
+// must cover to erase it), at the device pixels of that box: the glyphs of the scaled font, also
+// those moved between two pixels, leave no ink that a fill of the box would not take away.
+TEST(GdiText, InkStaysInsideTheRecordsBoxAtAnyScale) {
+  HFONT fonts[] = {font("Arial", 20, 10, 700), font("Symbol", 20, 10, 700),
+                   font("Arial", 16, 0, 700)};
+  const char* texts[] = {"E1 = 1.818784", "Re", "Y", "(     )", "dE = 0.333979", "jfW|"};
+  for (double f : {0.5, 0.64, 0.75, 0.9, 1.0, 1.19, 1.3, 1.7, 2.6}) {
+    for (HFONT hf : fonts) {
+      for (const char* text : texts) {
+        textsurf t(500, 100);
+        SelectObject(t.dc, hf);
+        gdi_dc_set_scale(t.dc, f);
+        PatBlt(t.dc, 0, 0, 1000, 200, BLACKNESS);
+        const int x = 7, y = 5;
+        TextOutA(t.dc, x, y, text, (int)strlen(text));
+        zfont* zf = ((zgdiobj*)hf)->font.get();
+        zbox b = gdi_text_box(zf, x, y, text, false);
+        box ink = bounds(t.ink());
+        ASSERT_LE(ink.l, ink.r) << text;
+        EXPECT_GE(ink.l, gdi_dev(f, b.l)) << text << " at " << f;
+        EXPECT_GE(ink.t, gdi_dev(f, b.t)) << text << " at " << f;
+        EXPECT_LT(ink.r, gdi_dev(f, b.r)) << text << " at " << f;
+        EXPECT_LT(ink.b, gdi_dev(f, b.b)) << text << " at " << f;
+      }
+    }
+  }
 }

@@ -41,6 +41,7 @@ protected:
     headless_reset();
     got.clear();
     default_close = true;
+    on_wait = nullptr;
   }
   // Registers the class "ZARN" with the menu "ZARN" and creates the window.
   static HWND make() {
@@ -194,14 +195,26 @@ TEST_F(User, PresentsAtShowUpdatePollsAndWaitsAfterAChange) {
   EXPECT_NE(ShowWindow(h, SW_SHOWDEFAULT), 0);
   EXPECT_NE(UpdateWindow(h), 0);
   EXPECT_EQ(headless_presents(), 3);
+  // A poll shows the frame only when it has changed since it was last shown: a drawing, or
+  // input (the menu bar follows the pointer).
   GetAsyncKeyState(VK_LBUTTON);
-  EXPECT_EQ(headless_presents(), 4);
-  // A wait shows the frame only when a message was handled since it was last shown (its
-  // handling may have drawn): here once, after the posted message; not before it, since
-  // nothing changed after the poll, and not after the close, whose quit needs no wait.
+  EXPECT_EQ(headless_presents(), 3) << "nothing changed";
+  HDC dc = GetDC(h);
+  PatBlt(dc, 0, 0, 4, 4, BLACKNESS);
+  GetAsyncKeyState(VK_LBUTTON);
+  GetAsyncKeyState(VK_LBUTTON);
+  EXPECT_EQ(headless_presents(), 4) << "a drawing, once";
+  user_move(500, 300);
+  GetAsyncKeyState(VK_LBUTTON);
+  EXPECT_EQ(headless_presents(), 5) << "a move";
+  // A wait shows the frame only when it has changed since it was last shown: here once, after
+  // the message whose handling draws; not for the message that draws nothing, and not after
+  // the close, whose quit needs no wait.
   headless_push_msg(WM_PAINT, 0, 0);
+  headless_push_msg(WAIT, 0, 0);
+  on_wait = [dc] { PatBlt(dc, 0, 0, 4, 4, BLACKNESS); };
   loop();
-  EXPECT_EQ(headless_presents(), 5);
+  EXPECT_EQ(headless_presents(), 6);
 }
 
 // The wait of a run's delay: it passes its time on the clock and shows a frame that may have
@@ -214,13 +227,14 @@ TEST_F(User, WaitForInputShowsTheFrameOnceAndTimesOut) {
   EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, 0, 250, QS_ALLINPUT), (DWORD)WAIT_TIMEOUT);
   EXPECT_GE(be_now_ms() - t0, 250);
   EXPECT_EQ(headless_presents(), shown) << "nothing changed since the frame was shown";
-  // Inside the handling of a message, as a run's delay waits.
-  on_wait = [] {
+  // Inside the handling of a message that has drawn, as a run's delay waits.
+  on_wait = [h] {
+    PatBlt(GetDC(h), 0, 0, 4, 4, BLACKNESS);
     int before = headless_presents();
     double t = be_now_ms();
     EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, 0, 250, QS_ALLINPUT), (DWORD)WAIT_TIMEOUT);
     EXPECT_GE(be_now_ms() - t, 250);
-    EXPECT_EQ(headless_presents(), before + 1) << "the frame of a handled message, once";
+    EXPECT_EQ(headless_presents(), before + 1) << "the frame drawn, once";
   };
   headless_push_msg(WAIT, 0, 0);
   loop();

@@ -3,6 +3,10 @@
 //   xwin shown START_NS TITLE X Y RRGGBB     waits (20 s at most) until the window of that title
 //                                            shows the colour at its pixel (X, Y), then prints
 //                                            the milliseconds since START_NS (CLOCK_REALTIME)
+//   xwin panel HEIGHT                        a desktop panel HEIGHT pixels tall along the bottom
+//                                            of the screen, which window managers leave out of
+//                                            the work area; until the program is ended
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -67,13 +71,41 @@ int shown(Display* d, char** a) {
   return 1;
 }
 
+// Maps a dock window along the bottom of the screen that reserves its height (a strut), then
+// waits without end.
+[[noreturn]] void panel(Display* d, int h) {
+  Window root = DefaultRootWindow(d);
+  int sw = DisplayWidth(d, DefaultScreen(d)), sh = DisplayHeight(d, DefaultScreen(d));
+  Window w = XCreateSimpleWindow(d, root, 0, sh - h, sw, h, 0, 0, 0x808080);
+  Atom dock = XInternAtom(d, "_NET_WM_WINDOW_TYPE_DOCK", False);
+  XChangeProperty(d, w, XInternAtom(d, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32, PropModeReplace,
+                  (unsigned char*)&dock, 1);
+  // left, right, top, bottom, then the start and end of each along its edge
+  long strut[12] = {0, 0, 0, h, 0, 0, 0, 0, 0, 0, 0, sw - 1};
+  XChangeProperty(d, w, XInternAtom(d, "_NET_WM_STRUT_PARTIAL", False), XA_CARDINAL, 32,
+                  PropModeReplace, (unsigned char*)strut, 12);
+  XChangeProperty(d, w, XInternAtom(d, "_NET_WM_STRUT", False), XA_CARDINAL, 32, PropModeReplace,
+                  (unsigned char*)strut, 4);
+  // Where it was made, not where the window manager would place it.
+  XSizeHints at{};
+  at.flags = USPosition | PPosition;
+  at.x = 0;
+  at.y = sh - h;
+  XSetWMNormalHints(d, w, &at);
+  XMapWindow(d, w);
+  XSync(d, False);
+  for (;;) pause();
+}
+
 } // namespace
 
 // Connects to $DISPLAY and does what the first argument says.
 int main(int argc, char** argv) {
   bool destroy = argc == 3 && strcmp(argv[1], "destroy") == 0;
-  if (!destroy && !(argc == 7 && strcmp(argv[1], "shown") == 0)) {
-    fprintf(stderr, "usage: xwin destroy WINDOW | xwin shown START_NS TITLE X Y RRGGBB\n");
+  bool bar = argc == 3 && strcmp(argv[1], "panel") == 0;
+  if (!destroy && !bar && !(argc == 7 && strcmp(argv[1], "shown") == 0)) {
+    fprintf(stderr, "usage: xwin destroy WINDOW | xwin shown START_NS TITLE X Y RRGGBB | xwin "
+                    "panel HEIGHT\n");
     return 2;
   }
   Display* d = XOpenDisplay(nullptr);
@@ -82,6 +114,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   XSetErrorHandler(ignore);
+  if (bar) panel(d, atoi(argv[2]));
   int rc = 0;
   if (destroy) {
     XDestroyWindow(d, (Window)strtoul(argv[2], nullptr, 0));

@@ -12,6 +12,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
+#include FT_OUTLINE_H
 #include FT_SIZES_H
 #include FT_TRUETYPE_TABLES_H
 
@@ -129,12 +130,17 @@ void* ft_open(const zfontreq* req, int* height, int* ascent) {
       face, size, {sx * face->units_per_EM, sy * face->units_per_EM, asc * sy, desc * sy}};
 }
 
-// Renders the glyph of a character code; one without a grey bitmap keeps only its advance.
-bool ft_render(void* font, uint32_t code, zglyph* g) {
+// Renders the glyph of a character code with its outline moved dx pixels right (in 1/64 pixel);
+// one without a grey bitmap keeps only its advance.
+bool ft_render_at(void* font, uint32_t code, double dx, zglyph* g) {
   ftfont* f = static_cast<ftfont*>(font);
   FT_Activate_Size(f->size);
-  if (FT_Load_Char(f->face, code, FT_LOAD_RENDER) != 0) return false;
+  if (FT_Load_Char(f->face, code, FT_LOAD_DEFAULT) != 0) return false;
   FT_GlyphSlot s = f->face->glyph;
+  FT_Pos shift = (FT_Pos)std::lround(dx * 64);
+  if (shift != 0 && s->format == FT_GLYPH_FORMAT_OUTLINE)
+    FT_Outline_Translate(&s->outline, shift, 0);
+  if (FT_Render_Glyph(s, FT_RENDER_MODE_NORMAL) != 0) return false;
   *g = zglyph{};
   g->adv = (int)((s->advance.x + 32) >> 6);
   if (s->bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) return true;
@@ -148,6 +154,11 @@ bool ft_render(void* font, uint32_t code, zglyph* g) {
   return true;
 }
 
+// Renders the glyph of a character code where the pen lies.
+bool ft_render(void* font, uint32_t code, zglyph* g) {
+  return ft_render_at(font, code, 0, g);
+}
+
 // Frees the size; the face stays for the other fonts.
 void ft_close(void* font) {
   ftfont* f = static_cast<ftfont*>(font);
@@ -157,7 +168,7 @@ void ft_close(void* font) {
 
 } // namespace
 
-const zglyphsrc freetype_glyphs = {ft_open, ft_render, ft_close};
+const zglyphsrc freetype_glyphs = {ft_open, ft_render, ft_close, ft_render_at};
 
 // The em and the cell of a font the FreeType source opened.
 zfontem freetype_em(void* font) {

@@ -46,6 +46,8 @@ void gdi_dc_redraw(HDC hdc, const zsurface* s, double f);
 size_t gdi_dc_record_size(HDC hdc);
 // Fills the rectangle [l, r) x [t, b) with a colour, clipped to the surface; recorded as a fill.
 void gdi_fill(HDC hdc, int l, int t, int r, int b, COLORREF color);
+// Number of operations drawn so far into any context: a picture may have changed when it grows.
+uint64_t gdi_drawn(void);
 // Width in pixels of the text in the context's current font (0 when no font is usable).
 int gdi_text_width(HDC hdc, const char* text, int len);
 // Writes the surface as a PNG file; 0, or -1 with the reason in err (and in errno where the

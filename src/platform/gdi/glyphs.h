@@ -26,11 +26,14 @@ struct zglyph {
 
 // A glyph source. open gives a sized font for the request with its cell height and ascent, or
 // null when the source has none; render gives the glyph of a character code, false when there is
-// none (it then draws nothing and takes no room); close frees what open gave.
+// none (it then draws nothing and takes no room); close frees what open gave. A source that can
+// also gives render_at: the glyph moved dx pixels right (0 <= dx < 1) before it is rendered, for
+// a pen that lies between two pixels (the text code asks for it below scale 1).
 struct zglyphsrc {
   void* (*open)(const zfontreq* req, int* height, int* ascent);
   bool (*render)(void* font, uint32_t code, zglyph* g);
   void (*close)(void* font);
+  bool (*render_at)(void* font, uint32_t code, double dx, zglyph* g) = nullptr;
 };
 
 // The native source (ftglyphs.cpp), the baked one (baked.cpp) and the page's, baked at scale 1

@@ -165,9 +165,19 @@ void draw_and_record(zdc* dc, zop op) {
 
 } // namespace
 
+namespace {
+uint64_t ndrawn; // operations drawn so far
+} // namespace
+
+// The operations drawn so far.
+uint64_t gdi_drawn(void) {
+  return ndrawn;
+}
+
 // The operation drawn at the context's scale, without recording it.
 void gdi_draw(zdc* dc, const zop& op) {
   double f = dc->f;
+  ++ndrawn;
   switch (op.kind) {
   case zop::FILL:
     gdi_fill_px(dc->s, gdi_dev(f, op.l), gdi_dev(f, op.t), gdi_dev(f, op.r), gdi_dev(f, op.b),
@@ -291,6 +301,11 @@ HPEN CreatePen(int style, int width, COLORREF color) {
   return gdi_obj_add({ZK_PEN, false, color & 0xFFFFFFu, nullptr});
 }
 
+// A brush of the given colour.
+HBRUSH CreateSolidBrush(COLORREF color) {
+  return gdi_obj_add({ZK_BRUSH, false, color & 0xFFFFFFu, nullptr});
+}
+
 // Frees a pen, font or brush; returns non-zero on success. A context that still has it selected
 // falls back to its default of that kind. Stock objects stay.
 BOOL DeleteObject(HGDIOBJ obj) {
@@ -361,6 +376,16 @@ BOOL LineTo(HDC hdc, int x, int y) {
   if (x0 != x || y0 != y)
     draw_and_record(dc, zop{zop::LINE, x0, y0, x, y, gdi_pixel(dc->pen->color), 0, bx, {}, {}});
   dc->cur = {x, y};
+  return 1;
+}
+
+// Fills the rectangle [left, right) x [top, bottom) with the brush's colour: at every scale the
+// device pixels of the program's pixels it covers. Swapped corners are normalised.
+int FillRect(HDC hdc, const RECT* rc, HBRUSH brush) {
+  zgdiobj* o = live_obj(brush);
+  if (!rc || !o || o->kind != ZK_BRUSH || !gdi_dc_live(hdc)) return 0;
+  gdi_fill(hdc, std::min(rc->left, rc->right), std::min(rc->top, rc->bottom),
+           std::max(rc->left, rc->right), std::max(rc->top, rc->bottom), o->color);
   return 1;
 }
 

@@ -20,12 +20,16 @@ struct cached {
 
 } // namespace
 
+// The places between two pixels at which a glyph of a scaled font is rendered: quarters.
+const int NSUB = 4;
+
 // A font sized at one scale: the source's sized font (null when none is usable), its cell in
-// device pixels and the glyphs drawn so far.
+// device pixels and the glyphs drawn so far, at each quarter of a pixel (at scale 1 only the
+// first: there every pen lies on a pixel).
 struct zface {
   void* sized = nullptr;
   int height = 0, ascent = 0;
-  std::array<cached, 256> glyphs{};
+  std::array<std::array<cached, 256>, NSUB> glyphs{};
 };
 
 // A font: the source and request it was made from, sized at scale 1 (the program's metrics,
@@ -57,12 +61,16 @@ const uint16_t symbol_lower[26] = {0x3B1, 0x3B2, 0x3C7, 0x3B4, 0x3B5, 0x3C6, 0x3
                                    0x3D5, 0x3BA, 0x3BB, 0x3BC, 0x3BD, 0x3BF, 0x3C0, 0x3B8, 0x3C1,
                                    0x3C3, 0x3C4, 0x3C5, 0x3D6, 0x3C9, 0x3BE, 0x3C8, 0x3B6};
 
-// The glyph of a byte in the font at one of its sizes, rendered on first use.
-const zglyph& glyph(zfont* f, zface* fc, unsigned char c) {
-  cached& e = fc->glyphs[c];
+// The glyph of a byte in the font at one of its sizes, moved sub quarters of a pixel right,
+// rendered on first use.
+const zglyph& glyph(zfont* f, zface* fc, unsigned char c, int sub = 0) {
+  cached& e = fc->glyphs[sub][c];
   if (!e.done) {
     e.done = true;
-    if (!f->src->render(fc->sized, gdi_char_code(f->symbol, c), &e.g)) e.g = zglyph{};
+    uint32_t code = gdi_char_code(f->symbol, c);
+    bool ok = sub == 0 ? f->src->render(fc->sized, code, &e.g)
+                       : f->src->render_at(fc->sized, code, (double)sub / NSUB, &e.g);
+    if (!ok) e.g = zglyph{};
   }
   return e.g;
 }
@@ -164,12 +172,13 @@ std::shared_ptr<zfont> gdi_font_make(const LOGFONTA* lf) {
 }
 
 // Where the text may leave ink: each glyph's box at its pen position and, painted opaque, the
-// cell; a pixel more all round for the glyphs' other hinting at other sizes.
+// cell; two pixels more all round for the glyphs' other hinting at other sizes, so that a device
+// pixel more is left at every scale from 0.5 up.
 zbox gdi_text_box(zfont* f, int64_t x, int64_t y, const std::string& text, bool opaque) {
   zbox b{INT64_MAX, INT64_MAX, INT64_MIN, INT64_MIN};
   auto add = [&b](int64_t l, int64_t t, int64_t r, int64_t bt) {
-    b = zbox{std::min(b.l, l - 1), std::min(b.t, t - 1), std::max(b.r, r + 1),
-             std::max(b.b, bt + 1)};
+    b = zbox{std::min(b.l, l - 2), std::min(b.t, t - 2), std::max(b.r, r + 2),
+             std::max(b.b, bt + 2)};
   };
   int64_t pen = x, base = y + f->base.ascent;
   for (unsigned char c : text) {
@@ -183,7 +192,12 @@ zbox gdi_text_box(zfont* f, int64_t x, int64_t y, const std::string& text, bool 
 
 // Draws the text at the context's scale: the cell's top-left at (l, t) times the scale, each
 // glyph of the scaled font at its pen position in the program's pixels times the scale, on the
-// scaled font's baseline; an opaque cell is painted white first.
+// scaled font's baseline; an opaque cell is painted white first. Below scale 1, where the source
+// can, a pen that falls between two pixels keeps its place to the nearest quarter: the glyph is
+// rendered moved by that part of a pixel, so that glyphs a few pixels wide keep their even
+// spacing; else the pen is rounded to a pixel.
+// NOTE: above scale 1 a rounded pen is at most a small part of a glyph's width, and the page's
+// glyphs (drawn by the browser at rounded pens) stay as close to these as its tests ask.
 void gdi_draw_text(zdc* dc, const zop& op) {
   zfont* f = op.font.get();
   zface* fc = face_at(f, dc->f);
@@ -194,8 +208,16 @@ void gdi_draw_text(zdc* dc, const zop& op) {
     gdi_fill_px(dc->s, gdi_dev(sc, op.l), top,
                 gdi_dev(sc, op.l + width_of(f, op.text.data(), (int)op.text.size())),
                 gdi_dev(sc, op.t + f->base.height), 0xFFFFFF);
+  bool sub = sc < 1 && f->src->render_at;
   for (unsigned char c : op.text) {
-    draw_glyph(dc->s, glyph(f, fc, c), gdi_dev(sc, pen), base, op.px);
+    if (sub) {
+      double at = (double)pen * sc;
+      int64_t q = (int64_t)std::floor(at * NSUB + 0.5);
+      int64_t px = (int64_t)std::floor((double)q / NSUB);
+      draw_glyph(dc->s, glyph(f, fc, c, (int)(q - px * NSUB)), px, base, op.px);
+    } else {
+      draw_glyph(dc->s, glyph(f, fc, c), gdi_dev(sc, pen), base, op.px);
+    }
     pen += glyph(f, &f->base, c).adv;
   }
 }
@@ -241,7 +263,7 @@ BOOL TextOutA(HDC hdc, int x, int y, LPCSTR text, int len) {
          {},
          dc->font->font,
          std::string(text, (size_t)len)};
-  gdi_draw_text(dc, op);
+  gdi_draw(dc, op);
   if (dc->rec) {
     op.box = gdi_text_box(f, x, y, op.text, op.px2);
     gdi_rec_add(dc, std::move(op));

@@ -2,7 +2,8 @@
 // clock jumps over every wait). Input comes from a script of steps that the tests and the replay
 // tool set up, and the left button's polls can be answered by a function of the poll's number.
 // Implements: close (the end of the script asks for it), a clock that the timed waits move.
-// Leaves out: pacing (presents are only counted), key repeat (the script's keys come once each),
+// Leaves out: showing (presents are counted and their pixels summed; a refresh period may be set
+// for the pacing), key repeat (the script's keys come once each),
 // scale (the frame stays at 1:1 unless a test lays it out anew).
 #include <deque>
 
@@ -15,8 +16,10 @@ std::deque<std::function<void()>> script;
 std::function<SHORT(int)> button;
 int polls;
 int presents;
-bool closed;     // the end of the script has asked the window to close
-double clock_ms; // a clock of its own, which only the waits with a timeout move
+bool closed;                       // the end of the script has asked the window to close
+double clock_ms;                   // a clock of its own, which only the waits with a timeout move
+double refresh_ms;                 // the display's refresh period, 0 when there is none
+std::vector<headless_shown> shown; // the frames presented
 
 } // namespace
 
@@ -28,16 +31,27 @@ bool be_init(void) {
 // No window to open.
 void be_open(const char*, int, int) {}
 
-// Counts the frame instead of showing it.
-void be_show(const zsurface*) {
+// Counts the frame instead of showing it; while a refresh period is set, also keeps its time and
+// the sum of its pixels (FNV-1a).
+void be_show(const zsurface* f) {
   ++presents;
+  if (refresh_ms <= 0) return;
+  uint64_t sum = 14695981039346656037ull;
+  for (int y = 0; y < f->h; y++)
+    for (int x = 0; x < f->w; x++)
+      sum = (sum ^ f->px[(size_t)y * f->stride + x]) * 1099511628211ull;
+  shown.push_back({clock_ms, sum});
 }
 
-// Nothing is shown, so nothing waits for the display.
+// The refresh period set, 0 by default: nothing waits for the display.
 double be_refresh_ms(void) {
-  return 0;
+  return refresh_ms;
 }
-void be_wait_refresh(double) {}
+
+// Passes the clock on to the refresh's time.
+void be_wait_refresh(double due_ms) {
+  if (due_ms > clock_ms) clock_ms = due_ms;
+}
 
 // A wait with a timeout passes it on the clock at once: no input comes then. A wait without end
 // runs the next step of the script; once it is used up, the window is asked to close, and after
@@ -101,9 +115,22 @@ int headless_presents(void) {
   return presents;
 }
 
-// Forgets the script, the answers, the counts and the whole window layer's state.
+// Sets the display's refresh period.
+void headless_set_refresh(double ms) {
+  refresh_ms = ms;
+}
+
+// The frames presented so far.
+const std::vector<headless_shown>& headless_frames(void) {
+  return shown;
+}
+
+// Forgets the script, the answers, the counts, the refresh, the frames shown and the whole window
+// layer's state.
 void headless_reset(void) {
   script.clear();
+  refresh_ms = 0;
+  shown.clear();
   button = nullptr;
   polls = presents = 0;
   closed = false;

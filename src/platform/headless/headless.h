@@ -1,7 +1,9 @@
 // headless.h: controls of the headless back end, for the tests and the replay tool. The program
 // runs as in the real window, but its input comes from a script and nothing is shown.
 #pragma once
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "winapi.h"
 
@@ -18,5 +20,15 @@ void headless_set_button(std::function<SHORT(int poll)> answer);
 int headless_polls(void);
 // Number of frames presented so far (the program's waits and button polls).
 int headless_presents(void);
+// Makes the display refresh every ms milliseconds (0, the default: nothing waits for it): a paced
+// present then passes the clock on to its time.
+void headless_set_refresh(double ms);
+// A frame presented: when, on the clock of the waits, and a checksum of its pixels.
+struct headless_shown {
+  double ms;
+  uint64_t sum;
+};
+// The frames presented while a refresh period was set, in order.
+const std::vector<headless_shown>& headless_frames(void);
 // Forgets the script, the button answers and the whole window layer's state.
 void headless_reset(void);

@@ -209,15 +209,16 @@ void present_renderer() {
   SDL_RenderPresent(ren);
 }
 
-// The scale to open at: the desktop's, as far as the screen holds it. Only on X11: a Wayland
-// compositor enlarges the window of a program like this one itself.
-double open_scale() {
+// The desktop's scale. Only on X11: a Wayland compositor enlarges the window of a program like
+// this one itself.
+double desktop_scale() {
   if (strcmp(SDL_GetCurrentVideoDriver(), "x11") != 0) return 1;
-  float dpi = x11_dpi();
-  SDL_Rect usable{0, 0, 0, 0};
-  SDL_GetDisplayUsableBounds(0, &usable);
-  return fit_open_scale(fit_desktop_scale(getenv("GDK_SCALE"), dpi), usable.w, usable.h, CLIENT_W,
-                        MENU_H, CLIENT_H);
+  return fit_desktop_scale(getenv("GDK_SCALE"), x11_dpi());
+}
+
+// The window's size at scale k: the menu bar over the client area, each edge rounded.
+SDL_Point size_at(double k) {
+  return SDL_Point{(int)gdi_dev(k, CLIENT_W), (int)(gdi_dev(k, MENU_H) + gdi_dev(k, CLIENT_H))};
 }
 
 } // namespace
@@ -266,24 +267,34 @@ bool be_init(void) {
   return false;
 }
 
-// Opens the resizable window at the top-left of the screen with the picture at the desktop's
-// scale, as far as the screen holds it, and no smaller than the picture at the smallest scale;
-// reads the display's refresh rate (60 when unknown).
+// Opens the resizable window with the picture at the desktop's scale, as far as the screen's
+// usable area (without the desktop's panels) holds the window with the frame the window manager
+// puts around it, and no smaller than the picture at the smallest scale. The window manager
+// places it; without one it opens at the top-left of the screen. Reads the display's refresh
+// rate (60 when unknown).
 // NOTE: the renderer is only the fallback where SDL has no window surface for the video driver
 // (SDL2's Wayland driver has none without GL): on a machine without a GPU a GL renderer loads a
 // software GL that costs ten times the memory and start-up time of the surface.
 void be_open(const char* title, int, int) {
-  double k = open_scale();
-  int w = (int)gdi_dev(k, CLIENT_W), h = (int)(gdi_dev(k, MENU_H) + gdi_dev(k, CLIENT_H));
-  win = SDL_CreateWindow(title, 0, 0, w, h, SDL_WINDOW_RESIZABLE);
+  double desk = desktop_scale();
+  SDL_Point sz = size_at(desk);
+  win = SDL_CreateWindow(title, 0, 0, sz.x, sz.y, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
   if (!win) fail("open the window");
-  SDL_SetWindowMinimumSize(win, (int)gdi_dev(FIT_MIN, CLIENT_W),
-                           (int)(gdi_dev(FIT_MIN, MENU_H) + gdi_dev(FIT_MIN, CLIENT_H)));
-  user_layout(k, w, h);
+  SDL_Rect usable{0, 0, 0, 0};
+  SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(win), &usable);
+  int l = 0, r = 0, t = 0, b = 0;
+  x11_frame(win, 500, &l, &r, &t, &b);
+  double k = fit_open_scale(desk, usable.w - l - r, usable.h - t - b, CLIENT_W, MENU_H, CLIENT_H);
+  sz = size_at(k);
+  SDL_SetWindowSize(win, sz.x, sz.y);
+  SDL_SetWindowMinimumSize(win, size_at(FIT_MIN).x, size_at(FIT_MIN).y);
+  x11_let_place(win);
+  SDL_ShowWindow(win);
+  user_layout(k, sz.x, sz.y);
   if (want_ren || !SDL_GetWindowSurface(win)) {
     ren = SDL_CreateRenderer(win, -1, 0);
     if (!ren) fail("draw into the window");
-    open_texture(w, h);
+    open_texture(sz.x, sz.y);
   }
   gone_watch(win);
   wait_watch(win);

@@ -40,3 +40,10 @@ bool x11_wait(int timeout_ms, int fd);
 
 // The desktop's dots per inch from its X11 resources (Xft.dpi), or 0 when it sets none.
 float x11_dpi(void);
+
+// The frame the window manager will put around the window, which is not mapped yet: its left,
+// right, top and bottom widths in pixels, waited for at most timeout_ms; false when there is no
+// manager that tells it (or the window is not on X11).
+bool x11_frame(SDL_Window* win, int timeout_ms, int* l, int* r, int* t, int* b);
+// Lets the window manager place the window, which is not mapped yet, where it places others.
+void x11_let_place(SDL_Window* win);

@@ -60,12 +60,13 @@ double scale = 1;   // the frame's scale
 int want_w, want_h; // the frame's size asked for (0: the picture's own size at the scale)
 int cx, cy;         // the client area's top-left in the frame
 HDC clientdc;
-bool btn_down;   // the left button is down
-bool btn_fresh;  // it was pressed since the previous query
-bool menu_track; // the held button was pressed in the menu bar
-bool dirty;      // the frame may have changed since it was last shown
-int key_mods;    // modifiers of the key message last taken from the queue
-unsigned inputs; // input events the back end has reported so far
+bool btn_down;        // the left button is down
+bool btn_fresh;       // it was pressed since the previous query
+bool menu_track;      // the held button was pressed in the menu bar
+bool dirty;           // input or a new layout may have changed the frame since it was last shown
+uint64_t shown_drawn; // the drawing layer's count of operations at the previous present
+int key_mods;         // modifiers of the key message last taken from the queue
+unsigned inputs;      // input events the back end has reported so far
 zicon stock_icon, stock_cursor;
 
 // A name rather than an integer resource identifier (those are below 0x10000).
@@ -124,6 +125,11 @@ void layout() {
   cy = std::min(h, bh + std::max(0, (h - bh - ch) / 2));
   client =
       zsurface{px + (size_t)cy * stride + cx, std::min(pw, w - cx), std::min(ch, h - cy), stride};
+}
+
+// True when the frame may differ from the one last shown: input or a new layout since, or drawing.
+bool changed() {
+  return dirty || gdi_drawn() != shown_drawn;
 }
 
 // The frame exists before the first window.
@@ -214,19 +220,17 @@ static int refresh_wait_ms() {
 // NOTE: the browser's list of functions that may sleep (web/sleepers.cmake) names it.
 BOOL GetMessageA(MSG* msg, HWND, UINT, UINT) {
   while (queue.empty()) {
-    if (dirty) {
+    if (changed()) {
       int ms = refresh_wait_ms();
       if (ms > 0) {
         be_pump(ms);
         continue;
       }
       user_present(false);
-      dirty = false;
     }
     be_pump(-1);
   }
   take(msg, queue.begin());
-  dirty = true; // its handling may draw
   // A press made while the program waited reaches it as messages (a click or a command), so
   // the next button poll does not see it again as pressed since.
   btn_fresh = false;
@@ -241,7 +245,6 @@ BOOL PeekMessageA(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove) {
     if ((first || last) && (m.message < first || m.message > last)) continue;
     if (remove & PM_REMOVE) {
       take(msg, it);
-      dirty = true;
     } else {
       *msg = m;
     }
@@ -251,18 +254,21 @@ BOOL PeekMessageA(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove) {
 }
 
 // Waits for input by pumping the back end's events, at most until the time is up; a frame that
-// may have changed is shown once on the way, when a display refresh has passed since the last.
+// may have changed is shown once on the way, paced, when a display refresh has passed since the
+// last.
 // NOTE: the browser's list of functions that may sleep (web/sleepers.cmake) names it.
 DWORD MsgWaitForMultipleObjects(DWORD, const HANDLE*, BOOL, DWORD ms, DWORD) {
   unsigned seen = inputs;
   double end = be_now_ms() + ms;
-  bool shown = !dirty;
+  bool shown = !changed();
   while (inputs == seen) {
     double left = end - be_now_ms();
     if (left <= 0) return WAIT_TIMEOUT;
     int w = shown ? -1 : refresh_wait_ms();
     if (w == 0) {
-      user_present(false);
+      // Paced as a poll's present is: where the display paces the back end (the browser), the
+      // run's next poll, which shows nothing more, leaves the pace to this one.
+      user_present(true);
       shown = true;
       continue;
     }
@@ -321,12 +327,13 @@ void PostQuitMessage(int code) {
   queue.push_back(qmsg{MSG{nullptr, WM_QUIT, (WPARAM)code, 0, 0, {0, 0}}, 0});
 }
 
-// The left button, polled by the animation: a paced present, the pending events, then the state;
-// every other key answers 0.
+// The left button, polled by the animation: a paced present of a frame not shown yet (a frame
+// that a run's delay has shown already is not shown, nor waited for, again), the pending events,
+// then the state; every other key answers 0.
 // NOTE: the browser's list of functions that may sleep (web/sleepers.cmake) names it.
 SHORT GetAsyncKeyState(int vkey) {
   if (vkey != VK_LBUTTON) return 0;
-  user_present(true);
+  if (changed()) user_present(true);
   be_pump(0);
   SHORT s = 0;
   return be_button(&s) ? s : user_button_state();
@@ -446,6 +453,9 @@ void user_present(bool paced) {
   if (paced) be_wait_refresh(shown_at + be_refresh_ms());
   shown_at = be_now_ms();
   be_show(&frame);
+  // What the back end drew into the frame on the way (a new layout) is shown too.
+  dirty = false;
+  shown_drawn = gdi_drawn();
 }
 
 // Lays the frame out anew and draws the bar and the client area's record again at the scale.
@@ -518,6 +528,7 @@ void user_reset(void) {
   queue.clear();
   btn_down = btn_fresh = menu_track = false;
   dirty = false;
+  shown_drawn = gdi_drawn();
   key_mods = 0;
   menubar_reset();
   if (clientdc) gdi_dc_delete(clientdc);
