@@ -9,7 +9,7 @@ readout_t readout;
 
 double zarnperiod(void) {
   double d = eigsol.E2 - eigsol.E1, rate = d * wellpar.dph;
-  if (eigfind.kfound[0] == 2 || eigfind.kfound[1] == 2 || !(fabs(d) > zarnderr())) return 0;
+  if (eigfind.kfound[0] == 2 || eigfind.kfound[1] == 2 || !(d > zarnderr())) return 0;
   return rate == 0 || rate != rate ? 0 : 2 * wellpar.pi / fabs(rate);
 }
 
@@ -36,6 +36,63 @@ const char* zarnnum(char* buf, size_t len, double v, int prec) {
     snprintf(buf, len, "%.*f", prec, v);
   else
     snprintf(buf, len, "%.4g", v);
+  return buf;
+}
+
+// The place of the leading digit of u > 0, as a power of ten.
+static int zarnplace(double u) {
+  return (int)floor(log10(u));
+}
+
+// Rounds v to a multiple of 10^p: to the nearest when dir is 0, down when below 0, up when above;
+// a zero comes out without its sign.
+static double zarnround(double v, int p, int dir) {
+  double q = pow(10.0, p), r = v / q;
+  r = dir < 0 ? floor(r) : dir > 0 ? ceil(r) : round(r);
+  return r * q + 0.0;
+}
+
+// Prints v, a multiple of 10^p, with the decimals that place needs (whole numbers in full up to
+// 10^15), or with at most four significant digits where it is too long for that to fit the line.
+static void zarnplain(char* buf, size_t len, double v, int p) {
+  if (!std::isfinite(v)) {
+    snprintf(buf, len, "-");
+  } else if (fabs(v) < 1e6 || (p >= 0 && fabs(v) < 1e15)) {
+    snprintf(buf, len, "%.*f", p >= 0 ? 0 : -p > 17 ? 17 : -p, v);
+  } else {
+    int sig = zarnplace(fabs(v)) - p + 1;
+    snprintf(buf, len, "%.*g", sig < 1 ? 1 : sig > 4 ? 4 : sig, v);
+  }
+}
+
+const char* zarnknown(char* buf, size_t len, double v, double u) {
+  int p = u > 0 && std::isfinite(u) ? zarnplace(u) : -6;
+  zarnplain(buf, len, std::isfinite(v) ? zarnround(v, p, 0) : v, p);
+  return buf;
+}
+
+const char* zarnpm(char* buf, size_t len, double v, double u, int sig, int pmin) {
+  if (!std::isfinite(v) || !(u > 0) || !std::isfinite(u)) return zarnknown(buf, len, v, u);
+  int p0 = zarnplace(u) - (sig < 1 ? 0 : sig - 1);
+  for (int p = p0 < pmin ? pmin : p0;; ++p) {
+    double vq = zarnround(v, p, 0), uq = zarnround(u + fabs(vq - v), p, 1);
+    // A rounding up that carries into one more digit is made again at the next place.
+    if (zarnplace(uq) - p >= (sig < 1 ? 1 : sig) && p < 400) continue;
+    char a[64], b[64];
+    zarnplain(a, sizeof a, vq, p);
+    zarnplain(b, sizeof b, uq, p);
+    snprintf(buf, len, "%s +/- %s", a, b);
+    return buf;
+  }
+}
+
+const char* zarnspan(char* buf, size_t len, double lo, double hi, int sig) {
+  char a[64], b[64];
+  int s = sig < 1 ? 0 : sig - 1;
+  int pl = lo > 0 ? zarnplace(lo) - s : 0, ph = hi > 0 ? zarnplace(hi) - s : 0;
+  zarnplain(a, sizeof a, lo > 0 ? zarnround(lo, pl, -1) : lo, pl);
+  zarnplain(b, sizeof b, hi > 0 ? zarnround(hi, ph, 1) : hi, ph);
+  snprintf(buf, len, "%s..%s", a, b);
   return buf;
 }
 
@@ -93,9 +150,9 @@ void zarnread(void) {
            zarnnum(b, sizeof b, readout.ww, 3), zarnnum(c, sizeof c, readout.ss, 3));
   x = zarntext(x, 628, clrref[0], s, false);
   // An energy that is no level is shown in the axis colour.
-  snprintf(s, sizeof s, "E1 = %s  ", zarnnum(a, sizeof a, eigsol.E1, 6));
+  snprintf(s, sizeof s, "E1 = %s  ", zarnknown(a, sizeof a, eigsol.E1, zarneerr(eigsol.E1)));
   x = zarntext(x, 628, clrref[eigfind.kfound[0] == 2 ? 5 : 1], s, false);
-  snprintf(s, sizeof s, "E2 = %s  ", zarnnum(a, sizeof a, eigsol.E2, 6));
+  snprintf(s, sizeof s, "E2 = %s  ", zarnknown(a, sizeof a, eigsol.E2, zarneerr(eigsol.E2)));
   x = zarntext(x, 628, clrref[eigfind.kfound[1] == 2 ? 5 : 2], s, false);
   int none = (eigfind.kfound[0] == 2) | (eigfind.kfound[1] == 2) << 1;
   if (none)
