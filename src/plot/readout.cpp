@@ -99,9 +99,71 @@ const char* zarnspan(char* buf, size_t len, double lo, double hi, int sig) {
 // The text colour of messages that must show whatever colours the file gave.
 static const COLORREF msgcolor = 0xFFFFFF;
 
-// Writes a message line in the message colour.
+// The band's rows: the first, the last, and the right end text must keep to.
+enum { BANDTOP = 628, BANDLAST = 668, BANDEDGE = 1007 - 8 };
+
+// Width of the first n characters of text in the band's font.
+static int32_t zarnwidth(const char* text, size_t n) {
+  SIZE sz = {0, 0};
+  SelectObject(drawobj.hdc, drawobj.small);
+  GetTextExtentPoint32A(drawobj.hdc, text, (int)n, &sz);
+  return sz.cx;
+}
+
+// The longest start of text, at most n characters, that ends before a blank (or anywhere when
+// words is false) and fits in room pixels with tail after it; 0 when none does.
+static size_t zarnfit(const char* text, size_t n, int32_t room, const char* tail, bool words) {
+  char buf[512];
+  for (size_t k = n; k > 0; --k) {
+    if (words && k < n && text[k] != ' ') continue;
+    size_t m = k;
+    while (m > 0 && text[m - 1] == ' ') --m;
+    if (m == 0) continue;
+    snprintf(buf, sizeof buf, "%.*s%s", (int)m, text, tail);
+    if (zarnwidth(buf, strlen(buf)) <= room) return m;
+  }
+  return 0;
+}
+
+// Draws text in the band from (*x, *y) on and leaves them after it. What would pass the
+// picture's right edge goes on at the start of the next row, broken after a blank (a whole
+// piece, when whole, unless it is wider than a row); on the row ylast what does not fit is cut
+// at a blank and ends in "...".
+static void zarnwrap(int32_t* x, int32_t* y, int32_t ylast, COLORREF c, const char* text,
+                     bool whole) {
+  while (*text) {
+    size_t n = strlen(text), m = n;
+    while (m > 0 && text[m - 1] == ' ') --m;
+    int32_t room = BANDEDGE - *x;
+    if (zarnwidth(text, m) <= room) {
+      *x = zarntext(*x, *y, c, text, false);
+      return;
+    }
+    char part[512];
+    if (*y >= ylast) {
+      size_t k = zarnfit(text, n, room, "...", true);
+      if (k == 0) k = zarnfit(text, n, room, "...", false);
+      snprintf(part, sizeof part, "%.*s...", (int)k, text);
+      *x = zarntext(*x, *y, c, part, false);
+      return;
+    }
+    size_t k = whole && *x > 8 ? 0 : zarnfit(text, n, room, "", true);
+    if (k == 0 && *x == 8) k = zarnfit(text, n, room, "", false);
+    if (k > 0) {
+      snprintf(part, sizeof part, "%.*s", (int)k, text);
+      zarntext(*x, *y, c, part, false);
+      text += k;
+      while (*text == ' ') ++text;
+    }
+    *x = 8;
+    *y += 20;
+  }
+}
+
+// Writes a message in the message colour on the row y, cut to fit the picture's width.
 static void zarnmsg(int32_t y, const char* text) {
-  zarntext(8, y, msgcolor, text, false);
+  int32_t x = 8;
+  zarnwrap(&x, &y, y, msgcolor, text, false);
 }
 
 // The reader's failure and the trace's, joined, into s; empty when there is neither.
@@ -139,7 +201,7 @@ static void zarnstart(void) {
 
 void zarnread(void) {
   char s[420], a[40], b[40], c[40];
-  int32_t x = 8;
+  int32_t x = 8, y = BANDTOP;
   zarnerase(AREAD);
   memset(readout.band, 0, sizeof readout.band);
   if (!readout.ksolved) {
@@ -148,12 +210,12 @@ void zarnread(void) {
   }
   snprintf(s, sizeof s, "U = %s  w = %s  s = %s   ", zarnnum(a, sizeof a, readout.uu, 3),
            zarnnum(b, sizeof b, readout.ww, 3), zarnnum(c, sizeof c, readout.ss, 3));
-  x = zarntext(x, 628, clrref[0], s, false);
+  zarnwrap(&x, &y, BANDLAST, clrref[0], s, true);
   // An energy that is no level is shown in the axis colour.
   snprintf(s, sizeof s, "E1 = %s  ", zarnknown(a, sizeof a, eigsol.E1, zarneerr(eigsol.E1)));
-  x = zarntext(x, 628, clrref[eigfind.kfound[0] == 2 ? 5 : 1], s, false);
+  zarnwrap(&x, &y, BANDLAST, clrref[eigfind.kfound[0] == 2 ? 5 : 1], s, true);
   snprintf(s, sizeof s, "E2 = %s  ", zarnknown(a, sizeof a, eigsol.E2, zarneerr(eigsol.E2)));
-  x = zarntext(x, 628, clrref[eigfind.kfound[1] == 2 ? 5 : 2], s, false);
+  zarnwrap(&x, &y, BANDLAST, clrref[eigfind.kfound[1] == 2 ? 5 : 2], s, true);
   int none = (eigfind.kfound[0] == 2) | (eigfind.kfound[1] == 2) << 1;
   if (none)
     snprintf(s, sizeof s, "no %s level below U   ",
@@ -162,33 +224,43 @@ void zarnread(void) {
                          : "odd");
   else
     zarndetext(s, sizeof s);
-  x = zarntext(x, 628, clrref[5], s, false);
+  zarnwrap(&x, &y, BANDLAST, clrref[5], s, true);
   if (readout.idrawn > 0) {
     double left = zarnleft(readout.idrawn);
     if (left >= 0)
       snprintf(s, sizeof s, "step %d/%d   left %.0f%%", readout.idrawn, plotpar.nstp, 100 * left);
     else
       snprintf(s, sizeof s, "step %d/%d   left -", readout.idrawn, plotpar.nstp);
-    x = zarntext(x, 628, clrref[0], s, false);
+    zarnwrap(&x, &y, BANDLAST, clrref[0], s, true);
   }
-  // Below: where the levels were found and what limits the readout, in the note colour, the
-  // export or run note, and the reader's and the trace's failures in the first of these lines
-  // left free.
-  // The note on a well too wide takes the last line when nothing else does.
+  // Below: where the levels were found and what limits the readout, in the note colour, then
+  // the reader's and the trace's failures, each going on over the rows it needs; the export or
+  // run note, or else the note on a well too wide when nothing else is said, takes the last
+  // row (two when it needs them), and what is said above it is cut to leave them free.
   char e[420], w[200];
   zarnnotes(s, sizeof s);
   zarnwarns(e, sizeof e);
   zarnwide(w, sizeof w);
   bool wlast = w[0] && !readout.note[0] && !(s[0] && e[0]);
   if (w[0] && !wlast) snprintf(s + strlen(s), sizeof s - strlen(s), "%s%s", s[0] ? "; " : "", w);
-  if (s[0])
-    zarntext(8, 648, zarnnotecolor(), s, false);
-  else if (e[0])
-    zarnmsg(648, e);
-  if (readout.note[0])
-    zarntext(8, 668, zarnnotecolor(), readout.note, false);
-  else if (s[0] && e[0])
-    zarnmsg(668, e);
-  else if (wlast)
-    zarntext(8, 668, zarnnotecolor(), w, false);
+  const char* last = readout.note[0] ? readout.note : wlast ? w : "";
+  int32_t ytop = y + 20, nlast = !last[0]                                       ? 0
+                                 : zarnwidth(last, strlen(last)) > BANDEDGE - 8 ? 2
+                                                                                : 1;
+  if (nlast == 2 && BANDLAST - 20 < ytop) nlast = 1;
+  int32_t ylast = BANDLAST - 20 * nlast; // the last row for the notes and the failures
+  y = ytop;
+  if (s[0] && y <= ylast) {
+    x = 8;
+    zarnwrap(&x, &y, ylast, zarnnotecolor(), s, false);
+    y += 20;
+  }
+  if (e[0] && y <= ylast) {
+    x = 8;
+    zarnwrap(&x, &y, ylast, msgcolor, e, false);
+  }
+  if (nlast) {
+    x = 8, y = BANDLAST - 20 * (nlast - 1);
+    zarnwrap(&x, &y, BANDLAST, zarnnotecolor(), last, false);
+  }
 }

@@ -1,6 +1,7 @@
 // What the readout band and the two charts beside the plots draw, through the recording window
 // system: the numbers, the notes and the messages, the tunnelling chart and the splitting chart.
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "../solver/levels.h"
+#include "../solver/matching.h"
 #include "plotfix.h"
 
 namespace {
@@ -208,6 +210,207 @@ TEST_F(Plot, ReadoutNamesTheIntervalsUsed) {
       << readline(648);
 }
 
+// The decimals a number is printed with in text from position k on (0 for a whole number).
+int decimals(const std::string& text, size_t k) {
+  size_t end = text.find_first_not_of("-0123456789.", k);
+  std::string num = text.substr(k, end == std::string::npos ? end : end - k);
+  size_t dot = num.find('.');
+  return dot == std::string::npos ? 0 : (int)(num.size() - dot - 1);
+}
+
+// Section of a readout line after "name = " (or "name < "), or "" when it is not there.
+std::string field(const std::string& line, const std::string& name) {
+  size_t k = line.find(name);
+  return k == std::string::npos ? "" : line.substr(k + name.size());
+}
+
+// Files whose numbers once fell outside their range, or whose levels the widened search missed:
+// line 2 and line 4 of each, the lowest levels as measured when the faults were found, and the
+// forms dE and T must take. Against the levels found on their own: each E to the digits tol
+// supports and within tol, every printed range holding the true value.
+TEST_F(Plot, PrintedRangesHoldTheTrueValues) {
+  const struct {
+    const char* name;
+    double uu, ww, ss, el[2], eu[2], pi, dph, tol;
+    double want1, want2; // the lowest levels as measured, or NaN
+    const char *de, *t;  // how dE and T begin
+  } cases[] = {
+      {"the file's well",
+       10,
+       1,
+       0.2,
+       {1.5, 2},
+       {2, 2.5},
+       3.14159265,
+       5,
+       1e-6,
+       1.818784,
+       2.152762,
+       "dE = 0.333979   ",
+       "T = 216 steps"},
+      {"deep and wide",
+       1e8,
+       2,
+       0,
+       {0, 0},
+       {0, 0},
+       3.14159265,
+       5,
+       1e-6,
+       0.249984,
+       0.999936,
+       "dE = 0.74995",
+       "T = 96 steps"},
+      {"deeper",
+       1e10,
+       1,
+       0,
+       {0, 0},
+       {0, 0},
+       3.14159265,
+       5,
+       1e-6,
+       0.999987,
+       3.99995,
+       "dE = ",
+       "T = "},
+      {"deep with its own tol",
+       2.106e7,
+       4.589,
+       0,
+       {0, 0},
+       {0, 0},
+       3.14159265,
+       5,
+       1.2e-6,
+       0.047483,
+       NAN,
+       "dE = ",
+       "T = "},
+      {"splitting near tol",
+       1000,
+       0.1,
+       0.1778,
+       {165.3103, 165.3103},
+       {202.1197, 202.1197},
+       3.14159265,
+       5,
+       5.1e-6,
+       NAN,
+       NAN,
+       "dE = 0.00004 +/- 0.00002",
+       "T = "},
+      {"period far from symmetric",
+       50,
+       0.5,
+       0.6396,
+       {7.709933, 7.709933},
+       {9.96536, 9.96536},
+       3.14159265,
+       0.25,
+       9.6e-6,
+       NAN,
+       NAN,
+       "dE = ",
+       ".."},
+      {"coarse tol",
+       10,
+       1,
+       0.2,
+       {1.5, 2},
+       {2, 2.5},
+       3.14159265,
+       5,
+       0.01,
+       1.818784,
+       2.152762,
+       "dE = 0.33",
+       "T = 2"},
+      {"tol as coarse as the levels",
+       10,
+       1,
+       0.2,
+       {1.5, 2},
+       {2, 2.5},
+       3.14159265,
+       5,
+       1,
+       1.818784,
+       2.152762,
+       "dE < 3   T = -",
+       "T = -"},
+      {"tol below the doubles' spacing",
+       1e8,
+       2,
+       0,
+       {0, 0},
+       {0, 0},
+       3.14159265,
+       5,
+       1e-30,
+       0.249984,
+       0.999936,
+       "dE = 0.74995",
+       "T = 96 steps"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    wellpar.el[0] = c.el[0], wellpar.eu[0] = c.eu[0], wellpar.el[1] = c.el[1];
+    wellpar.eu[1] = c.eu[1], wellpar.pi = c.pi, wellpar.tol = c.tol;
+    wellpar.dph = c.pi * c.dph / 180;
+    rlog.clear();
+    zarneps(c.uu, c.ww, c.ss);
+    // The numbers go on over the next row where they do not fit the first.
+    std::string line = readline(628) + "   " + readline(648);
+    SCOPED_TRACE(line);
+    long double ref[2], want[2] = {c.want1, c.want2};
+    for (int ie = 0; ie < 2; ++ie) {
+      ref[ie] = lowestlevel(ie, c.uu, c.ww, c.ss, c.pi);
+      ASSERT_TRUE(std::isfinite(ref[ie])) << ie;
+      if (!std::isnan(want[ie])) EXPECT_NEAR((double)ref[ie], want[ie], 1e-6);
+      std::string e = field(line, ie == 0 ? "E1 = " : "E2 = ");
+      ASSERT_NE(e, "");
+      double u = fmax(c.tol, 4 * DBL_EPSILON * (double)ref[ie]);
+      int dec = std::max(0, (int)-floor(log10(u)));
+      EXPECT_EQ(decimals(e, 0), std::min(dec, 17)) << "E" << ie + 1 << " to tol's digits";
+      EXPECT_LE(fabsl(atof(e.c_str()) - ref[ie]), u + 0.5 * pow(10, -dec)) << ie;
+      EXPECT_LE(fabsl((ie == 0 ? eigsol.E1 : eigsol.E2) - ref[ie]), u) << ie;
+    }
+    for (const char* bad : {"inf", "nan", "-0", "T = 0 ", "dE = -"})
+      EXPECT_EQ(line.find(bad), std::string::npos) << bad;
+    EXPECT_NE(line.find(c.de), std::string::npos) << c.de;
+    EXPECT_NE(line.find(c.t), std::string::npos) << c.t;
+    // dE: within its +/-, within 2 tol of the figure printed without one, or below its bound.
+    long double de = ref[1] - ref[0], t = 2 * c.pi / (de * wellpar.dph);
+    double a = 0, b = 0;
+    std::string d = field(line, "dE ");
+    if (sscanf(d.c_str(), "= %lf +/- %lf", &a, &b) == 2)
+      EXPECT_LE(fabsl(de - a), b);
+    else if (sscanf(d.c_str(), "< %lf", &a) == 1)
+      EXPECT_LT(de, a);
+    else if (sscanf(d.c_str(), "= %lf", &a) == 1)
+      EXPECT_LE(fabsl(de - a), 2 * c.tol + 0.5 * pow(10, -decimals(d, 2)));
+    else
+      ADD_FAILURE() << "no dE";
+    // T: within its +/- or its range, or to the step.
+    std::string tt = field(line, "T = ");
+    tt = tt.substr(0, tt.find("steps") + 5);
+    if (sscanf(tt.c_str(), "%lf +/- %lf steps", &a, &b) == 2) {
+      EXPECT_LE(fabsl(t - a), b);
+    } else if (tt.find("..") != std::string::npos) {
+      a = atof(tt.c_str()), b = atof(tt.c_str() + tt.find("..") + 2);
+      EXPECT_LE(a, t);
+      EXPECT_GE(b, t);
+      EXPECT_LT(a, b);
+    } else if (sscanf(tt.c_str(), "%lf steps", &a) == 1) {
+      EXPECT_LE(fabsl(t - a), 0.5 * pow(10, -decimals(tt, 0)));
+      EXPECT_GE(a, 1);
+    } else {
+      EXPECT_EQ(tt.substr(0, 1), "-");
+    }
+  }
+}
+
 // A height too large for six decimals is printed short, so that the line still fits.
 TEST_F(Plot, ReadoutOfHugeNumbers) {
   readout = {};
@@ -360,6 +563,70 @@ TEST_F(Start, ReadoutBandShowsWhatReadingGave) {
     EXPECT_EQ(rcount("Line") + rcount("Rect"), 0) << "the plots stay black";
     trcclose();
   }
+}
+
+// A file with a refused value (a negative width, a zero scale, a line that cannot be read):
+// "Get E and PSI", Reset and Run draw no level, no state and no run, and the band says that the
+// file must be mended, under the reader's failure.
+TEST_F(Start, ARefusedFileDrawsNoResults) {
+  auto lines = Scratch::read_lines(std::string(ZARN_SOURCE_DIR) + "/datfil/zarn.beg");
+  std::string good;
+  for (const auto& l : lines) good += l + "\n";
+  const struct {
+    const char *from, *to;
+  } edits[] = {{"10.0 1.0 0.2", "10.0 -1.0 0.2"},
+               {"150.0 6.0 60.0 45.0", "0 6.0 60.0 45.0"},
+               {"150.0 6.0 60.0 45.0", "150.0 6.0"}};
+  for (const auto& c : edits) {
+    SCOPED_TRACE(c.to);
+    std::string file = good;
+    file.replace(file.find(c.from), strlen(c.from), c.to);
+    std::filesystem::remove_all("datfil");
+    write_params(file);
+    zarnzero();
+    testing::internal::CaptureStderr();
+    zarnbeg();
+    testing::internal::GetCapturedStderr();
+    ASSERT_NE(zarnerr[0], 0);
+    rreset();
+    zarnmn((HWND)this, WM_CREATE, 0, 0);
+    for (WORD id : {IDM_GET, IDM_RESET, IDM_RUN}) {
+      SCOPED_TRACE(id);
+      rlog.clear();
+      zarnmn((HWND)this, WM_COMMAND, id, 0);
+      EXPECT_EQ(rcount("Line") + rcount("Rect") + rcount("Move"), 0) << "nothing is drawn";
+      EXPECT_EQ(readline(628), zarnerr) << "the reader's failure stays";
+      EXPECT_NE(readline(668).find("mend the file"), std::string::npos) << readline(668);
+      EXPECT_EQ(readout.ksolved, 0);
+      EXPECT_EQ(tdstate.istp, 0) << "no run";
+      EXPECT_EQ(eigsol.E1, 0);
+    }
+  }
+}
+
+// The band's lines keep inside the picture: a numbers line too long for one row goes on over
+// the next, and notes longer than a row go on over the rows free below, whole words on each;
+// the note of the last command keeps the last row.
+TEST_F(Plot, BandLinesKeepInsideThePicture) {
+  wellpar.tol = 1e-30; // the most digits the doubles give
+  wellpar.el[0] = wellpar.eu[0] = 0;
+  strcpy(zarnwarn, "datfil/zarn.beg:7: nclr = 3 gives 3 of the 6 colours; black: real part, "
+                   "imaginary part, axes");
+  readout.idrawn = 0;
+  rlog.clear();
+  zarneps(1e8, 2.0, 0.0);
+  strcpy(readout.note, "wrote zarn-001.png");
+  zarnread();
+  std::string all;
+  for (const rcall& c : rlog) {
+    if (c.op != "Text" || c.a[1] < 620) continue;
+    EXPECT_LE(c.a[0] + 8 * (long long)c.text.find_last_not_of(' ') + 8, 1007 - 8) << c.text;
+  }
+  for (int y : {628, 648, 668}) all += readline(y) + " ";
+  EXPECT_NE(readline(648), "") << "the numbers went on";
+  EXPECT_NE(all.find("T = 96 steps"), std::string::npos) << all;
+  EXPECT_EQ(readline(668), "wrote zarn-001.png");
+  zarnwarn[0] = 0;
 }
 
 } // namespace
