@@ -11,11 +11,11 @@
 
 double zarnderr(void) {
   double e = fmax(fabs(eigsol.E1), fabs(eigsol.E2));
-  return fmax(2 * wellpar.tol, 8 * DBL_EPSILON * e);
+  return 2 * wellpar.tol + 8 * DBL_EPSILON * e;
 }
 
 double zarneerr(double e) {
-  return fmax(wellpar.tol, 4 * DBL_EPSILON * fabs(e));
+  return wellpar.tol + 4 * DBL_EPSILON * fabs(e);
 }
 
 // Prints the period t whose true value lies in [lo, hi]: rounded, as "216", where that rounding
@@ -25,7 +25,9 @@ double zarneerr(double e) {
 static void zarntsteps(char* buf, size_t len, double t, double lo, double hi) {
   int p = t >= 1e7 || t < 1 ? (int)floor(log10(t)) - 2 : 0;
   double q = pow(10.0, p), r = round(t / q) * q;
-  if (lo >= r - 0.5 * q && hi <= r + 0.5 * q)
+  if (lo >= r - 0.5 * q && hi <= r + 0.5 * q && p > 0)
+    snprintf(buf, len, "%.3g", r);
+  else if (lo >= r - 0.5 * q && hi <= r + 0.5 * q)
     zarnknown(buf, len, r, q);
   else if ((hi - t) <= 1.1 * (t - lo))
     zarnpm(buf, len, t, hi - t, 2, t < 1 ? INT_MIN : 0);

@@ -5,12 +5,15 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "../solver/levels.h"
 #include "../solver/matching.h"
 #include "plotfix.h"
+
+#include <gtest/gtest-spi.h>
 
 namespace {
 
@@ -224,6 +227,66 @@ std::string field(const std::string& line, const std::string& name) {
   return k == std::string::npos ? "" : line.substr(k + name.size());
 }
 
+// The unit of the last digit of the number printed in text from position k on.
+double lastunit(const std::string& text, size_t k) {
+  size_t e = text.find('e', k), end = text.find_first_not_of("-0123456789.e+", k);
+  int x = e != std::string::npos && e < end ? atoi(text.c_str() + e + 1) : 0;
+  return pow(10.0, x - decimals(text, k));
+}
+
+// Checks a readout's numbers against the lowest levels found on their own (NaN where a parity
+// has none): each E to the digits its uncertainty supports and within it, dE within its +/-,
+// below its bound or within 2 tol of a figure shown without one, T within its +/- or its range
+// or to its last digit, and no infinity, NaN, negative zero, zero period or negative dE.
+void checkranges(const std::string& line, const long double ref[2]) {
+  const double tol = wellpar.tol;
+  for (const char* bad : {"inf", "nan", "= -0", " -0.", "T = 0 ", "dE = -", "dE < -"})
+    EXPECT_EQ(line.find(bad), std::string::npos) << bad;
+  for (int ie = 0; ie < 2; ++ie) {
+    if (std::isnan(ref[ie])) {
+      EXPECT_EQ(eigfind.kfound[ie], 2) << ie;
+      continue;
+    }
+    EXPECT_NE(eigfind.kfound[ie], 2) << ie;
+    std::string e = field(line, ie == 0 ? "E1 = " : "E2 = ");
+    ASSERT_NE(e, "");
+    double u = tol + 4 * DBL_EPSILON * (double)ref[ie];
+    int dec = std::max(0, (int)-floor(log10(u)));
+    EXPECT_EQ(decimals(e, 0), std::min(dec, 17)) << "E" << ie + 1 << " to its digits";
+    EXPECT_LE(fabsl(atof(e.c_str()) - ref[ie]), u + 0.5 * lastunit(e, 0)) << ie;
+    EXPECT_LE(fabsl((ie == 0 ? eigsol.E1 : eigsol.E2) - ref[ie]), u) << ie;
+  }
+  if (std::isnan(ref[0]) || std::isnan(ref[1])) return;
+  // dE: within its +/-, within 2 tol of the figure printed without one, or below its bound.
+  long double de = ref[1] - ref[0], t = 2 * wellpar.pi / (de * wellpar.dph);
+  double a = 0, b = 0;
+  std::string d = field(line, "dE ");
+  if (sscanf(d.c_str(), "= %lf +/- %lf", &a, &b) == 2)
+    EXPECT_LE(fabsl(de - a), b);
+  else if (sscanf(d.c_str(), "< %lf", &a) == 1)
+    EXPECT_LT(de, a);
+  else if (sscanf(d.c_str(), "= %lf", &a) == 1)
+    EXPECT_LE(fabsl(de - a), 2 * tol + 8 * DBL_EPSILON * ref[1] + 0.5 * lastunit(d, 2));
+  else
+    ADD_FAILURE() << "no dE";
+  // T: within its +/- or its range, or to its last digit.
+  std::string tt = field(line, "T = ");
+  tt = tt.substr(0, tt.find("steps") + 5);
+  if (sscanf(tt.c_str(), "%lf +/- %lf steps", &a, &b) == 2) {
+    EXPECT_LE(fabsl(t - a), b);
+  } else if (tt.find("..") != std::string::npos) {
+    a = atof(tt.c_str()), b = atof(tt.c_str() + tt.find("..") + 2);
+    EXPECT_LE(a, t);
+    EXPECT_GE(b, t);
+    EXPECT_LT(a, b);
+  } else if (sscanf(tt.c_str(), "%lf steps", &a) == 1) {
+    EXPECT_LE(fabsl(t - a), 0.5 * lastunit(tt, 0));
+    EXPECT_GT(a, 0);
+  } else {
+    EXPECT_EQ(tt.substr(0, 1), "-");
+  }
+}
+
 // Files whose numbers once fell outside their range, or whose levels the widened search missed:
 // line 2 and line 4 of each, the lowest levels as measured when the faults were found, and the
 // forms dE and T must take. Against the levels found on their own: each E to the digits tol
@@ -368,47 +431,81 @@ TEST_F(Plot, PrintedRangesHoldTheTrueValues) {
       ref[ie] = lowestlevel(ie, c.uu, c.ww, c.ss, c.pi);
       ASSERT_TRUE(std::isfinite(ref[ie])) << ie;
       if (!std::isnan(want[ie])) EXPECT_NEAR((double)ref[ie], want[ie], 1e-6);
-      std::string e = field(line, ie == 0 ? "E1 = " : "E2 = ");
-      ASSERT_NE(e, "");
-      double u = fmax(c.tol, 4 * DBL_EPSILON * (double)ref[ie]);
-      int dec = std::max(0, (int)-floor(log10(u)));
-      EXPECT_EQ(decimals(e, 0), std::min(dec, 17)) << "E" << ie + 1 << " to tol's digits";
-      EXPECT_LE(fabsl(atof(e.c_str()) - ref[ie]), u + 0.5 * pow(10, -dec)) << ie;
-      EXPECT_LE(fabsl((ie == 0 ? eigsol.E1 : eigsol.E2) - ref[ie]), u) << ie;
     }
-    for (const char* bad : {"inf", "nan", "-0", "T = 0 ", "dE = -"})
-      EXPECT_EQ(line.find(bad), std::string::npos) << bad;
     EXPECT_NE(line.find(c.de), std::string::npos) << c.de;
     EXPECT_NE(line.find(c.t), std::string::npos) << c.t;
-    // dE: within its +/-, within 2 tol of the figure printed without one, or below its bound.
-    long double de = ref[1] - ref[0], t = 2 * c.pi / (de * wellpar.dph);
-    double a = 0, b = 0;
-    std::string d = field(line, "dE ");
-    if (sscanf(d.c_str(), "= %lf +/- %lf", &a, &b) == 2)
-      EXPECT_LE(fabsl(de - a), b);
-    else if (sscanf(d.c_str(), "< %lf", &a) == 1)
-      EXPECT_LT(de, a);
-    else if (sscanf(d.c_str(), "= %lf", &a) == 1)
-      EXPECT_LE(fabsl(de - a), 2 * c.tol + 0.5 * pow(10, -decimals(d, 2)));
-    else
-      ADD_FAILURE() << "no dE";
-    // T: within its +/- or its range, or to the step.
-    std::string tt = field(line, "T = ");
-    tt = tt.substr(0, tt.find("steps") + 5);
-    if (sscanf(tt.c_str(), "%lf +/- %lf steps", &a, &b) == 2) {
-      EXPECT_LE(fabsl(t - a), b);
-    } else if (tt.find("..") != std::string::npos) {
-      a = atof(tt.c_str()), b = atof(tt.c_str() + tt.find("..") + 2);
-      EXPECT_LE(a, t);
-      EXPECT_GE(b, t);
-      EXPECT_LT(a, b);
-    } else if (sscanf(tt.c_str(), "%lf steps", &a) == 1) {
-      EXPECT_LE(fabsl(t - a), 0.5 * pow(10, -decimals(tt, 0)));
-      EXPECT_GE(a, 1);
-    } else {
-      EXPECT_EQ(tt.substr(0, 1), "-");
-    }
+    checkranges(line, ref);
   }
+}
+
+// Files a teacher might write, at random, up to U w^2 = 10^12: any depth and width, barriers
+// thin and very wide, tolerances from coarse to below the doubles' spacing, and intervals around
+// the level, over the whole well, above U, reversed, empty or the shipped ones. Every level is
+// the lowest of its parity and every printed number holds the value found on its own. Prints
+// how many files and levels were checked and how many were within their printed ranges.
+// NOTE: ZARN_RANDOM_FILES and ZARN_RANDOM_SEED set the number of files (600) and the seed (20)
+// for a longer check by hand.
+TEST_F(Plot, RandomWellsStayWithinTheirPrintedRanges) {
+  const char *nenv = getenv("ZARN_RANDOM_FILES"), *senv = getenv("ZARN_RANDOM_SEED");
+  const int nmax = nenv ? atoi(nenv) : 600;
+  std::mt19937_64 rng(senv ? strtoull(senv, nullptr, 10) : 20);
+  std::uniform_real_distribution<double> u01(0, 1);
+  const double tols[] = {1e-6, 1e-4, 1e-8, 1e-3, 1e-12, 1e-30, 0.05};
+  int nfiles = 0, nlevels = 0, nwithin = 0;
+  for (int f = 0; f < nmax; ++f) {
+    double ww = pow(10, -1.5 + 2 * u01(rng)), uu = pow(10, 12 * u01(rng)) / (ww * ww);
+    if (u01(rng) < 0.1) uu = pow(10, -1 + 2 * u01(rng));
+    double ss = u01(rng) < 0.15 ? 20 + 300 * u01(rng) : 2 * u01(rng) * u01(rng);
+    wellpar.tol = tols[rng() % 7];
+    long double ref[2];
+    for (int ie = 0; ie < 2; ++ie) {
+      ref[ie] = lowestlevel(ie, uu, ww, ss, wellpar.pi);
+      double r = std::isnan(ref[ie]) ? uu / 2 : (double)ref[ie], a = 1.5, b = 2.0 + ie * 0.5;
+      switch (rng() % 6) {
+      case 0:
+        a = r * 0.9, b = r * 1.1;
+        break;
+      case 1:
+        a = 0, b = uu;
+        break;
+      case 2:
+        a = uu * (1 + u01(rng)), b = a + 10;
+        break;
+      case 3:
+        a = r * 1.1, b = r * 0.9;
+        break;
+      case 4:
+        a = b = 0;
+        break;
+      default:
+        break;
+      }
+      wellpar.el[ie] = a, wellpar.eu[ie] = b;
+    }
+    rlog.clear();
+    zarneps(uu, ww, ss);
+    std::string line = readline(628) + "   " + readline(648);
+    char name[600];
+    snprintf(name, sizeof name, "file %d: U %.17g w %.17g s %.17g tol %g [%g %g] [%g %g]: %s", f,
+             uu, ww, ss, wellpar.tol, wellpar.el[0], wellpar.eu[0], wellpar.el[1], wellpar.eu[1],
+             line.c_str());
+    // The file's failures are caught to be counted, then reported with its name.
+    testing::TestPartResultArray failed;
+    {
+      testing::ScopedFakeTestPartResultReporter catcher(
+          testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failed);
+      checkranges(line, ref);
+    }
+    for (int k = 0; k < failed.size(); ++k)
+      ADD_FAILURE() << name << "\n" << failed.GetTestPartResult(k).message();
+    int n = !std::isnan(ref[0]) + !std::isnan(ref[1]);
+    ++nfiles, nlevels += n;
+    if (failed.size() == 0) nwithin += n;
+  }
+  printf("random wells: %d files, %d levels, %d within their printed ranges\n", nfiles, nlevels,
+         nwithin);
+  EXPECT_EQ(nwithin, nlevels);
+  EXPECT_GT(nlevels, nmax * 3 / 2);
 }
 
 // A height too large for six decimals is printed short, so that the line still fits.
