@@ -115,11 +115,27 @@ void zarnnotes(char* s, size_t len) {
   zarnwhere(s, len, 0);
   zarnwhere(s, len, 1);
   double d = eigsol.E2 - eigsol.E1, u = zarnderr();
-  if (eigfind.kfound[0] != 2 && eigfind.kfound[1] != 2 && !(fabs(d) > u)) {
+  double e = fmax(fabs(eigsol.E1), fabs(eigsol.E2));
+  if (eigfind.kfound[0] != 2 && eigfind.kfound[1] != 2 && !(d > u)) {
     char t[160];
-    snprintf(t, sizeof t, "tol = %g is too coarse for the splitting: lower it on line 4",
-             wellpar.tol);
+    if (2 * wellpar.tol >= 8 * DBL_EPSILON * e)
+      snprintf(t, sizeof t, "tol = %g is too coarse for the splitting: lower it on line 4",
+               wellpar.tol);
+    else
+      snprintf(t, sizeof t,
+               "the splitting is below the doubles' rounding at E = %.4g (%.1e): a lower tol "
+               "cannot resolve it",
+               e, 8 * DBL_EPSILON * e);
     zarnjoin(s, len, t);
+  }
+  // A level within its uncertainty of U is there all the same.
+  for (int ie = 0; ie < 2; ++ie) {
+    double ei = ie == 0 ? eigsol.E1 : eigsol.E2;
+    if (eigfind.kfound[ie] != 2 && ei + zarneerr(ei) >= readout.uu) {
+      char t[120];
+      snprintf(t, sizeof t, "E%d lies within its uncertainty of U: a level just below U", ie + 1);
+      zarnjoin(s, len, t);
+    }
   }
 }
 

@@ -217,7 +217,13 @@ void zarnread(void) {
   snprintf(s, sizeof s, "E2 = %s  ", zarnknown(a, sizeof a, eigsol.E2, zarneerr(eigsol.E2)));
   zarnwrap(&x, &y, BANDLAST, clrref[eigfind.kfound[1] == 2 ? 5 : 2], s, true);
   int none = (eigfind.kfound[0] == 2) | (eigfind.kfound[1] == 2) << 1;
-  if (none)
+  int edge = (eigfind.kedge[0] && none & 1) | (eigfind.kedge[1] && none & 2) << 1;
+  if (none && edge == none)
+    snprintf(s, sizeof s, "%s level may lie just below U   ",
+             none == 3   ? "an even and an odd"
+             : none == 1 ? "an even"
+                         : "an odd");
+  else if (none)
     snprintf(s, sizeof s, "no %s level below U   ",
              none == 3   ? "even or odd"
              : none == 1 ? "even"

@@ -2,6 +2,8 @@
 // transfer-matrix test at the outer well edge, and the solve of both states.
 #include "zarn.h"
 
+#include <cfloat>
+
 eigsol_t eigsol;
 eigfind_t eigfind;
 
@@ -159,10 +161,19 @@ static bool zarnfirst(int ie, double uu, double ww, double ss, double e) {
   return k * ww - phi - std::atan(alp / k) < 0.5 * M_PI;
 }
 
+// True when the phase of state ie at uu lies within its rounding of 0: a level of that parity
+// may lie at uu or a hair below it, whichever the doubles say.
+static bool zarnedge(int ie, double uu, double ww, double ss) {
+  if (!(uu > 0.0) || !std::isfinite(uu)) return false;
+  double k = std::sqrt(uu) * wellpar.pi * 0.5;
+  return std::fabs(zarnphase(ie, uu, ww, ss, uu)) <= 8 * DBL_EPSILON * (k * std::fabs(ww) + M_PI);
+}
+
 double zarnlevel(int ie, double uu, double ww, double ss, double* kk, double* alp) {
   bool lmoved, umoved;
   double el = wellpar.el[ie], eu = wellpar.eu[ie];
   double e = zarnbis(ie, uu, ww, ss, el, eu, kk, alp, &lmoved, &umoved);
+  eigfind.kedge[ie] = zarnedge(ie, uu, ww, ss);
   eigfind.kfound[ie] = 0;
   eigfind.elw[ie] = el;
   eigfind.euw[ie] = eu;

@@ -508,6 +508,58 @@ TEST_F(Plot, RandomWellsStayWithinTheirPrintedRanges) {
   EXPECT_GT(nlevels, nmax * 3 / 2);
 }
 
+// Where the splitting is below what the doubles resolve, lowering tol changes nothing: the note
+// says that the limit is the arithmetic's; where tol is the limit it says to lower it.
+TEST_F(Plot, TheLimitOfTheSplittingIsNamed) {
+  const struct {
+    double ss, tol;
+    const char *says, *not_;
+  } cases[] = {
+      {5.0, 1e-30, "below the doubles' rounding", "lower it on line 4"},
+      {5.0, 1e-6, "tol = 1e-06 is too coarse for the splitting: lower it on line 4", "doubles"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tol);
+    wellpar.tol = c.tol;
+    rlog.clear();
+    zarneps(10.0, 1.0, c.ss);
+    long double de =
+        lowestlevel(1, 10, 1, c.ss, wellpar.pi) - lowestlevel(0, 10, 1, c.ss, wellpar.pi);
+    ASSERT_LT(de, 8 * DBL_EPSILON * eigsol.E2) << "a splitting the doubles cannot show";
+    std::string notes = readline(648) + " " + readline(668);
+    EXPECT_NE(notes.find(c.says), std::string::npos) << notes;
+    EXPECT_EQ(notes.find(c.not_), std::string::npos) << notes;
+    EXPECT_TRUE(readline(628).ends_with("T = -")) << readline(628);
+  }
+}
+
+// A level a hair below U is not denied: at the height where the odd level appears, and just
+// above it, the readout shows it (with a note that it lies within its uncertainty of U) or says
+// that it may lie there.
+TEST_F(Plot, ALevelAtTheTopOfTheWellIsNotDenied) {
+  const double ww = 1.0, ss = 0.2;
+  double lo = 0.1, hi = 2.0; // the height where the odd level appears, found on its own
+  for (int it = 0; it < 200; ++it) {
+    double mid = (lo + hi) / 2;
+    (std::isnan(lowestlevel(1, mid, ww, ss, wellpar.pi)) ? lo : hi) = mid;
+  }
+  for (double uu : {hi, hi * (1 + 1e-9), hi * (1 + 1e-7)}) {
+    SCOPED_TRACE(uu);
+    rlog.clear();
+    zarneps(uu, ww, ss);
+    std::string all = readline(628) + " " + readline(648) + " " + readline(668);
+    EXPECT_EQ(all.find("no odd level below U"), std::string::npos) << all;
+    bool there = eigfind.kfound[1] != 2;
+    if (there)
+      EXPECT_NE(all.find("E2 lies within its uncertainty of U"), std::string::npos) << all;
+    else
+      EXPECT_NE(all.find("an odd level may lie just below U"), std::string::npos) << all;
+  }
+  // Well below that height there is none, and the readout says so.
+  rlog.clear();
+  zarneps(lo * 0.99, ww, ss);
+  EXPECT_NE(readline(628).find("no odd level below U"), std::string::npos) << readline(628);
+}
+
 // A height too large for six decimals is printed short, so that the line still fits.
 TEST_F(Plot, ReadoutOfHugeNumbers) {
   readout = {};
