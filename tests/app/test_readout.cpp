@@ -757,24 +757,36 @@ TEST_F(Start, ARefusedFileDrawsNoResults) {
 // the next, and notes longer than a row go on over the rows free below, whole words on each;
 // the note of the last command keeps the last row.
 TEST_F(Plot, BandLinesKeepInsideThePicture) {
-  wellpar.tol = 1e-30; // the most digits the doubles give
+  // Every text of the band ends inside the picture (8 pixels a character here).
+  auto inside = [] {
+    for (const rcall& c : rlog)
+      if (c.op == "Text" && c.a[1] >= 620)
+        EXPECT_LE(c.a[0] + 8 * (long long)(c.text.find_last_not_of(' ') + 1), 1007 - 8) << c.text;
+  };
+  // The numbers with all the digits the doubles give, during a run: they go on over row 2.
+  wellpar.tol = 1e-30;
   wellpar.el[0] = wellpar.eu[0] = 0;
-  strcpy(zarnwarn, "datfil/zarn.beg:7: nclr = 3 gives 3 of the 6 colours; black: real part, "
-                   "imaginary part, axes");
-  readout.idrawn = 0;
-  rlog.clear();
   zarneps(1e8, 2.0, 0.0);
+  readout.idrawn = 37;
   strcpy(readout.note, "wrote zarn-001.png");
+  rlog.clear();
   zarnread();
-  std::string all;
-  for (const rcall& c : rlog) {
-    if (c.op != "Text" || c.a[1] < 620) continue;
-    EXPECT_LE(c.a[0] + 8 * (long long)c.text.find_last_not_of(' ') + 8, 1007 - 8) << c.text;
-  }
-  for (int y : {628, 648, 668}) all += readline(y) + " ";
-  EXPECT_NE(readline(648), "") << "the numbers went on";
-  EXPECT_NE(all.find("T = 96 steps"), std::string::npos) << all;
-  EXPECT_EQ(readline(668), "wrote zarn-001.png");
+  inside();
+  EXPECT_TRUE(readline(628).ends_with("T = 96 steps")) << readline(628);
+  EXPECT_TRUE(readline(648).starts_with("step 37/")) << readline(648);
+  EXPECT_EQ(readline(668), "wrote zarn-001.png") << "the note keeps the last row";
+  // A failure longer than a row goes on over the next one, broken between words.
+  std::string warn = "datfil/zarn.beg:7: nclr = 3 gives 3 of the 6 colours; black: real part, "
+                     "imaginary part, axes, and a few more words to make this line much longer "
+                     "than the band is wide";
+  strcpy(zarnwarn, warn.c_str());
+  wellpar.tol = 1e-6;
+  wellpar.el[0] = 1.5, wellpar.eu[0] = 2.0;
+  rlog.clear();
+  zarneps(10.0, 1.0, 0.2);
+  inside();
+  EXPECT_EQ(readline(648) + " " + readline(668), warn);
+  EXPECT_NE(readline(668), "");
   zarnwarn[0] = 0;
 }
 
