@@ -572,6 +572,18 @@ TEST_F(Plot, ReadoutOfHugeNumbers) {
   EXPECT_TRUE(line.starts_with("U = 1e+308  w = 1.000  s = -2.5e+09   E1 = 1.500000  E2 = 1e+300"))
       << line;
   EXPECT_LT(line.size(), 140u);
+  // Tolerances so large that the uncertainties pass the doubles' range show no infinity.
+  for (double tol : {1e300, 1e308}) {
+    SCOPED_TRACE(tol);
+    wellpar.tol = tol;
+    eigsol.E2 = 2.5;
+    rlog.clear();
+    zarnread();
+    std::string all = readline(628) + readline(648) + readline(668);
+    EXPECT_EQ(all.find("inf"), std::string::npos) << all;
+    EXPECT_EQ(all.find("nan"), std::string::npos) << all;
+    EXPECT_NE(all.find("T = -"), std::string::npos) << all;
+  }
 }
 
 // The band's lines as kept for other views (the web page) are the texts drawn on its rows, in
