@@ -582,7 +582,8 @@ TEST_F(Plot, ReadoutOfHugeNumbers) {
     std::string all = readline(628) + readline(648) + readline(668);
     EXPECT_EQ(all.find("inf"), std::string::npos) << all;
     EXPECT_EQ(all.find("nan"), std::string::npos) << all;
-    EXPECT_NE(all.find("T = -"), std::string::npos) << all;
+    EXPECT_NE(all.find(tol > 1e307 ? "dE = -   T = -" : "dE < 3e+300   T = -"), std::string::npos)
+        << all;
   }
 }
 
