@@ -38,6 +38,10 @@ static void zarntsteps(char* buf, size_t len, double t, double lo, double hi) {
 void zarndetext(char* s, size_t len) {
   char a[64], b[96];
   double d = eigsol.E2 - eigsol.E1, u = zarnderr(), t = zarnperiod();
+  if (!std::isfinite(u) || !std::isfinite(d)) {
+    snprintf(s, len, "dE = -   T = -   ");
+    return;
+  }
   if (!(d > u)) {
     // NOTE: the odd level lies above the even one, so the splitting is above 0 and at most d + u.
     double p = floor(log10(u)), top = (floor((d + u) / pow(10.0, p)) + 1) * pow(10.0, p);
