@@ -43,6 +43,7 @@ struct eigsol_t {
 // nowhere (no level of that parity lies below uu; the energy is the file's search result).
 struct eigfind_t {
   int32_t kfound[2];
+  int32_t kedge[2]; // 1 when the doubles cannot tell whether a level lies just below uu or at it
   double elw[2], euw[2]; // the interval the energy comes from
   double efile[2];
 };

@@ -157,11 +157,23 @@ double zarnperiod(void);
 // Prints v with prec decimals, or with 4 significant digits once it is too large for that to
 // fit the line; returns buf.
 const char* zarnnum(char* buf, size_t len, double v, int prec);
+// Prints a value known to within u to the place of u's leading digit (the last digit printed is
+// the first uncertain one), rounded to the nearest; returns buf.
+const char* zarnknown(char* buf, size_t len, double v, double u);
+// Prints "v +/- u" with u to sig significant digits but to no place below 10^pmin, rounded up,
+// and v to the same place, so that the printed range holds all of [v - u, v + u]; returns buf.
+const char* zarnpm(char* buf, size_t len, double v, double u, int sig, int pmin);
+// Prints the range "lo..hi" with each end to sig significant digits, lo rounded down and hi up,
+// so that the printed range holds [lo, hi]; returns buf.
+const char* zarnspan(char* buf, size_t len, double lo, double hi, int sig);
 // Uncertainty of E2 - E1 from the search: each level lies within tol of its stored energy (and
 // no closer than the doubles allow).
 double zarnderr(void);
+// Uncertainty of a level e from the search: tol, and no closer than the doubles allow.
+double zarneerr(double e);
 // The readout's "dE = ... T = ..." with the digits the search supports: with their uncertainty
-// once T is not known to the step, and T = - when dE is not above its uncertainty.
+// once T is not known to the step (T as its range "lo..hi" where that is far from symmetric),
+// and "dE < ...   T = -" when dE is not above its uncertainty.
 void zarndetext(char* s, size_t len);
 // The notes on the levels after a solve, joined: where a level was found when not in the file's
 // interval, a tolerance too coarse for the splitting, a shape that is still all zero; empty when

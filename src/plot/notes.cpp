@@ -4,54 +4,63 @@
 #include "zarnwin.h"
 
 #include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
 double zarnderr(void) {
   double e = fmax(fabs(eigsol.E1), fabs(eigsol.E2));
-  return fmax(2 * wellpar.tol, 8 * DBL_EPSILON * e);
+  return 2 * wellpar.tol + 8 * DBL_EPSILON * e;
 }
 
-// Prints v with the decimals that an uncertainty u leaves it (one digit at u's place), or with 4
-// significant digits once it is too large for that to fit the line.
-static void zarnfix(char* buf, size_t len, double v, double u) {
-  double dd = u > 0 ? -floor(log10(u)) : 6;
-  zarnnum(buf, len, v, !(dd > 0) ? 0 : dd > 17 ? 17 : (int)dd);
+double zarneerr(double e) {
+  return wellpar.tol + 4 * DBL_EPSILON * fabs(e);
 }
 
-// Prints a number of steps "v +/- dv" with dv to two significant digits (at least to the step)
-// and v rounded to the same place.
-static void zarnpm(char* buf, size_t len, double v, double dv) {
-  if (!(dv < 1e15 && v < 1e15)) {
-    snprintf(buf, len, "%.2g +/- %.2g", v, dv);
-    return;
-  }
-  int p = (int)floor(log10(dv)) - 1;
-  double q = pow(10.0, p < 0 ? 0 : p);
-  snprintf(buf, len, "%.0f +/- %.0f", round(v / q) * q, round(dv / q) * q);
+// Prints the period t whose true value lies in [lo, hi]: rounded, as "216", where that rounding
+// holds the whole range (to the step, to three digits from 10^7 up and below one step); else as
+// "t +/- dt" with dt to two digits where the range is nearly symmetric about t, and as the range
+// "lo..hi" where it is not.
+static void zarntsteps(char* buf, size_t len, double t, double lo, double hi) {
+  int p = t >= 1e7 || t < 1 ? (int)floor(log10(t)) - 2 : 0;
+  double q = pow(10.0, p), r = round(t / q) * q;
+  if (lo >= r - 0.5 * q && hi <= r + 0.5 * q && p > 0)
+    snprintf(buf, len, "%.3g", r);
+  else if (lo >= r - 0.5 * q && hi <= r + 0.5 * q)
+    zarnknown(buf, len, r, q);
+  else if ((hi - t) <= 1.1 * (t - lo))
+    zarnpm(buf, len, t, hi - t, 2, t < 1 ? INT_MIN : 0);
+  else
+    zarnspan(buf, len, lo, hi, 2);
 }
 
 void zarndetext(char* s, size_t len) {
-  char a[64], b[64];
+  char a[64], b[96];
   double d = eigsol.E2 - eigsol.E1, u = zarnderr(), t = zarnperiod();
-  zarnfix(a, sizeof a, d, u);
-  if (!(fabs(d) > u)) {
-    zarnfix(b, sizeof b, u, u);
-    snprintf(s, len, "dE = %s +/- %s   T = -   ", a, b);
+  if (!std::isfinite(u) || !std::isfinite(d)) {
+    snprintf(s, len, "dE = -   T = -   ");
     return;
   }
-  double dt = t * u / fabs(d);
-  if (t > 0 && dt >= 0.5) {
-    zarnfix(b, sizeof b, u, u);
-    char c[96];
-    zarnpm(c, sizeof c, t, dt);
-    snprintf(s, len, "dE = %s +/- %s   T = %s steps   ", a, b, c);
-  } else if (t > 0) {
-    snprintf(s, len, t < 1e7 ? "dE = %s   T = %.0f steps   " : "dE = %s   T = %.3g steps   ", a, t);
-  } else {
-    snprintf(s, len, "dE = %s   T = -   ", a);
+  if (!(d > u)) {
+    // NOTE: the odd level lies above the even one, so the splitting is above 0 and at most d + u.
+    double p = floor(log10(u)), top = (floor((d + u) / pow(10.0, p)) + 1) * pow(10.0, p);
+    zarnknown(a, sizeof a, top, pow(10.0, p));
+    snprintf(s, len, "dE < %s   T = -   ", a);
+    return;
   }
+  double c = 2 * wellpar.pi / fabs(wellpar.dph);
+  double lo = c / (d + u), hi = c / (d - u);
+  if (!(t > 0) || !std::isfinite(hi)) {
+    snprintf(s, len, "dE = %s   T = -   ", zarnknown(a, sizeof a, d, u));
+    return;
+  }
+  zarntsteps(b, sizeof b, t, lo, hi);
+  if (strstr(b, "+/-") || strstr(b, ".."))
+    zarnpm(a, sizeof a, d, u, 1, INT_MIN);
+  else
+    zarnknown(a, sizeof a, d, u);
+  snprintf(s, len, "dE = %s   T = %s steps   ", a, b);
 }
 
 // Appends text to s after a "; " when s holds something already.
@@ -110,11 +119,27 @@ void zarnnotes(char* s, size_t len) {
   zarnwhere(s, len, 0);
   zarnwhere(s, len, 1);
   double d = eigsol.E2 - eigsol.E1, u = zarnderr();
-  if (eigfind.kfound[0] != 2 && eigfind.kfound[1] != 2 && !(fabs(d) > u)) {
+  double e = fmax(fabs(eigsol.E1), fabs(eigsol.E2));
+  if (eigfind.kfound[0] != 2 && eigfind.kfound[1] != 2 && !(d > u)) {
     char t[160];
-    snprintf(t, sizeof t, "tol = %g is too coarse for the splitting: lower it on line 4",
-             wellpar.tol);
+    if (2 * wellpar.tol >= 8 * DBL_EPSILON * e)
+      snprintf(t, sizeof t, "tol = %g is too coarse for the splitting: lower it on line 4",
+               wellpar.tol);
+    else
+      snprintf(t, sizeof t,
+               "the splitting is below the doubles' rounding at E = %.4g (%.1e): a lower tol "
+               "cannot resolve it",
+               e, 8 * DBL_EPSILON * e);
     zarnjoin(s, len, t);
+  }
+  // A level within its uncertainty of U is there all the same.
+  for (int ie = 0; ie < 2; ++ie) {
+    double ei = ie == 0 ? eigsol.E1 : eigsol.E2;
+    if (eigfind.kfound[ie] != 2 && ei + zarneerr(ei) >= readout.uu) {
+      char t[120];
+      snprintf(t, sizeof t, "E%d lies within its uncertainty of U: a level just below U", ie + 1);
+      zarnjoin(s, len, t);
+    }
   }
 }
 

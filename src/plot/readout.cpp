@@ -9,7 +9,7 @@ readout_t readout;
 
 double zarnperiod(void) {
   double d = eigsol.E2 - eigsol.E1, rate = d * wellpar.dph * speed.f;
-  if (eigfind.kfound[0] == 2 || eigfind.kfound[1] == 2 || !(fabs(d) > zarnderr())) return 0;
+  if (eigfind.kfound[0] == 2 || eigfind.kfound[1] == 2 || !(d > zarnderr())) return 0;
   return rate == 0 || rate != rate ? 0 : 2 * wellpar.pi / fabs(rate);
 }
 
@@ -39,12 +39,131 @@ const char* zarnnum(char* buf, size_t len, double v, int prec) {
   return buf;
 }
 
+// The place of the leading digit of u > 0, as a power of ten.
+static int zarnplace(double u) {
+  return (int)floor(log10(u));
+}
+
+// Rounds v to a multiple of 10^p: to the nearest when dir is 0, down when below 0, up when above;
+// a zero comes out without its sign.
+static double zarnround(double v, int p, int dir) {
+  double q = pow(10.0, p), r = v / q;
+  r = dir < 0 ? floor(r) : dir > 0 ? ceil(r) : round(r);
+  return r * q + 0.0;
+}
+
+// Prints v, a multiple of 10^p, with the decimals that place needs (whole numbers in full up to
+// 10^15), or with at most four significant digits where it is too long for that to fit the line.
+static void zarnplain(char* buf, size_t len, double v, int p) {
+  if (!std::isfinite(v)) {
+    snprintf(buf, len, "-");
+  } else if (fabs(v) < 1e6 || (p >= 0 && fabs(v) < 1e15)) {
+    snprintf(buf, len, "%.*f", p >= 0 ? 0 : -p > 17 ? 17 : -p, v);
+  } else {
+    int sig = zarnplace(fabs(v)) - p + 1;
+    snprintf(buf, len, "%.*g", sig < 1 ? 1 : sig > 4 ? 4 : sig, v);
+  }
+}
+
+const char* zarnknown(char* buf, size_t len, double v, double u) {
+  int p = u > 0 && std::isfinite(u) ? zarnplace(u) : -6;
+  zarnplain(buf, len, std::isfinite(v) ? zarnround(v, p, 0) : v, p);
+  return buf;
+}
+
+const char* zarnpm(char* buf, size_t len, double v, double u, int sig, int pmin) {
+  if (!std::isfinite(v) || !(u > 0) || !std::isfinite(u)) return zarnknown(buf, len, v, u);
+  int p0 = zarnplace(u) - (sig < 1 ? 0 : sig - 1);
+  for (int p = p0 < pmin ? pmin : p0;; ++p) {
+    double vq = zarnround(v, p, 0), uq = zarnround(u + fabs(vq - v), p, 1);
+    // A rounding up that carries into one more digit is made again at the next place.
+    if (zarnplace(uq) - p >= (sig < 1 ? 1 : sig) && p < 400) continue;
+    char a[64], b[64];
+    zarnplain(a, sizeof a, vq, p);
+    zarnplain(b, sizeof b, uq, p);
+    snprintf(buf, len, "%s +/- %s", a, b);
+    return buf;
+  }
+}
+
+const char* zarnspan(char* buf, size_t len, double lo, double hi, int sig) {
+  char a[64], b[64];
+  int s = sig < 1 ? 0 : sig - 1;
+  int pl = lo > 0 ? zarnplace(lo) - s : 0, ph = hi > 0 ? zarnplace(hi) - s : 0;
+  zarnplain(a, sizeof a, lo > 0 ? zarnround(lo, pl, -1) : lo, pl);
+  zarnplain(b, sizeof b, hi > 0 ? zarnround(hi, ph, 1) : hi, ph);
+  snprintf(buf, len, "%s..%s", a, b);
+  return buf;
+}
+
 // The text colour of messages that must show whatever colours the file gave.
 static const COLORREF msgcolor = 0xFFFFFF;
 
-// Writes a message line in the message colour.
+// The band's rows: the first, the last, and the right end text must keep to.
+enum { BANDTOP = 628, BANDLAST = 668, BANDEDGE = 1007 - 8 };
+
+// Width of the first n characters of text in the band's font.
+static int32_t zarnwidth(const char* text, size_t n) {
+  SIZE sz = {0, 0};
+  SelectObject(drawobj.hdc, drawobj.small);
+  GetTextExtentPoint32A(drawobj.hdc, text, (int)n, &sz);
+  return sz.cx;
+}
+
+// The longest start of text, at most n characters, that ends before a blank (or anywhere when
+// words is false) and fits in room pixels with tail after it; 0 when none does.
+static size_t zarnfit(const char* text, size_t n, int32_t room, const char* tail, bool words) {
+  char buf[512];
+  for (size_t k = n; k > 0; --k) {
+    if (words && k < n && text[k] != ' ') continue;
+    size_t m = k;
+    while (m > 0 && text[m - 1] == ' ') --m;
+    if (m == 0) continue;
+    snprintf(buf, sizeof buf, "%.*s%s", (int)m, text, tail);
+    if (zarnwidth(buf, strlen(buf)) <= room) return m;
+  }
+  return 0;
+}
+
+// Draws text in the band from (*x, *y) on and leaves them after it. What would pass the
+// picture's right edge goes on at the start of the next row, broken after a blank (a whole
+// piece, when whole, unless it is wider than a row); on the row ylast what does not fit is cut
+// at a blank and ends in "...".
+static void zarnwrap(int32_t* x, int32_t* y, int32_t ylast, COLORREF c, const char* text,
+                     bool whole) {
+  while (*text) {
+    size_t n = strlen(text), m = n;
+    while (m > 0 && text[m - 1] == ' ') --m;
+    int32_t room = BANDEDGE - *x;
+    if (zarnwidth(text, m) <= room) {
+      *x = zarntext(*x, *y, c, text, false);
+      return;
+    }
+    char part[512];
+    if (*y >= ylast) {
+      size_t k = zarnfit(text, n, room, "...", true);
+      if (k == 0) k = zarnfit(text, n, room, "...", false);
+      snprintf(part, sizeof part, "%.*s...", (int)k, text);
+      *x = zarntext(*x, *y, c, part, false);
+      return;
+    }
+    size_t k = whole && *x > 8 ? 0 : zarnfit(text, n, room, "", true);
+    if (k == 0 && *x == 8) k = zarnfit(text, n, room, "", false);
+    if (k > 0) {
+      snprintf(part, sizeof part, "%.*s", (int)k, text);
+      zarntext(*x, *y, c, part, false);
+      text += k;
+      while (*text == ' ') ++text;
+    }
+    *x = 8;
+    *y += 20;
+  }
+}
+
+// Writes a message in the message colour on the row y, cut to fit the picture's width.
 static void zarnmsg(int32_t y, const char* text) {
-  zarntext(8, y, msgcolor, text, false);
+  int32_t x = 8;
+  zarnwrap(&x, &y, y, msgcolor, text, false);
 }
 
 // The reader's failure and the trace's, joined, into s; empty when there is neither.
@@ -81,7 +200,7 @@ static void zarnstart(void) {
 
 void zarnread(void) {
   char s[420], a[40], b[40], c[40];
-  int32_t x = 8;
+  int32_t x = 8, y = BANDTOP;
   zarnerase(AREAD);
   memset(readout.band, 0, sizeof readout.band);
   if (!readout.ksolved) {
@@ -94,14 +213,20 @@ void zarnread(void) {
   }
   snprintf(s, sizeof s, "U = %s  w = %s  s = %s   ", zarnnum(a, sizeof a, readout.uu, 3),
            zarnnum(b, sizeof b, readout.ww, 3), zarnnum(c, sizeof c, readout.ss, 3));
-  x = zarntext(x, 628, clrref[0], s, false);
+  zarnwrap(&x, &y, BANDLAST, clrref[0], s, true);
   // An energy that is no level is shown in the axis colour.
-  snprintf(s, sizeof s, "E1 = %s  ", zarnnum(a, sizeof a, eigsol.E1, 6));
-  x = zarntext(x, 628, clrref[eigfind.kfound[0] == 2 ? 5 : 1], s, false);
-  snprintf(s, sizeof s, "E2 = %s  ", zarnnum(a, sizeof a, eigsol.E2, 6));
-  x = zarntext(x, 628, clrref[eigfind.kfound[1] == 2 ? 5 : 2], s, false);
+  snprintf(s, sizeof s, "E1 = %s  ", zarnknown(a, sizeof a, eigsol.E1, zarneerr(eigsol.E1)));
+  zarnwrap(&x, &y, BANDLAST, clrref[eigfind.kfound[0] == 2 ? 5 : 1], s, true);
+  snprintf(s, sizeof s, "E2 = %s  ", zarnknown(a, sizeof a, eigsol.E2, zarneerr(eigsol.E2)));
+  zarnwrap(&x, &y, BANDLAST, clrref[eigfind.kfound[1] == 2 ? 5 : 2], s, true);
   int none = (eigfind.kfound[0] == 2) | (eigfind.kfound[1] == 2) << 1;
-  if (none)
+  int edge = (eigfind.kedge[0] && none & 1) | (eigfind.kedge[1] && none & 2) << 1;
+  if (none && edge == none)
+    snprintf(s, sizeof s, "%s level may lie just below U   ",
+             none == 3   ? "an even and an odd"
+             : none == 1 ? "an even"
+                         : "an odd");
+  else if (none)
     snprintf(s, sizeof s, "no %s level below U   ",
              none == 3   ? "even or odd"
              : none == 1 ? "even"
@@ -113,33 +238,43 @@ void zarnread(void) {
   zarnmeastext(m, sizeof m);
   if (m[0] && t) snprintf(t, sizeof s - (size_t)(t - s), "%s", m);
   zarnspeedtext(s + strlen(s), sizeof s - strlen(s));
-  x = zarntext(x, 628, clrref[5], s, false);
+  zarnwrap(&x, &y, BANDLAST, clrref[5], s, true);
   if (readout.idrawn > 0) {
     double left = zarnleft(readout.idrawn);
     if (left >= 0)
       snprintf(s, sizeof s, "step %d/%d   left %.0f%%", readout.idrawn, plotpar.nstp, 100 * left);
     else
       snprintf(s, sizeof s, "step %d/%d   left -", readout.idrawn, plotpar.nstp);
-    x = zarntext(x, 628, clrref[0], s, false);
+    zarnwrap(&x, &y, BANDLAST, clrref[0], s, true);
   }
-  // Below: where the levels were found and what limits the readout, in the note colour, the
-  // export or run note, and the reader's and the trace's failures in the first of these lines
-  // left free.
-  // The note on a well too wide takes the last line when nothing else does.
+  // Below: where the levels were found and what limits the readout, in the note colour, then
+  // the reader's and the trace's failures, each going on over the rows it needs; the export or
+  // run note, or else the note on a well too wide when nothing else is said, takes the last
+  // row (two when it needs them), and what is said above it is cut to leave them free.
   char e[420], w[200];
   zarnnotes(s, sizeof s);
   zarnwarns(e, sizeof e);
   zarnwide(w, sizeof w);
   bool wlast = w[0] && !readout.note[0] && !(s[0] && e[0]);
   if (w[0] && !wlast) snprintf(s + strlen(s), sizeof s - strlen(s), "%s%s", s[0] ? "; " : "", w);
-  if (s[0])
-    zarntext(8, 648, zarnnotecolor(), s, false);
-  else if (e[0])
-    zarnmsg(648, e);
-  if (readout.note[0])
-    zarntext(8, 668, zarnnotecolor(), readout.note, false);
-  else if (s[0] && e[0])
-    zarnmsg(668, e);
-  else if (wlast)
-    zarntext(8, 668, zarnnotecolor(), w, false);
+  const char* last = readout.note[0] ? readout.note : wlast ? w : "";
+  int32_t ytop = y + 20, nlast = !last[0]                                       ? 0
+                                 : zarnwidth(last, strlen(last)) > BANDEDGE - 8 ? 2
+                                                                                : 1;
+  if (nlast == 2 && BANDLAST - 20 < ytop) nlast = 1;
+  int32_t ylast = BANDLAST - 20 * nlast; // the last row for the notes and the failures
+  y = ytop;
+  if (s[0] && y <= ylast) {
+    x = 8;
+    zarnwrap(&x, &y, ylast, zarnnotecolor(), s, false);
+    y += 20;
+  }
+  if (e[0] && y <= ylast) {
+    x = 8;
+    zarnwrap(&x, &y, ylast, msgcolor, e, false);
+  }
+  if (nlast) {
+    x = 8, y = BANDLAST - 20 * (nlast - 1);
+    zarnwrap(&x, &y, BANDLAST, zarnnotecolor(), last, false);
+  }
 }

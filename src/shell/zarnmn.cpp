@@ -11,10 +11,23 @@ drawobj_t drawobj;
 tdstate_t tdstate;
 dragstate_t dragstate;
 
+// The note that nothing is solved while the parameter file holds a refused value.
+static void zarnrefused(void) {
+  snprintf(readout.note, sizeof readout.note,
+           "no level, state or run is drawn from a file with a refused value: mend the file");
+  zarnread();
+}
+
 int zarneps(double uu, double ww, double ss) {
   int32_t psi1sqpix[NXMAX], psi2sqpix[NXMAX];
   trcline("ZARNEPS start kprlv= %d\n", kprlv);
   readout.note[0] = 0; // a note belongs to the picture it was written on
+  // NOTE: a shape read beside a refused value may be no well at all (w below 0, values left 0
+  // after a failure), so nothing is solved or drawn from it.
+  if (zarnerr[0]) {
+    zarnrefused();
+    return 0;
+  }
   zarnbox(uu, ww, ss, &dragstate.box1, &dragstate.box2);
   zarnsolve(uu, ww, ss, psi1sqpix, psi2sqpix);
   zarnplot(uu, ww, ss, psi1sqpix, psi2sqpix, &dragstate.box1, &dragstate.box2);
@@ -192,6 +205,10 @@ int zarndel(int32_t ndel) {
 // step (see zarnpoll); the interrupted step is not drawn, and the next run resumes after it.
 // NOTE: the browser's list of functions that may sleep (web/sleepers.cmake) names it.
 static void zarnrun(void) {
+  if (!readout.ksolved && zarnerr[0]) {
+    zarnrefused();
+    return;
+  }
   if (!readout.ksolved) {
     snprintf(readout.note, sizeof readout.note,
              "nothing to run yet: choose Get E and PSI (Alt+G) first");

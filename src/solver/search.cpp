@@ -2,6 +2,8 @@
 // transfer-matrix test at the outer well edge, and the solve of both states.
 #include "zarn.h"
 
+#include <cfloat>
+
 eigsol_t eigsol;
 eigfind_t eigfind;
 
@@ -104,28 +106,47 @@ static bool zarnheld(int ie, double uu, double ww, double ss, bool lmoved, bool 
   return true;
 }
 
-// Scans (0, uu) for the first sign change of the test value of state ie, in steps of the wave
-// number small enough that no two levels of one parity fall in a step; false when there is none.
-// NOTE: neighbouring levels of one parity lie about pi / ww apart in k ww; a step of pi / 16
-// cannot step over two of them. The last point lies a hair below uu, where the decay constant
-// is not yet 0 (at uu the odd test is 0/0).
-static bool zarnscan(int ie, double uu, double ww, double ss, double* lo, double* hi) {
+// The phase of state ie at e in (0, uu]: 0 at the lowest level of the parity, n pi at the n-th
+// above it, and rising with e. In the well psi = cos(k (x - ss) - phi), the barrier puts phi in
+// [0, pi/2] and the wall needs k ww - phi = atan(alp / k) + n pi at the outer edge.
+// NOTE: at e = uu (alp 0) the odd phi is its limit atan(1 / (k ss)).
+static double zarnphase(int ie, double uu, double ww, double ss, double e) {
+  double k = sqrt0(e) * wellpar.pi * 0.5, alp = sqrt0(uu - e) * wellpar.pi * 0.5;
+  double t = std::tanh(alp * ss);
+  double phi =
+      ie == 0 ? std::atan(alp * t / k) : std::atan(alp == 0.0 ? 1.0 / (k * ss) : alp / (k * t));
+  return k * ww - phi - std::atan(alp / k);
+}
+
+// Brackets the lowest level of state ie below uu between neighbouring points of a grid in the
+// wave number, found by bisection on the phase, which rises with e; false when the phase at uu
+// is not above 0, so that no level of that parity lies below uu.
+// NOTE: the grid's step of pi / 16 in k ww is the one a plain scan would take, so that a level
+// is named in the same interval however deep the well; where the phase grows by pi / 2 or more
+// across a step the bracket is narrowed further, so that it holds one sign change of the test.
+static bool zarnbracket(int ie, double uu, double ww, double ss, double* lo, double* hi) {
   if (!(uu > 0.0) || !std::isfinite(uu)) return false;
+  if (!(zarnphase(ie, uu, ww, ss, uu) > 0.0)) return false;
   double kmax = std::sqrt(uu) * wellpar.pi * 0.5;
-  double steps = std::ceil(kmax * std::fabs(ww) * 16.0 / wellpar.pi);
-  int n = !(steps >= 16.0) ? 16 : steps > 4096.0 ? 4096 : (int)steps;
-  double prev = 0.0;
-  for (int j = 1; j <= n; ++j) {
+  double n = std::ceil(kmax * std::fabs(ww) * 16.0 / wellpar.pi);
+  n = !(n >= 16.0) ? 16.0 : n > 0x1p40 ? 0x1p40 : n;
+  auto grid = [&](double j) {
     double k = kmax * j / n;
-    double e = j == n ? uu * (1.0 - 1e-12) : k * k / (wellpar.pi * wellpar.pi * 0.25);
-    if (!zarnabove(ie, uu, ww, ss, e)) {
-      *lo = prev;
-      *hi = e;
-      return true;
-    }
-    prev = e;
+    return j >= n ? uu : k * k / (wellpar.pi * wellpar.pi * 0.25);
+  };
+  double a = 0.0, b = n;
+  while (b - a > 1.0) {
+    double m = std::floor((a + b) * 0.5);
+    (zarnphase(ie, uu, ww, ss, grid(m)) < 0.0 ? a : b) = m;
   }
-  return false;
+  *lo = grid(a);
+  *hi = grid(b);
+  while (!(zarnphase(ie, uu, ww, ss, *hi) < 0.5 * M_PI)) {
+    double m = (*lo + *hi) * 0.5;
+    if (m == *lo || m == *hi) break;
+    (zarnphase(ie, uu, ww, ss, m) < 0.0 ? *lo : *hi) = m;
+  }
+  return true;
 }
 
 // True when e can be the lowest level of parity ie: above 0, below uu, and in the first branch of
@@ -140,10 +161,19 @@ static bool zarnfirst(int ie, double uu, double ww, double ss, double e) {
   return k * ww - phi - std::atan(alp / k) < 0.5 * M_PI;
 }
 
+// True when the phase of state ie at uu lies within its rounding of 0: a level of that parity
+// may lie at uu or a hair below it, whichever the doubles say.
+static bool zarnedge(int ie, double uu, double ww, double ss) {
+  if (!(uu > 0.0) || !std::isfinite(uu)) return false;
+  double k = std::sqrt(uu) * wellpar.pi * 0.5;
+  return std::fabs(zarnphase(ie, uu, ww, ss, uu)) <= 8 * DBL_EPSILON * (k * std::fabs(ww) + M_PI);
+}
+
 double zarnlevel(int ie, double uu, double ww, double ss, double* kk, double* alp) {
   bool lmoved, umoved;
   double el = wellpar.el[ie], eu = wellpar.eu[ie];
   double e = zarnbis(ie, uu, ww, ss, el, eu, kk, alp, &lmoved, &umoved);
+  eigfind.kedge[ie] = zarnedge(ie, uu, ww, ss);
   eigfind.kfound[ie] = 0;
   eigfind.elw[ie] = el;
   eigfind.euw[ie] = eu;
@@ -151,7 +181,7 @@ double zarnlevel(int ie, double uu, double ww, double ss, double* kk, double* al
   bool held = zarnheld(ie, uu, ww, ss, lmoved, umoved);
   if (held && zarnfirst(ie, uu, ww, ss, e)) return e;
   double lo, hi;
-  if (!zarnscan(ie, uu, ww, ss, &lo, &hi)) {
+  if (!zarnbracket(ie, uu, ww, ss, &lo, &hi)) {
     eigfind.kfound[ie] = 2;
     return e;
   }

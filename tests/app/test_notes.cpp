@@ -16,10 +16,17 @@ int count(const std::vector<rcall>& calls, const std::string& op, const std::str
   return n;
 }
 
+// The place of the leading digit of v > 0, as a power of ten.
+double leading(double v) {
+  return pow(10.0, floor(log10(v)));
+}
+
 // At the widest barrier the width handle allows (s = 320/150 - 1 = 1.133) tol = 1e-6 is 2 % of
-// dE: both are shown with their uncertainty, which holds the levels found on their own, and the
-// uncertainty of T has two digits; at s = 0.667 T is known to a few steps, shown in whole steps.
-// With the file's barrier T is known to the step.
+// dE: both are shown with their uncertainty, at s = 0.667 T is known to a few steps, in whole
+// steps; with the file's barrier T is known to the step. Each level lies within tol of the one
+// found on its own, so dE within 2 tol of the stored difference: the printed dE +/- holds that
+// whole range with one digit, T +/- holds the periods of its ends with two digits (at least to
+// the step), both rounded up by at most one unit, and both hold the values found on their own.
 TEST_F(Plot, DEAndTCarryTheirUncertainty) {
   const double uu = 10.0, ww = 1.0;
   wellpar.ww = ww;
@@ -28,31 +35,43 @@ TEST_F(Plot, DEAndTCarryTheirUncertainty) {
     rlog.clear();
     zarneps(uu, ww, ss);
     std::string line = readline(628);
-    ld de = level(1, 0, uu, ww, ss, wellpar.pi) - level(0, 0, uu, ww, ss, wellpar.pi);
-    ld t = 2 * wellpar.pi / (de * wellpar.dph);
+    ld e1 = level(0, 0, uu, ww, ss, wellpar.pi), e2 = level(1, 0, uu, ww, ss, wellpar.pi);
+    ASSERT_LE(fabsl(eigsol.E1 - e1), wellpar.tol);
+    ASSERT_LE(fabsl(eigsol.E2 - e2), wellpar.tol);
+    ld de = e2 - e1, t = 2 * wellpar.pi / (de * wellpar.dph);
+    // What the README promises from the stored levels: dE within u, T between its ends' periods.
+    double d = eigsol.E2 - eigsol.E1, u = 2 * wellpar.tol, c = 2 * wellpar.pi / wellpar.dph;
+    double tc = c / d, tlo = c / (d + u), thi = c / (d - u);
     size_t k = line.find("dE = ");
     ASSERT_NE(k, std::string::npos) << line;
-    double d, u, tt, dt;
+    double dp, up, tt, dt;
     if (ss > 0.5) {
-      char ts[32], dts[32];
       ASSERT_EQ(
-          sscanf(line.c_str() + k, "dE = %lf +/- %lf   T = %31s +/- %31s steps", &d, &u, ts, dts),
+          sscanf(line.c_str() + k, "dE = %lf +/- %lf   T = %lf +/- %lf steps", &dp, &up, &tt, &dt),
           4)
           << line;
-      tt = atof(ts), dt = atof(dts);
-      EXPECT_EQ(u, 2 * wellpar.tol);
-      EXPECT_LE(fabsl(de - d), u) << "dE holds the splitting";
+      const double q = 1e-6; // the place of u's one digit
+      EXPECT_NEAR(up / q, round(up / q), 1e-6) << "one digit at u's place: " << line;
+      EXPECT_LE(dp - up, d - u + 1e-15) << "the range holds all of d +/- u: " << line;
+      EXPECT_GE(dp + up, d + u - 1e-15) << line;
+      EXPECT_LE(up, u + q + 1e-15) << "rounded up by at most one unit: " << line;
+      EXPECT_LE(fabsl(de - dp), up) << "dE holds the splitting";
+      // T: two digits, at least to the step.
+      double qt = fmax(1.0, leading(dt) / 10);
+      EXPECT_EQ(fmod(dt, qt), 0) << line;
+      EXPECT_EQ(fmod(tt, qt), 0) << "T rounded to the place of its uncertainty: " << line;
+      if (qt > 1) EXPECT_GE(dt / qt, 10) << "two digits: " << line;
+      EXPECT_LE(tt - dt, tlo) << "the range holds the period of d + u: " << line;
+      EXPECT_GE(tt + dt, thi) << "the range holds the period of d - u: " << line;
+      EXPECT_LE(dt, thi - tc + fabs(tt - tc) + qt) << "rounded up by at most one unit: " << line;
       EXPECT_LE(fabsl(t - tt), dt) << "T holds the period";
-      EXPECT_EQ((std::string(ts) + dts).find('.'), std::string::npos) << "whole steps";
-      if (ss > 1) {
-        EXPECT_GT(dt, 1000) << "a period known to 2 %";
-        EXPECT_LE(std::string(dts).find_last_not_of("0"), 1u) << "two digits: " << dts;
-        EXPECT_EQ(fmod(tt, 1000), 0) << "T rounded to the place of its uncertainty";
-      }
+      if (ss > 1) EXPECT_GT(dt, 1000) << "a period known to 2 %";
     } else {
-      ASSERT_EQ(sscanf(line.c_str() + k, "dE = %lf   T = %lf steps", &d, &tt), 2) << line;
-      EXPECT_LE(fabsl(de - d), 2 * wellpar.tol);
+      ASSERT_EQ(sscanf(line.c_str() + k, "dE = %lf   T = %lf steps", &dp, &tt), 2) << line;
+      EXPECT_LE(fabsl(de - dp), 2 * wellpar.tol);
       EXPECT_LE(fabsl(t - tt), 0.5) << "T to the step";
+      EXPECT_GE(tlo, tt - 0.5) << "the whole range rounds to that step";
+      EXPECT_LE(thi, tt + 0.5);
     }
     EXPECT_EQ(readline(648).find("too coarse"), std::string::npos) << "tol is fine for it";
   }
@@ -67,7 +86,8 @@ TEST_F(Plot, ATolAsCoarseAsTheLevelsIsSaid) {
   zarneps(10.0, 1.0, 0.2);
   EXPECT_EQ(eigsol.E1, 1.75);
   EXPECT_EQ(eigsol.E2, 2.25);
-  EXPECT_TRUE(readline(628).ends_with("dE = 0 +/- 2   T = -")) << readline(628);
+  // The levels to the units place, as tol allows; dE at most 0.5 + 2 tol, rounded up.
+  EXPECT_TRUE(readline(628).ends_with("E1 = 2  E2 = 2  dE < 3   T = -")) << readline(628);
   EXPECT_EQ(readline(648), "tol = 1 is too coarse for the splitting: lower it on line 4");
   EXPECT_EQ(readcolor(648, "tol"), (long long)grey);
   EXPECT_EQ(zarnperiod(), 0);

@@ -1,14 +1,19 @@
 // What the readout band and the two charts beside the plots draw, through the recording window
 // system: the numbers, the notes and the messages, the tunnelling chart and the splitting chart.
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "../solver/levels.h"
+#include "../solver/matching.h"
 #include "plotfix.h"
+
+#include <gtest/gtest-spi.h>
 
 namespace {
 
@@ -208,6 +213,353 @@ TEST_F(Plot, ReadoutNamesTheIntervalsUsed) {
       << readline(648);
 }
 
+// The decimals a number is printed with in text from position k on (0 for a whole number).
+int decimals(const std::string& text, size_t k) {
+  size_t end = text.find_first_not_of("-0123456789.", k);
+  std::string num = text.substr(k, end == std::string::npos ? end : end - k);
+  size_t dot = num.find('.');
+  return dot == std::string::npos ? 0 : (int)(num.size() - dot - 1);
+}
+
+// Section of a readout line after "name = " (or "name < "), or "" when it is not there.
+std::string field(const std::string& line, const std::string& name) {
+  size_t k = line.find(name);
+  return k == std::string::npos ? "" : line.substr(k + name.size());
+}
+
+// The unit of the last digit of the number printed in text from position k on.
+double lastunit(const std::string& text, size_t k) {
+  size_t e = text.find('e', k), end = text.find_first_not_of("-0123456789.e+", k);
+  int x = e != std::string::npos && e < end ? atoi(text.c_str() + e + 1) : 0;
+  return pow(10.0, x - decimals(text, k));
+}
+
+// Checks a readout's numbers against the lowest levels found on their own (NaN where a parity
+// has none): each E to the digits its uncertainty supports and within it, dE within its +/-,
+// below its bound or within 2 tol of a figure shown without one, T within its +/- or its range
+// or to its last digit, and no infinity, NaN, negative zero, zero period or negative dE.
+void checkranges(const std::string& line, const long double ref[2]) {
+  const double tol = wellpar.tol;
+  for (const char* bad : {"inf", "nan", "= -0", " -0.", "T = 0 ", "dE = -", "dE < -"})
+    EXPECT_EQ(line.find(bad), std::string::npos) << bad;
+  for (int ie = 0; ie < 2; ++ie) {
+    if (std::isnan(ref[ie])) {
+      EXPECT_EQ(eigfind.kfound[ie], 2) << ie;
+      continue;
+    }
+    EXPECT_NE(eigfind.kfound[ie], 2) << ie;
+    std::string e = field(line, ie == 0 ? "E1 = " : "E2 = ");
+    ASSERT_NE(e, "");
+    double u = tol + 4 * DBL_EPSILON * (double)ref[ie];
+    int dec = std::max(0, (int)-floor(log10(u)));
+    EXPECT_EQ(decimals(e, 0), std::min(dec, 17)) << "E" << ie + 1 << " to its digits";
+    EXPECT_LE(fabsl(atof(e.c_str()) - ref[ie]), u + 0.5 * lastunit(e, 0)) << ie;
+    EXPECT_LE(fabsl((ie == 0 ? eigsol.E1 : eigsol.E2) - ref[ie]), u) << ie;
+  }
+  if (std::isnan(ref[0]) || std::isnan(ref[1])) return;
+  // dE: within its +/-, within 2 tol of the figure printed without one, or below its bound.
+  long double de = ref[1] - ref[0], t = 2 * wellpar.pi / (de * wellpar.dph);
+  double a = 0, b = 0;
+  std::string d = field(line, "dE ");
+  if (sscanf(d.c_str(), "= %lf +/- %lf", &a, &b) == 2)
+    EXPECT_LE(fabsl(de - a), b);
+  else if (sscanf(d.c_str(), "< %lf", &a) == 1)
+    EXPECT_LT(de, a);
+  else if (sscanf(d.c_str(), "= %lf", &a) == 1)
+    EXPECT_LE(fabsl(de - a), 2 * tol + 8 * DBL_EPSILON * ref[1] + 0.5 * lastunit(d, 2));
+  else
+    ADD_FAILURE() << "no dE";
+  // T: within its +/- or its range, or to its last digit.
+  std::string tt = field(line, "T = ");
+  tt = tt.substr(0, tt.find("steps") + 5);
+  if (sscanf(tt.c_str(), "%lf +/- %lf steps", &a, &b) == 2) {
+    EXPECT_LE(fabsl(t - a), b);
+  } else if (tt.find("..") != std::string::npos) {
+    a = atof(tt.c_str()), b = atof(tt.c_str() + tt.find("..") + 2);
+    EXPECT_LE(a, t);
+    EXPECT_GE(b, t);
+    EXPECT_LT(a, b);
+  } else if (sscanf(tt.c_str(), "%lf steps", &a) == 1) {
+    EXPECT_LE(fabsl(t - a), 0.5 * lastunit(tt, 0));
+    EXPECT_GT(a, 0);
+  } else {
+    EXPECT_EQ(tt.substr(0, 1), "-");
+  }
+}
+
+// Files whose numbers once fell outside their range, or whose levels the widened search missed:
+// line 2 and line 4 of each, the lowest levels as measured when the faults were found, and the
+// forms dE and T must take. Against the levels found on their own: each E to the digits tol
+// supports and within tol, every printed range holding the true value.
+TEST_F(Plot, PrintedRangesHoldTheTrueValues) {
+  const struct {
+    const char* name;
+    double uu, ww, ss, el[2], eu[2], pi, dph, tol;
+    double want1, want2; // the lowest levels as measured, or NaN
+    const char *de, *t;  // how dE and T begin
+  } cases[] = {
+      {"the file's well",
+       10,
+       1,
+       0.2,
+       {1.5, 2},
+       {2, 2.5},
+       3.14159265,
+       5,
+       1e-6,
+       1.818784,
+       2.152762,
+       "dE = 0.333979   ",
+       "T = 216 steps"},
+      {"deep and wide",
+       1e8,
+       2,
+       0,
+       {0, 0},
+       {0, 0},
+       3.14159265,
+       5,
+       1e-6,
+       0.249984,
+       0.999936,
+       "dE = 0.74995",
+       "T = 96 steps"},
+      {"deeper",
+       1e10,
+       1,
+       0,
+       {0, 0},
+       {0, 0},
+       3.14159265,
+       5,
+       1e-6,
+       0.999987,
+       3.99995,
+       "dE = ",
+       "T = "},
+      {"deep with its own tol",
+       2.106e7,
+       4.589,
+       0,
+       {0, 0},
+       {0, 0},
+       3.14159265,
+       5,
+       1.2e-6,
+       0.047483,
+       NAN,
+       "dE = ",
+       "T = "},
+      {"splitting near tol",
+       1000,
+       0.1,
+       0.1778,
+       {165.3103, 165.3103},
+       {202.1197, 202.1197},
+       3.14159265,
+       5,
+       5.1e-6,
+       NAN,
+       NAN,
+       "dE = 0.00004 +/- 0.00002",
+       "T = "},
+      {"period far from symmetric",
+       50,
+       0.5,
+       0.6396,
+       {7.709933, 7.709933},
+       {9.96536, 9.96536},
+       3.14159265,
+       0.25,
+       9.6e-6,
+       NAN,
+       NAN,
+       "dE = ",
+       ".."},
+      {"coarse tol",
+       10,
+       1,
+       0.2,
+       {1.5, 2},
+       {2, 2.5},
+       3.14159265,
+       5,
+       0.01,
+       1.818784,
+       2.152762,
+       "dE = 0.33",
+       "T = 2"},
+      {"tol as coarse as the levels",
+       10,
+       1,
+       0.2,
+       {1.5, 2},
+       {2, 2.5},
+       3.14159265,
+       5,
+       1,
+       1.818784,
+       2.152762,
+       "dE < 3   T = -",
+       "T = -"},
+      {"tol below the doubles' spacing",
+       1e8,
+       2,
+       0,
+       {0, 0},
+       {0, 0},
+       3.14159265,
+       5,
+       1e-30,
+       0.249984,
+       0.999936,
+       "dE = 0.74995",
+       "T = 96 steps"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    wellpar.el[0] = c.el[0], wellpar.eu[0] = c.eu[0], wellpar.el[1] = c.el[1];
+    wellpar.eu[1] = c.eu[1], wellpar.pi = c.pi, wellpar.tol = c.tol;
+    wellpar.dph = c.pi * c.dph / 180;
+    rlog.clear();
+    zarneps(c.uu, c.ww, c.ss);
+    // The numbers go on over the next row where they do not fit the first.
+    std::string line = readline(628) + "   " + readline(648);
+    SCOPED_TRACE(line);
+    long double ref[2], want[2] = {c.want1, c.want2};
+    for (int ie = 0; ie < 2; ++ie) {
+      ref[ie] = lowestlevel(ie, c.uu, c.ww, c.ss, c.pi);
+      ASSERT_TRUE(std::isfinite(ref[ie])) << ie;
+      if (!std::isnan(want[ie])) EXPECT_NEAR((double)ref[ie], want[ie], 1e-6);
+    }
+    EXPECT_NE(line.find(c.de), std::string::npos) << c.de;
+    EXPECT_NE(line.find(c.t), std::string::npos) << c.t;
+    checkranges(line, ref);
+  }
+}
+
+// Files a teacher might write, at random, up to U w^2 = 10^12: any depth and width, barriers
+// thin and very wide, tolerances from coarse to below the doubles' spacing, and intervals around
+// the level, over the whole well, above U, reversed, empty or the shipped ones. Every level is
+// the lowest of its parity and every printed number holds the value found on its own. Prints
+// how many files and levels were checked and how many were within their printed ranges.
+// NOTE: ZARN_RANDOM_FILES and ZARN_RANDOM_SEED set the number of files (600) and the seed (20)
+// for a longer check by hand.
+TEST_F(Plot, RandomWellsStayWithinTheirPrintedRanges) {
+  const char *nenv = getenv("ZARN_RANDOM_FILES"), *senv = getenv("ZARN_RANDOM_SEED");
+  const int nmax = nenv ? atoi(nenv) : 600;
+  std::mt19937_64 rng(senv ? strtoull(senv, nullptr, 10) : 20);
+  std::uniform_real_distribution<double> u01(0, 1);
+  const double tols[] = {1e-6, 1e-4, 1e-8, 1e-3, 1e-12, 1e-30, 0.05};
+  int nfiles = 0, nlevels = 0, nwithin = 0;
+  for (int f = 0; f < nmax; ++f) {
+    double ww = pow(10, -1.5 + 2 * u01(rng)), uu = pow(10, 12 * u01(rng)) / (ww * ww);
+    if (u01(rng) < 0.1) uu = pow(10, -1 + 2 * u01(rng));
+    double ss = u01(rng) < 0.15 ? 20 + 300 * u01(rng) : 2 * u01(rng) * u01(rng);
+    wellpar.tol = tols[rng() % 7];
+    long double ref[2];
+    for (int ie = 0; ie < 2; ++ie) {
+      ref[ie] = lowestlevel(ie, uu, ww, ss, wellpar.pi);
+      double r = std::isnan(ref[ie]) ? uu / 2 : (double)ref[ie], a = 1.5, b = 2.0 + ie * 0.5;
+      switch (rng() % 6) {
+      case 0:
+        a = r * 0.9, b = r * 1.1;
+        break;
+      case 1:
+        a = 0, b = uu;
+        break;
+      case 2:
+        a = uu * (1 + u01(rng)), b = a + 10;
+        break;
+      case 3:
+        a = r * 1.1, b = r * 0.9;
+        break;
+      case 4:
+        a = b = 0;
+        break;
+      default:
+        break;
+      }
+      wellpar.el[ie] = a, wellpar.eu[ie] = b;
+    }
+    rlog.clear();
+    zarneps(uu, ww, ss);
+    std::string line = readline(628) + "   " + readline(648);
+    char name[600];
+    snprintf(name, sizeof name, "file %d: U %.17g w %.17g s %.17g tol %g [%g %g] [%g %g]: %s", f,
+             uu, ww, ss, wellpar.tol, wellpar.el[0], wellpar.eu[0], wellpar.el[1], wellpar.eu[1],
+             line.c_str());
+    // The file's failures are caught to be counted, then reported with its name.
+    testing::TestPartResultArray failed;
+    {
+      testing::ScopedFakeTestPartResultReporter catcher(
+          testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failed);
+      checkranges(line, ref);
+    }
+    for (int k = 0; k < failed.size(); ++k)
+      ADD_FAILURE() << name << "\n" << failed.GetTestPartResult(k).message();
+    int n = !std::isnan(ref[0]) + !std::isnan(ref[1]);
+    ++nfiles, nlevels += n;
+    if (failed.size() == 0) nwithin += n;
+  }
+  printf("random wells: %d files, %d levels, %d within their printed ranges\n", nfiles, nlevels,
+         nwithin);
+  EXPECT_EQ(nwithin, nlevels);
+  EXPECT_GT(nlevels, nmax * 3 / 2);
+}
+
+// Where the splitting is below what the doubles resolve, lowering tol changes nothing: the note
+// says that the limit is the arithmetic's; where tol is the limit it says to lower it.
+TEST_F(Plot, TheLimitOfTheSplittingIsNamed) {
+  const struct {
+    double ss, tol;
+    const char *says, *not_;
+  } cases[] = {
+      {5.0, 1e-30, "below the doubles' rounding", "lower it on line 4"},
+      {5.0, 1e-6, "tol = 1e-06 is too coarse for the splitting: lower it on line 4", "doubles"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tol);
+    wellpar.tol = c.tol;
+    rlog.clear();
+    zarneps(10.0, 1.0, c.ss);
+    long double de =
+        lowestlevel(1, 10, 1, c.ss, wellpar.pi) - lowestlevel(0, 10, 1, c.ss, wellpar.pi);
+    ASSERT_LT(de, 8 * DBL_EPSILON * eigsol.E2) << "a splitting the doubles cannot show";
+    std::string notes = readline(648) + " " + readline(668);
+    EXPECT_NE(notes.find(c.says), std::string::npos) << notes;
+    EXPECT_EQ(notes.find(c.not_), std::string::npos) << notes;
+    EXPECT_TRUE(readline(628).ends_with("T = -")) << readline(628);
+  }
+}
+
+// A level a hair below U is not denied: at the height where the odd level appears, and just
+// above it, the readout shows it (with a note that it lies within its uncertainty of U) or says
+// that it may lie there.
+TEST_F(Plot, ALevelAtTheTopOfTheWellIsNotDenied) {
+  const double ww = 1.0, ss = 0.2;
+  double lo = 0.1, hi = 2.0; // the height where the odd level appears, found on its own
+  for (int it = 0; it < 200; ++it) {
+    double mid = (lo + hi) / 2;
+    (std::isnan(lowestlevel(1, mid, ww, ss, wellpar.pi)) ? lo : hi) = mid;
+  }
+  for (double uu : {hi, hi * (1 + 1e-9), hi * (1 + 1e-7)}) {
+    SCOPED_TRACE(uu);
+    rlog.clear();
+    zarneps(uu, ww, ss);
+    std::string all = readline(628) + " " + readline(648) + " " + readline(668);
+    EXPECT_EQ(all.find("no odd level below U"), std::string::npos) << all;
+    bool there = eigfind.kfound[1] != 2;
+    if (there)
+      EXPECT_NE(all.find("E2 lies within its uncertainty of U"), std::string::npos) << all;
+    else
+      EXPECT_NE(all.find("an odd level may lie just below U"), std::string::npos) << all;
+  }
+  // Well below that height there is none, and the readout says so.
+  rlog.clear();
+  zarneps(lo * 0.99, ww, ss);
+  EXPECT_NE(readline(628).find("no odd level below U"), std::string::npos) << readline(628);
+}
+
 // A height too large for six decimals is printed short, so that the line still fits.
 TEST_F(Plot, ReadoutOfHugeNumbers) {
   readout = {};
@@ -220,6 +572,19 @@ TEST_F(Plot, ReadoutOfHugeNumbers) {
   EXPECT_TRUE(line.starts_with("U = 1e+308  w = 1.000  s = -2.5e+09   E1 = 1.500000  E2 = 1e+300"))
       << line;
   EXPECT_LT(line.size(), 140u);
+  // Tolerances so large that the uncertainties pass the doubles' range show no infinity.
+  for (double tol : {1e300, 1e308}) {
+    SCOPED_TRACE(tol);
+    wellpar.tol = tol;
+    eigsol.E2 = 2.5;
+    rlog.clear();
+    zarnread();
+    std::string all = readline(628) + readline(648) + readline(668);
+    EXPECT_EQ(all.find("inf"), std::string::npos) << all;
+    EXPECT_EQ(all.find("nan"), std::string::npos) << all;
+    EXPECT_NE(all.find(tol > 1e307 ? "dE = -   T = -" : "dE < 3e+300   T = -"), std::string::npos)
+        << all;
+  }
 }
 
 // The band's lines as kept for other views (the web page) are the texts drawn on its rows, in
@@ -360,6 +725,82 @@ TEST_F(Start, ReadoutBandShowsWhatReadingGave) {
     EXPECT_EQ(rcount("Line") + rcount("Rect"), 0) << "the plots stay black";
     trcclose();
   }
+}
+
+// A file with a refused value (a negative width, a zero scale, a line that cannot be read):
+// "Get E and PSI", Reset and Run draw no level, no state and no run, and the band says that the
+// file must be mended, under the reader's failure.
+TEST_F(Start, ARefusedFileDrawsNoResults) {
+  auto lines = Scratch::read_lines(std::string(ZARN_SOURCE_DIR) + "/datfil/zarn.beg");
+  std::string good;
+  for (const auto& l : lines) good += l + "\n";
+  const struct {
+    const char *from, *to;
+  } edits[] = {{"10.0 1.0 0.2", "10.0 -1.0 0.2"},
+               {"150.0 6.0 60.0 45.0", "0 6.0 60.0 45.0"},
+               {"150.0 6.0 60.0 45.0", "150.0 6.0"}};
+  for (const auto& c : edits) {
+    SCOPED_TRACE(c.to);
+    std::string file = good;
+    file.replace(file.find(c.from), strlen(c.from), c.to);
+    std::filesystem::remove_all("datfil");
+    write_params(file);
+    zarnzero();
+    testing::internal::CaptureStderr();
+    zarnbeg();
+    testing::internal::GetCapturedStderr();
+    ASSERT_NE(zarnerr[0], 0);
+    rreset();
+    zarnmn((HWND)this, WM_CREATE, 0, 0);
+    for (WORD id : {IDM_GET, IDM_RESET, IDM_RUN}) {
+      SCOPED_TRACE(id);
+      rlog.clear();
+      zarnmn((HWND)this, WM_COMMAND, id, 0);
+      EXPECT_EQ(rcount("Line") + rcount("Rect") + rcount("Move"), 0) << "nothing is drawn";
+      EXPECT_EQ(readline(628), zarnerr) << "the reader's failure stays";
+      EXPECT_NE(readline(668).find("mend the file"), std::string::npos) << readline(668);
+      EXPECT_EQ(readout.ksolved, 0);
+      EXPECT_EQ(tdstate.istp, 0) << "no run";
+      EXPECT_EQ(eigsol.E1, 0);
+    }
+  }
+}
+
+// The band's lines keep inside the picture: a numbers line too long for one row goes on over
+// the next, and notes longer than a row go on over the rows free below, whole words on each;
+// the note of the last command keeps the last row.
+TEST_F(Plot, BandLinesKeepInsideThePicture) {
+  // Every text of the band ends inside the picture (8 pixels a character here).
+  auto inside = [] {
+    for (const rcall& c : rlog)
+      if (c.op == "Text" && c.a[1] >= 620)
+        EXPECT_LE(c.a[0] + 8 * (long long)(c.text.find_last_not_of(' ') + 1), 1007 - 8) << c.text;
+  };
+  // The numbers with all the digits the doubles give, during a run: they go on over row 2.
+  wellpar.tol = 1e-30;
+  wellpar.el[0] = wellpar.eu[0] = 0;
+  zarneps(1e8, 2.0, 0.0);
+  readout.idrawn = 37;
+  strcpy(readout.note, "wrote zarn-001.png");
+  rlog.clear();
+  zarnread();
+  inside();
+  EXPECT_TRUE(readline(628).ends_with("T = 96 steps")) << readline(628);
+  EXPECT_TRUE(readline(648).starts_with("step 37/")) << readline(648);
+  EXPECT_EQ(readline(668), "wrote zarn-001.png") << "the note keeps the last row";
+  // A failure longer than a row goes on over the next one, broken between words.
+  std::string warn = "datfil/zarn.beg:7: nclr = 3 gives 3 of the 6 colours; black: real part, "
+                     "imaginary part, axes, and a few more words to make this line much longer "
+                     "than the band is wide";
+  strcpy(zarnwarn, warn.c_str());
+  wellpar.tol = 1e-6;
+  wellpar.el[0] = 1.5, wellpar.eu[0] = 2.0;
+  rlog.clear();
+  zarneps(10.0, 1.0, 0.2);
+  inside();
+  EXPECT_EQ(readline(648) + " " + readline(668), warn);
+  EXPECT_NE(readline(668), "");
+  zarnwarn[0] = 0;
 }
 
 } // namespace

@@ -2,8 +2,10 @@
 // above U, an interval holding several levels of one parity, a barrier so wide that the test value
 // overflows): each state found is the lowest level of its parity below U, as found on its own.
 #include "levels.h"
+#include "matching.h"
 #include "solver_fixture.h"
 
+#include <cfloat>
 #include <cmath>
 #include <random>
 
@@ -174,6 +176,50 @@ TEST_F(SolverTest, RandomFilesGiveTheLowestLevels) {
   }
   EXPECT_GT(nlevels, 400);
   EXPECT_GT(nnone, 50);
+}
+
+} // namespace
+
+namespace {
+
+// Deep and wide wells whose files give no interval (line 2 ends in zeros), up to U w^2 = 10^12,
+// thin and wide barriers: each level is the lowest of its parity, found from 0 up to U within
+// tol of the one the matching condition gives in long double, in an interval that holds it.
+TEST_F(SolverTest, DeepWellsGiveTheirLowestLevels) {
+  const struct {
+    double uu, ww, ss, tol, want[2];
+  } cases[] = {
+      {1e8, 2, 0, 1e-6, {0.249984, 0.999936}},
+      {1e10, 1, 0, 1e-6, {0.999987, NAN}},
+      {2.106e7, 4.589, 0, 1.2e-6, {0.047483, NAN}},
+      {1e12, 1, 0, 1e-6, {NAN, NAN}},
+      {1e11, 3, 0.5, 1e-9, {NAN, NAN}},
+      {4e6, 500, 0.01, 1e-8, {NAN, NAN}},
+      {1e12, 0.5, 300, 1e-6, {NAN, NAN}},
+      {1.5e8, 1, 0.05, 1e-6, {NAN, NAN}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(fmt("U %g w %g s %g", c.uu, c.ww, c.ss));
+    wellpar = {};
+    eigsol = {};
+    wellpar.tol = c.tol, wellpar.pi = 3.14159265;
+    plotpar.xsc = 150.0, plotpar.ysce = 60.0, plotpar.dxp = 2, plotpar.nxp = 180;
+    int32_t sq1[NXMAX], sq2[NXMAX];
+    zarnsolve(c.uu, c.ww, c.ss, sq1, sq2);
+    const double e[2] = {eigsol.E1, eigsol.E2};
+    for (int ie = 0; ie < 2; ++ie) {
+      SCOPED_TRACE(ie);
+      long double root = lowestlevel(ie, c.uu, c.ww, c.ss, wellpar.pi);
+      ASSERT_TRUE(std::isfinite(root));
+      if (!std::isnan(c.want[ie])) {
+        EXPECT_NEAR((double)root, c.want[ie], 1e-6);
+      }
+      EXPECT_EQ(eigfind.kfound[ie], 1);
+      EXPECT_LE(fabsl(e[ie] - root), c.tol + 4 * DBL_EPSILON * e[ie]) << (double)root;
+      EXPECT_LE(eigfind.elw[ie], root);
+      EXPECT_GE(eigfind.euw[ie], root);
+    }
+  }
 }
 
 } // namespace
