@@ -1,8 +1,9 @@
-// entry.cpp: the program's start: connect the back end to its display, then call WinMain as a
-// Windows start-up would, and end with its result.
+// entry.cpp: the program's start: connect the back end to its display, decide how messages name
+// the working folder, then call WinMain as a Windows start-up would, and end with its result.
 #include <string>
 
 #include "backend.h"
+#include "zarn.h"
 
 // The module handle: it stands for the program and holds nothing.
 struct zinst {
@@ -14,6 +15,10 @@ static zinst module;
 // Runs WinMain with the arguments after the program's name joined by blanks; 1 with no display.
 int main(int argc, char** argv) {
   if (!be_init()) return 1;
+#ifndef __EMSCRIPTEN__
+  // NOTE: the page's files lie in no folder its user knows, so its messages name none.
+  zarnfolders();
+#endif
   std::string tail;
   for (int i = 1; i < argc; ++i) {
     if (i > 1) tail += ' ';

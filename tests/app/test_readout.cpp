@@ -328,10 +328,13 @@ TEST_F(Start, ReadoutBandShowsWhatReadingGave) {
     const char *line1, *line2;
   } cases[] = {
       {"good file", &good, false,
-       "datfil/zarn.beg is read: choose Get E and PSI (Alt+G) to solve its well", ""},
+       "datfil/zarn.beg is read: choose Get E and PSI (Alt+G) to solve its well",
+       "then drag the white boxes to change the barrier, or press Left/Right (its width) and "
+       "Up/Down (its height), Shift: 10 steps"},
       {"missing file", nullptr, false, "cannot open datfil/zarn.beg: No such file or directory",
        "the values after the failure are 0; mend the file and start the program again"},
-      {"bad line 3", &badline3, false, "datfil/zarn.beg:3: expected 4 numbers, found 2",
+      {"bad line 3", &badline3, false,
+       "datfil/zarn.beg:3: expected 4 numbers, found 2, then \"xsc\"",
        "the values after the failure are 0; mend the file and start the program again"},
       {"uncreatable trace", &traced, true,
        "datfil/zarn.beg is read: choose Get E and PSI (Alt+G) to solve its well",

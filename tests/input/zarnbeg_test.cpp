@@ -305,7 +305,7 @@ const Row rows[] = {
      nullptr, "zarn: datfil/zarn.beg:1: line cannot be read (the file is empty)\n"},
     {"line1_not_a_number", [](L v) { return with_line(v, 0, "x7\n"); }, PLAIN, -1,
      [] { return valid_upto(0); }, nullptr,
-     "zarn: datfil/zarn.beg:1: expected 1 number, found 0\n"},
+     "zarn: datfil/zarn.beg:1: expected 1 number, found 0, then \"x7\"\n"},
     {"last_line_without_line_feed", [](L v) { return with_line(v, 13, "9"); }, PLAIN, -1,
      [] { return valid_upto(13); },
      [](L t) { return cut(t, 15, {"ZARNBEG:7 trouble from wtrdfil"}); },
@@ -318,7 +318,7 @@ const Row rows[] = {
        return r;
      },
      [](L t) { return cut(t, 2, {"ZARNBEG:1 trouble nread= 6"}); },
-     "zarn: datfil/zarn.beg:2: expected 7 numbers, found 6\n"},
+     "zarn: datfil/zarn.beg:2: expected 7 numbers, found 6, then \"six\"\n"},
     {"blank_line3", [](L v) { return with_line(v, 2, " \t  \n"); }, PLAIN, -1,
      [] { return valid_upto(2); }, [](L t) { return cut(t, 3, {"ZARNBEG:1 trouble nread= -1"}); },
      "zarn: datfil/zarn.beg:3: expected 4 numbers, found a blank line\n"},
@@ -329,7 +329,7 @@ const Row rows[] = {
        return r;
      },
      [](L t) { return cut(t, 5, {"ZARNBEG:4 trouble nread= 1"}); },
-     "zarn: datfil/zarn.beg:5: expected 5 numbers, found 1\n"},
+     "zarn: datfil/zarn.beg:5: \"400.0\" is not a whole number (ix0p, number 1 of 5)\n"},
     {"nclr_0",
      [](L v) {
        v[6] = "0   nclr\n";
@@ -618,8 +618,9 @@ TEST_F(Reader, EachLineMissingOrNotANumber) {
                  "zarn: datfil/zarn.beg:%d: line cannot be read (the file ends after line %d)\n", k,
                  k - 1);
       else
-        snprintf(want, sizeof want, "zarn: datfil/zarn.beg:%d: expected %d number%s, found 0\n", k,
-                 m.n, m.n == 1 ? "" : "s");
+        snprintf(want, sizeof want,
+                 "zarn: datfil/zarn.beg:%d: expected %d number%s, found 0, then \"x\"\n", k, m.n,
+                 m.n == 1 ? "" : "s");
       EXPECT_EQ(err, want);
       EXPECT_EQ(read_lines("zarn.out"), cut(t, before, {missing ? m.unread : m.badcount}));
       EXPECT_EQ(show(current()), show(valid_upto(k - 1)));
