@@ -243,46 +243,66 @@ static void shown(const char* s, int n, char* out, size_t len) {
   snprintf(out + k, len - k, "%s", n > 16 ? "..." : "");
 }
 
-// Reports a line that gave nread values instead of the n named, in the trace and on stderr: the
-// first word that is not a number (an integer for whole) with the value it stands for, or the
-// count of numbers when the line ends before. Returns -1.
-static int badcount(int n, const char* const* names, bool whole, const char* tag) {
-  if (tag) trcfail("%s trouble nread= %d\n", tag, nread);
+// The note on a piece after the first of a long line, for its messages; empty for a first piece.
+static const char* piecenote(char* buf, size_t len) {
+  buf[0] = 0;
+  if (icol > 0)
+    snprintf(buf, len, " (in the part after character %d: a line is read in pieces of 80)", icol);
+  return buf;
+}
+
+// Tells the first of the n words of the current piece that is not a number (an integer for
+// whole) with the value it stands for, or the count of numbers when the piece ends before; false
+// when its first n words are numbers.
+static bool badword(int n, const char* const* names, bool whole) {
   int at[8], len[8];
   int nw = words(at, len, 8), k = 0;
   while (k < n && k < nw && isnum(line + at[k], len[k], whole)) k++;
-  char piece[96] = "";
-  if (icol > 0)
-    snprintf(piece, sizeof piece,
-             " (in the part after character %d: a line is read in pieces of 80)", icol);
-  if (k < n && k < nw) {
-    const char* at0 = line + at[k];
-    char word[80], why[120];
-    shown(at0, len[k], word, sizeof word);
-    whynot(at0, len[k], whole, why, sizeof why);
-    // A word that begins as a number does is a number mistyped; any other ends the line's numbers.
-    int d = (at0[0] == '+' || at0[0] == '-') && len[k] > 1;
-    d += at0[d] == '.' && len[k] > d + 1;
-    if (isdigit((unsigned char)at0[d]))
-      errline("\"%s\" is not a %s (%s, number %d of %d)%s%s", word,
-              whole && isnum(at0, len[k], false) ? "whole number" : "number", names[k], k + 1, n,
-              why, piece);
+  if (k == n) return false;
+  char piece[96];
+  piecenote(piece, sizeof piece);
+  if (k == nw) {
+    if (nw == 0)
+      errline("expected %d number%s, found a blank line%s", n, n == 1 ? "" : "s", piece);
     else
-      errline("expected %d number%s, found %d, then \"%s\"%s%s", n, n == 1 ? "" : "s", k, word, why,
-              piece);
-  } else if (nw == 0) {
-    errline("expected %d number%s, found a blank line%s", n, n == 1 ? "" : "s", piece);
-  } else {
-    // NOTE: n numbers that the read did not take all (it cannot happen) are told by its count.
-    errline("expected %d number%s, found %d%s", n, n == 1 ? "" : "s", k < n ? k : nread, piece);
+      errline("expected %d number%s, found %d%s", n, n == 1 ? "" : "s", k, piece);
+    return true;
   }
+  const char* w = line + at[k];
+  char word[80], why[120];
+  shown(w, len[k], word, sizeof word);
+  whynot(w, len[k], whole, why, sizeof why);
+  // A word that begins as a number does is a number mistyped; any other ends the line's numbers.
+  int d = (w[0] == '+' || w[0] == '-') && len[k] > 1;
+  d += w[d] == '.' && len[k] > d + 1;
+  if (isdigit((unsigned char)w[d]))
+    errline("\"%s\" is not a %s (%s, number %d of %d)%s%s", word,
+            whole && isnum(w, len[k], false) ? "whole number" : "number", names[k], k + 1, n, why,
+            piece);
+  else
+    errline("expected %d number%s, found %d, then \"%s\"%s%s", n, n == 1 ? "" : "s", k, word, why,
+            piece);
+  return true;
+}
+
+// Reports a line that gave nread values instead of the n named, in the trace and on stderr, by
+// its first word that is not a number. Returns -1.
+static int badcount(int n, const char* const* names, bool whole, const char* tag) {
+  if (tag) trcfail("%s trouble nread= %d\n", tag, nread);
+  char piece[96];
+  // NOTE: n numbers that the read did not take all (it cannot happen) are told by its count.
+  if (!badword(n, names, whole))
+    errline("expected %d number%s, found %d%s", n, n == 1 ? "" : "s", nread,
+            piecenote(piece, sizeof piece));
   return -1;
 }
 
-// Keeps the note for the next failure when the current piece holds more than the n numbers its
-// line gives (as when a line is missing above, and this one is read in its place); only the first
-// such line is kept. Words after the numbers are a comment.
-static void chkmore(int n) {
+// After a read that took the n numbers of a line: refuses one that the read took from the start
+// of a word that goes on ("1,0e-6" read as 1), and keeps the note for the next failure when the
+// piece holds more than n numbers (as when a line is missing above, and this one is read in its
+// place); only the first such line is kept. Words after the numbers are a comment.
+static void chkwords(int n, const char* const* names, bool whole) {
+  if (badword(n, names, whole)) nrefused++;
   int at[41], len[41];
   int nw = words(at, len, 41), k = 0;
   while (k < nw && isnum(line + at[k], len[k], false)) k++;
@@ -367,7 +387,7 @@ static void chkreal(const char* name, double v, int kpos) {
 // Refuses a tol above 1e300: the readout's uncertainty of dE, 2 tol rounded up, must stay a number.
 static void chktol(double v) {
   char t[32];
-  snprintf(t, sizeof t, "%g", v);
+  snprintf(t, sizeof t, "%.10g", v); // enough digits to show a value just above the bound
   if (std::isfinite(v) && v > 1e300) refuse("tol", t, "must be at most 1e+300");
 }
 
@@ -411,7 +431,7 @@ static int zarnread1(void) {
   static const char* const level[1] = {"kprlv"};
   nread = scand(line, "%d", &kprlv);
   if (nread != 1) return badcount(1, level, true, nullptr);
-  chkmore(1);
+  chkwords(1, level, true);
   chkbig(0, "kprlv");
   // NOTE: without the trace (trcopen has said why) the file is still read, every line dropped.
   if (kprlv > 5 && trcopen() == 0) {
@@ -425,7 +445,7 @@ static int zarnread1(void) {
                  &w.el[1], &w.eu[1]);
   static const char* const line2[7] = {"uu0", "ww0", "ss0", "el[0]", "eu[0]", "el[1]", "eu[1]"};
   if (nread != 7) return badcount(7, line2, false, "ZARNBEG:1");
-  chkmore(7);
+  chkwords(7, line2, false);
   trcline("ZARNBEG:1 uu0..eu[1]= %f %f %f %f %f %f %f \n", w.uu0, w.ww0, w.ss0, w.el[0], w.eu[0],
           w.el[1], w.eu[1]);
   chkreal("uu0", w.uu0, 0);
@@ -441,7 +461,7 @@ static int zarnread1(void) {
   nread = sscanf(line, "%lf %lf %lf %lf ", &p.xsc, &p.yscp, &p.ysce, &p.yscp2);
   static const char* const line3[4] = {"xsc", "yscp", "ysce", "yscp2"};
   if (nread != 4) return badcount(4, line3, false, "ZARNBEG:1");
-  chkmore(4);
+  chkwords(4, line3, false);
   trcline("ZARNBEG xsc,yscp,ysce,yscp2= %f %f %f %f \n", p.xsc, p.yscp, p.ysce, p.yscp2);
   chkreal("xsc", p.xsc, 1);
   chkreal("yscp", p.yscp, 1);
@@ -452,7 +472,7 @@ static int zarnread1(void) {
   nread = sscanf(line, "%lf %lf %lf ", &w.pi, &w.dph, &w.tol);
   static const char* const line4[3] = {"pi", "dph", "tol"};
   if (nread != 3) return badcount(3, line4, false, "ZARNBEG:2");
-  chkmore(3);
+  chkwords(3, line4, false);
   trcline("ZARNBEG pi,dph,tol= %f %f %f \n", w.pi, w.dph, w.tol);
   chkreal("pi", w.pi, 1);
   chkreal("dph", w.dph, 0);
@@ -464,7 +484,7 @@ static int zarnread1(void) {
   static const char* const line5[5] = {"ix0p", "iy0e", "iy0psi", "iy0pri", "iy0psq"};
   nread = scand(line, "%d %d %d %d %d ", &p.ix0p, &p.iy0e, &p.iy0psi, &p.iy0pri, &p.iy0psq);
   if (nread != 5) return badcount(5, line5, true, "ZARNBEG:4");
-  chkmore(5);
+  chkwords(5, line5, true);
   trcline("ZARNBEG ix0p,iy0e,iy0psi,iy0pri,iy0psq=%d %d %d %d %d\n", p.ix0p, p.iy0e, p.iy0psi,
           p.iy0pri, p.iy0psq);
   chkbigs(line5, 5);
@@ -473,7 +493,7 @@ static int zarnread1(void) {
   nread = scand(line, "%d %d %d %d %d", &p.nstp, &p.boxsiz, &p.dxp, &p.nxp, &p.ndel);
   static const char* const line6[5] = {"nstp", "boxsiz", "dxp", "nxp", "ndel"};
   if (nread != 5) return badcount(5, line6, true, "ZARNBEG:5");
-  chkmore(5);
+  chkwords(5, line6, true);
   trcline("ZARNBEG nstp,boxsiz,dxp,nxp,ndel= %d %d %d %d %d\n", p.nstp, p.boxsiz, p.dxp, p.nxp,
           p.ndel);
   chkint(0, "nstp", p.nstp, 0, INT32_MAX, "must be 0 or more");
@@ -486,7 +506,7 @@ static int zarnread1(void) {
   nread = scand(line, "%d ", &nclr);
   static const char* const line7[1] = {"nclr"};
   if (nread != 1) return badcount(1, line7, true, "ZARNBEG:6a");
-  chkmore(1);
+  chkwords(1, line7, true);
   trcline("ZARNBEG nclr= %d\n", nclr);
   chkbig(0, "nclr");
   colornote();
@@ -496,7 +516,7 @@ static int zarnread1(void) {
     nread = scand(line, "%d %d %d", &r, &g, &b);
     static const char* const rgb[3] = {"r", "g", "b"};
     if (nread != 3) return badcount(3, rgb, true, "ZARNBEG:6a");
-    chkmore(3);
+    chkwords(3, rgb, true);
     trcline("ZARNBEG iclr,r,g,b= %d %d %d %d\n", iclr, r, g, b);
     chkbigs(rgb, 3);
     if (iclr < 6)
@@ -508,7 +528,7 @@ static int zarnread1(void) {
   if (rdline("ZARNBEG:7") != 0) return -1;
   nread = scand(line, "%d", &kprlv);
   if (nread != 1) return badcount(1, level, true, "ZARNBEG:7");
-  chkmore(1);
+  chkwords(1, level, true);
   chkbig(0, "kprlv");
   trcline("ZARNPBEG:7 start main kprlv= %d\n", kprlv);
   return 0;
