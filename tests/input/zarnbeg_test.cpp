@@ -847,6 +847,10 @@ const Unread unreads[] = {
      "1: expected 1 number, found 0, then \"\\x7fELF\\x00\\x01\\x02\\xff\": the file holds bytes "
      "that "
      "are not text"},
+    {"a DEL byte", 1,
+     "\x7f"
+     "ELF 1",
+     "1: expected 1 number, found 0, then \"\\x7fELF\": the file holds bytes that are not text"},
     {"NUL bytes first", 1, std::string("\0\0\0", 3),
      "1: expected 1 number, found 0, then \"\\x00\\x00\\x00\": the file holds bytes that are not "
      "text"},
