@@ -60,9 +60,10 @@ int wtrdfil(FILE* stream, char* buf) {
   return 0;
 }
 
-// Writes one stderr line: pre, the parameter file's name, what fmt gives, and the note on a line
-// with more numbers than it gives when there is one; keeps it, without its "zarn: " and with the
-// file named as the window names it, in zarnerr when it is the first.
+// Writes one stderr line, and the same into the trace when one is open: pre, the parameter file's
+// name, what fmt gives, and the note on a line with more numbers than it gives when there is one;
+// keeps it, without its "zarn: " and with the file named as the window names it, in zarnerr when
+// it is the first.
 __attribute__((format(printf, 2, 3))) static void failline(const char* pre, const char* fmt, ...) {
   char msg[400], full[PATH_MAX], win[PATH_MAX];
   va_list ap;
@@ -74,7 +75,9 @@ __attribute__((format(printf, 2, 3))) static void failline(const char* pre, cons
     snprintf(msg + n, sizeof msg - n, "; %s", more);
     more[0] = 0;
   }
-  fprintf(stderr, "zarn: %s%s%s\n", pre, zarnname(parfil, false, full, sizeof full), msg);
+  const char* name = zarnname(parfil, false, full, sizeof full);
+  fprintf(stderr, "zarn: %s%s%s\n", pre, name, msg);
+  trcfail("zarn: %s%s%s\n", pre, name, msg);
   if (!zarnerr[0])
     snprintf(zarnerr, sizeof zarnerr, "%s%s%s", pre, zarnname(parfil, true, win, sizeof win), msg);
 }

@@ -293,6 +293,12 @@ struct Row {
   const char* err; // all that stderr receives
 };
 
+// The trace without the lines of the reader's failures, which repeat its stderr lines.
+L plain(L t) {
+  std::erase_if(t, [](const std::string& l) { return l.starts_with("zarn: "); });
+  return t;
+}
+
 L cut(L t, size_t n, L more) {
   t.resize(n);
   t.insert(t.end(), more.begin(), more.end());
@@ -551,7 +557,12 @@ TEST_P(BadFile, ValuesTraceAndStderr) {
   EXPECT_EQ(show(current()), show(row.rec()));
   EXPECT_EQ(fpout != nullptr, row.trace != nullptr);
   if (row.trace) {
-    EXPECT_EQ(read_lines("zarn.out"), row.trace(valid_trace()));
+    L t = read_lines("zarn.out");
+    EXPECT_EQ(plain(t), row.trace(valid_trace()));
+    L failures = split(row.err);
+    for (auto& l : failures) l.pop_back();
+    std::erase_if(t, [](const std::string& l) { return !l.starts_with("zarn: "); });
+    EXPECT_EQ(t, failures) << "the trace repeats every failure";
   } else if (row.setup == OLDOUT) {
     EXPECT_EQ(read_lines("zarn.out"), L{"old trace"});
   } else if (!trc) {
@@ -625,7 +636,9 @@ TEST_F(Reader, EachLineMissingOrNotANumber) {
                  "zarn: datfil/zarn.beg:%d: expected %d number%s, found 0, then \"x\"\n", k, m.n,
                  m.n == 1 ? "" : "s");
       EXPECT_EQ(err, want);
-      EXPECT_EQ(read_lines("zarn.out"), cut(t, before, {missing ? m.unread : m.badcount}));
+      EXPECT_EQ(
+          read_lines("zarn.out"),
+          cut(t, before, {missing ? m.unread : m.badcount, std::string(want, strlen(want) - 1)}));
       EXPECT_EQ(show(current()), show(valid_upto(k - 1)));
       trcclose();
     }
@@ -673,7 +686,8 @@ TEST_F(Reader, IntegersAsSscanfReadsThem) {
     const int got[5] = {plotpar.ix0p, plotpar.iy0e, plotpar.iy0psi, plotpar.iy0pri, plotpar.iy0psq};
     for (int i = 0; i < 5; i++) EXPECT_EQ(got[i], want[i]) << "value " << i;
     if (n != 5) {
-      EXPECT_EQ(read_lines("zarn.out").back(), "ZARNBEG:4 trouble nread= " + std::to_string(n));
+      EXPECT_EQ(plain(read_lines("zarn.out")).back(),
+                "ZARNBEG:4 trouble nread= " + std::to_string(n));
     }
     trcclose();
   }
@@ -751,7 +765,15 @@ TEST_F(Reader, ValuesThatMakeNoWellAreRefused) {
     EXPECT_EQ(std::string(zarnerr), want);
     EXPECT_EQ(kreadend, 0) << "the reading goes on after a refusal";
     EXPECT_EQ(kprlv, 7) << "the last line is read";
-    EXPECT_EQ(read_lines("zarn.out").size(), 16u) << "the trace is that of a whole file";
+    L t = read_lines("zarn.out");
+    EXPECT_EQ(plain(t).size(), 16u) << "the trace is that of a whole file";
+    // The refusal follows its line's trace line, once the trace is open after line 1.
+    if (x.err[0] && x.line > 1) {
+      ASSERT_EQ(t.size(), 17u);
+      EXPECT_EQ(t[x.line + 1], "zarn: " + want);
+    } else {
+      EXPECT_EQ(t.size(), 16u);
+    }
     trcclose();
   }
 }
@@ -875,10 +897,11 @@ TEST_F(Reader, ALineThatCannotBeReadNamesWhatItHolds) {
     EXPECT_EQ(kreadend, 1);
     L t = read_lines("zarn.out");
     if (u.line > 1) {
-      ASSERT_FALSE(t.empty());
-      EXPECT_TRUE(
-          t.back().ends_with("trouble nread= " + std::to_string(sscanf_count(u.line, u.text))))
-          << t.back();
+      ASSERT_GE(t.size(), 2u);
+      EXPECT_TRUE(t[t.size() - 2].ends_with("trouble nread= " +
+                                            std::to_string(sscanf_count(u.line, u.text))))
+          << t[t.size() - 2];
+      EXPECT_EQ(t.back(), "zarn: " + want);
     }
     trcclose();
   }
@@ -909,7 +932,7 @@ TEST_F(Reader, ANumberGluedToTextIsRefused) {
     EXPECT_EQ(err, std::string("zarn: datfil/zarn.beg:") + c.err + "\n");
     EXPECT_EQ(kreadend, 0) << "the reading goes on";
     EXPECT_EQ(wellpar.tol, c.tol);
-    EXPECT_EQ(read_lines("zarn.out").size(), 16u) << "the trace is that of a whole file";
+    EXPECT_EQ(plain(read_lines("zarn.out")).size(), 16u) << "the trace is that of a whole file";
     trcclose();
   }
 }
@@ -1055,6 +1078,11 @@ TEST_F(Reader, MessagesNameTheFolderAsKfolderSays) {
     EXPECT_EQ(std::string(zarnerr),
               werr + "datfil/zarn.beg:3: \"6.o\" is not a number (yscp, number 2 of 4)");
     std::filesystem::remove("zarn.out");
+    EXPECT_EQ(run(err), -1);
+    EXPECT_EQ(read_lines("zarn.out").back(),
+              "zarn: " + serr + "datfil/zarn.beg:3: \"6.o\" is not a number (yscp, number 2 of 4)")
+        << "the trace names the file as stderr does";
+    trcclose();
     v[2] = "150.0 6.0 60.0 45.0\n";
     write_params(cat(v));
     EXPECT_EQ(run(err), 0);
