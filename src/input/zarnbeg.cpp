@@ -431,6 +431,11 @@ static int zarnread1(void) {
   if (!fpin) return -1;
 
   if (rdline(nullptr) != 0) return -1;
+  // The byte-order mark some editors put before UTF-8 text is no part of the first number.
+  if (nlast >= 3 && memcmp(line, "\xEF\xBB\xBF", 3) == 0) {
+    memmove(line, line + 3, (size_t)nlast - 2);
+    nlast -= 3;
+  }
   static const char* const level[1] = {"kprlv"};
   nread = scand(line, "%d", &kprlv);
   if (nread != 1) return badcount(1, level, true, nullptr);

@@ -263,6 +263,21 @@ TEST_F(Reader, ValidFile) {
   EXPECT_EQ(want[0][0], ' ');
 }
 
+// A file saved with the byte-order mark of UTF-8 reads as without it.
+TEST_F(Reader, AByteOrderMarkIsSkipped) {
+  write_params("\xEF\xBB\xBF" + source_file("tests/data/valid.beg"));
+  std::string err;
+  EXPECT_EQ(run(err), 0);
+  EXPECT_EQ(err, "");
+  EXPECT_EQ(show(current()), show(valid_upto(14)));
+  EXPECT_EQ(read_lines("zarn.out"), valid_trace());
+  // Only at the start of the file.
+  write_params(with_line(valid_lines(), 1, "\xEF\xBB\xBF" + valid_lines()[1]));
+  EXPECT_EQ(run(err), -1);
+  EXPECT_EQ(err,
+            "zarn: datfil/zarn.beg:2: expected 7 numbers, found 0, then \"\\xef\\xbb\\xbf10.0\"\n");
+}
+
 // Open file descriptors of this process.
 long open_fds() {
   return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {});
