@@ -97,15 +97,28 @@ inline int32_t ngrid(void) {
 
 // --- input: parameter file and trace (src/input) ---
 
+// How messages name the files of the working folder (the parameter file, the trace, the exports):
+// 0 as the program opens them, relative to that folder; 1 by their full path on stderr; 2 by their
+// full path in the window too. 0 unless zarnfolders sets it.
+extern int32_t kfolder;
+// Sets kfolder for the program as a user starts it: 2 when its folder may not be the one a
+// terminal was in (stdin is not a terminal, as from the desktop menu, or the environment has
+// ZARN_FOLDER, which the menu's launcher sets with the folder it chose), else 1.
+void zarnfolders(void);
+// The name a message in the window (win) or on stderr gives the file rel of the working folder:
+// rel itself, or its full path held in buf[len] when kfolder asks for it.
+const char* zarnname(const char* rel, bool win, char* buf, size_t len);
 // Reads datfil/zarn.beg into the records; 0 when every line was read and every value accepted,
 // -1 otherwise. A file that is not a regular file is refused at once; a trace that cannot be
 // created is left out and the file read on.
 int zarnbeg(void);
-// The reader's first failure, as its stderr line says it without the leading "zarn: "; empty when
-// the file was read whole and every value accepted. A value that makes no well (a number that is
-// not finite, w <= 0, a scale <= 0, nxp above 500, an integer beyond 32 bits, ...) is refused
-// with a stderr line that names its line, its value and its range, and the reading goes on.
-extern char zarnerr[200];
+// The reader's first failure, as its stderr line says it without the leading "zarn: " (the file
+// named as the window names it, see kfolder); empty when the file was read whole and every value
+// accepted. A line that cannot be read names the text it could not read as a number. A value that
+// makes no well (a number that is not finite, w <= 0, pi <= 0, a scale <= 0, nxp above 500, an
+// integer beyond 32 bits, ...) is refused with a stderr line that names its line, its value and
+// its range, and the reading goes on.
+extern char zarnerr[256];
 // Reads the parameter file at path (a preset) as zarnbeg reads datfil/zarn.beg; messages name it.
 int zarnbegfrom(const char* path);
 // 1 when a failure ended the reading (the values after it are 0), 0 when the file was read whole.
@@ -113,7 +126,8 @@ extern int32_t kreadend;
 // What the file leaves black: the colours it does not give, named; empty when it gives all six.
 extern char zarnwarn[200];
 // Why the trace stopped (it could not be created, or a write failed), as on stderr without the
-// leading "zarn: "; empty while it runs or was never asked for.
+// leading "zarn: " (zarn.out named as the window names it); empty while it runs or was never asked
+// for.
 extern char trcerr[200];
 // Reads the next line (at most 80 characters, line feed kept) into buf[81]; -1 at end of stream.
 int wtrdfil(FILE* stream, char* buf);

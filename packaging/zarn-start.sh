@@ -9,4 +9,6 @@ home=${XDG_DATA_HOME:-$HOME/.local/share}/zarn
 mkdir -p "$home/datfil"
 [ -e "$home/datfil/zarn.beg" ] || cp "$bin/../share/zarn-default/zarn.beg" "$home/datfil/zarn.beg"
 cd "$home"
+# The program's messages then name this folder, which the user did not choose.
+export ZARN_FOLDER="$home"
 exec "$bin/zarn" "$@"

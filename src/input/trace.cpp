@@ -2,6 +2,7 @@
 // line written so far even when the program ends without closing it. A trace that cannot be made
 // or written is reported once on stderr and in trcerr, and the program goes on without it.
 #include <cerrno>
+#include <climits>
 #include <cstdarg>
 #include <cstring>
 
@@ -10,18 +11,23 @@
 FILE* fpout;
 char trcerr[200];
 
-// Keeps why the trace stopped in trcerr, fmt taking the system's reason for err, and writes it
-// as one stderr line.
-__attribute__((format(printf, 1, 0))) static void trcwhy(const char* fmt, int err) {
-  snprintf(trcerr, sizeof trcerr, fmt, strerror(err));
-  fprintf(stderr, "zarn: %s\n", trcerr);
+// Keeps why the trace stopped in trcerr and writes it as one stderr line: what it could not do,
+// the trace's name as the window or stderr names it, and after it fmt with the system's reason
+// for err.
+__attribute__((format(printf, 2, 0))) static void trcwhy(const char* what, const char* fmt,
+                                                         int err) {
+  char why[160], full[PATH_MAX], win[PATH_MAX];
+  snprintf(why, sizeof why, fmt, strerror(err));
+  snprintf(trcerr, sizeof trcerr, "%s %s%s", what, zarnname("zarn.out", true, win, sizeof win),
+           why);
+  fprintf(stderr, "zarn: %s %s%s\n", what, zarnname("zarn.out", false, full, sizeof full), why);
 }
 
 // Creates or empties zarn.out, makes it unbuffered and sets fpout; -1 when it can't be created.
 int trcopen(void) {
   FILE* f = fopen("zarn.out", "w");
   if (!f) {
-    trcwhy("cannot create zarn.out: %s", errno);
+    trcwhy("cannot create", ": %s", errno);
     return -1;
   }
   setvbuf(f, nullptr, _IONBF, 0);
@@ -45,7 +51,7 @@ static void trcput(const char* fmt, va_list ap) {
   va_end(aq);
   if (ok) return;
   // NOTE: the part of the line that fitted stays in the file.
-  trcwhy("cannot write zarn.out: %s; the trace stops here", errno);
+  trcwhy("cannot write", ": %s; the trace stops here", errno);
   fclose(fpout);
   fpout = nullptr;
 }
@@ -74,5 +80,5 @@ void trcclose(void) {
   if (!fpout) return;
   FILE* f = fpout;
   fpout = nullptr;
-  if (fclose(f) != 0) trcwhy("cannot close zarn.out: %s; its last lines may be lost", errno);
+  if (fclose(f) != 0) trcwhy("cannot close", ": %s; its last lines may be lost", errno);
 }

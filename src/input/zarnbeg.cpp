@@ -1,13 +1,16 @@
 // zarnbeg.cpp: the parameter reader. Reads datfil/zarn.beg once into wellpar, plotpar, clrref and
 // kprlv, opens the trace when the first line asks for it, and reports a failure both in the trace
 // and in one line on stderr, keeping the first such line in zarnerr for the window; the program
-// then goes on with the values read so far.
+// then goes on with the values read so far. A line that cannot be read is told by the text it could
+// not read as a number, and a line that holds more numbers than it gives, as when a line is
+// missing above, is named with the failure it leads to.
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cerrno>
 #include <cstdarg>
 #include <cstring>
+#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,7 +21,7 @@ wellpar_t wellpar;
 plotpar_t plotpar;
 uint32_t clrref[6];
 int32_t kprlv;
-char zarnerr[200];
+char zarnerr[256];
 char zarnwarn[200];
 int32_t kreadend;
 
@@ -35,6 +38,7 @@ static int iline, icol;     // physical line of the current piece, characters of
 static unsigned kbig;       // bit i: value i of the last scand lay beyond the int range
 static char bigtext[5][24]; // those values as the file writes them
 static int nrefused;        // values refused so far
+static char more[100];      // the note on a line with more numbers than it gives, until a failure
 
 // Reads the next line (at most 80 characters, line feed kept) into buf[81]; -1 at end of stream.
 // A carriage return is dropped and the byte 0x1A ends the file, as a Windows text stream reads.
@@ -56,25 +60,36 @@ int wtrdfil(FILE* stream, char* buf) {
   return 0;
 }
 
-// Writes one stderr line and keeps it, without its "zarn: ", in zarnerr when it is the first.
-__attribute__((format(printf, 1, 2))) static void failline(const char* fmt, ...) {
-  char msg[sizeof zarnerr];
+// Writes one stderr line, and the same into the trace when one is open: pre, the parameter file's
+// name, what fmt gives, and the note on a line with more numbers than it gives when there is one;
+// keeps it, without its "zarn: " and with the file named as the window names it, in zarnerr when
+// it is the first.
+__attribute__((format(printf, 2, 3))) static void failline(const char* pre, const char* fmt, ...) {
+  char msg[400], full[PATH_MAX], win[PATH_MAX];
   va_list ap;
   va_start(ap, fmt);
   vsnprintf(msg, sizeof msg, fmt, ap);
   va_end(ap);
-  if (!zarnerr[0]) memcpy(zarnerr, msg, sizeof zarnerr);
-  fprintf(stderr, "zarn: %s\n", msg);
+  if (more[0]) {
+    size_t n = strlen(msg);
+    snprintf(msg + n, sizeof msg - n, "; %s", more);
+    more[0] = 0;
+  }
+  const char* name = zarnname(parfil, false, full, sizeof full);
+  fprintf(stderr, "zarn: %s%s%s\n", pre, name, msg);
+  trcfail("zarn: %s%s%s\n", pre, name, msg);
+  if (!zarnerr[0])
+    snprintf(zarnerr, sizeof zarnerr, "%s%s%s", pre, zarnname(parfil, true, win, sizeof win), msg);
 }
 
 // Writes one stderr line about the current line of the parameter file.
 __attribute__((format(printf, 1, 2))) static void errline(const char* fmt, ...) {
-  char msg[sizeof zarnerr];
+  char msg[320];
   va_list ap;
   va_start(ap, fmt);
   vsnprintf(msg, sizeof msg, fmt, ap);
   va_end(ap);
-  failline("%s:%d: %s", parfil, iline, msg);
+  failline("", ":%d: %s", iline, msg);
 }
 
 // What a file that is not a regular one is, as the refusal names it.
@@ -94,17 +109,17 @@ static const char* filekind(mode_t m) {
 static FILE* paropen(void) {
   int fd = open(parfil, O_RDONLY | O_NONBLOCK);
   if (fd < 0) {
-    failline("cannot open %s: %s", parfil, strerror(errno));
+    failline("cannot open ", ": %s", strerror(errno));
     return nullptr;
   }
   struct stat st;
   FILE* f = nullptr;
   if (fstat(fd, &st) != 0)
-    failline("cannot open %s: %s", parfil, strerror(errno));
+    failline("cannot open ", ": %s", strerror(errno));
   else if (!S_ISREG(st.st_mode))
-    failline("cannot open %s: it is %s, not a regular file", parfil, filekind(st.st_mode));
+    failline("cannot open ", ": it is %s, not a regular file", filekind(st.st_mode));
   else if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 || !(f = fdopen(fd, "r")))
-    failline("cannot open %s: %s", parfil, strerror(errno));
+    failline("cannot open ", ": %s", strerror(errno));
   if (!f) close(fd);
   return f;
 }
@@ -134,19 +149,169 @@ static int rdline(const char* tag) {
   return -1;
 }
 
-// Reports a line that gave nread values instead of n, in the trace and on stderr. Returns -1.
-static int badcount(int n, const char* tag) {
-  if (tag) trcfail("%s trouble nread= %d\n", tag, nread);
-  char found[32], at[96] = "";
-  if (nread < 0)
-    snprintf(found, sizeof found, "a blank line");
-  else
-    snprintf(found, sizeof found, "%d", nread);
+// True for the bytes that separate the numbers of a line, as sscanf skips them.
+static bool blank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// Splits the current piece into its words, the texts between blanks (a NUL byte is no blank):
+// their starts and lengths, at most max of them; returns how many.
+static int words(int* at, int* len, int max) {
+  int k = 0;
+  for (int i = 0; i < nlast && k < max;) {
+    if (blank(line[i])) {
+      i++;
+      continue;
+    }
+    at[k] = i;
+    while (i < nlast && !blank(line[i])) i++;
+    len[k] = i - at[k];
+    k++;
+  }
+  return k;
+}
+
+// True when the n bytes at s are one number as the reads take it: an integer for whole, else
+// anything strtod takes whole.
+static bool isnum(const char* s, int n, bool whole) {
+  char t[81];
+  if (n <= 0 || n > 80 || memchr(s, 0, n)) return false;
+  memcpy(t, s, n);
+  t[n] = 0;
+  if (whole) {
+    int i = t[0] == '+' || t[0] == '-';
+    if (i == n) return false;
+    for (; i < n; i++)
+      if (!isdigit((unsigned char)t[i])) return false;
+    return true;
+  }
+  char* end;
+  strtod(t, &end);
+  return end == t + n;
+}
+
+// True when the n bytes at s hold a control byte or are no UTF-8 text.
+static bool binary(const char* s, int n) {
+  for (int i = 0; i < n; i++) {
+    unsigned char c = (unsigned char)s[i];
+    int follow = c < 0x80                ? 0
+                 : c >= 0xC2 && c < 0xE0 ? 1
+                 : c >= 0xE0 && c < 0xF0 ? 2
+                 : c >= 0xF0 && c < 0xF5 ? 3
+                                         : -1;
+    if (c < 0x20 || c == 0x7F || follow < 0) return true;
+    // NOTE: a character cut by the end of an 80-character piece counts as no text.
+    for (; follow > 0; follow--)
+      if (++i >= n || ((unsigned char)s[i] & 0xC0) != 0x80) return true;
+  }
+  return false;
+}
+
+// Why the word of n bytes at s is no number, when something can be said: bytes that are no text,
+// a decimal comma, numbers joined by commas; empty otherwise.
+static void whynot(const char* s, int n, bool whole, char* why, size_t len) {
+  char t[81];
+  why[0] = 0;
+  memcpy(t, s, n);
+  t[n] = 0;
+  if (binary(s, n)) {
+    snprintf(why, len, ": the file holds bytes that are not text");
+    return;
+  }
+  if (!strchr(t, ',')) return;
+  char p[81];
+  for (int i = 0; i <= n; i++) p[i] = t[i] == ',' ? '.' : t[i];
+  if (!whole && isnum(p, n, false)) {
+    snprintf(why, len, ": decimals take a point, %s", p);
+    return;
+  }
+  for (char *a = t, *c; a; a = c ? c + 1 : nullptr) {
+    c = strchr(a, ',');
+    if (!isnum(a, (int)(c ? c - a : strlen(a)), whole)) return;
+  }
+  snprintf(why, len, ": numbers are separated by blanks, not commas");
+}
+
+// The word of n bytes at s as a message shows it: at most 16 bytes, each one that is not a
+// printable character other than a quote or a backslash as \xNN, then "..." when it goes on.
+static void shown(const char* s, int n, char* out, size_t len) {
+  size_t k = 0;
+  for (int i = 0; i < n && i < 16 && k + 5 < len; i++) {
+    unsigned char c = (unsigned char)s[i];
+    if (c > 0x20 && c < 0x7F && c != '"' && c != '\\')
+      out[k++] = (char)c;
+    else
+      k += snprintf(out + k, len - k, "\\x%02x", c);
+  }
+  snprintf(out + k, len - k, "%s", n > 16 ? "..." : "");
+}
+
+// The note on a piece after the first of a long line, for its messages; empty for a first piece.
+static const char* piecenote(char* buf, size_t len) {
+  buf[0] = 0;
   if (icol > 0)
-    snprintf(at, sizeof at, " (in the part after character %d: a line is read in pieces of 80)",
-             icol);
-  errline("expected %d number%s, found %s%s", n, n == 1 ? "" : "s", found, at);
+    snprintf(buf, len, " (in the part after character %d: a line is read in pieces of 80)", icol);
+  return buf;
+}
+
+// Tells the first of the n words of the current piece that is not a number (an integer for
+// whole) with the value it stands for, or the count of numbers when the piece ends before; false
+// when its first n words are numbers.
+static bool badword(int n, const char* const* names, bool whole) {
+  int at[8], len[8];
+  int nw = words(at, len, 8), k = 0;
+  while (k < n && k < nw && isnum(line + at[k], len[k], whole)) k++;
+  if (k == n) return false;
+  char piece[96];
+  piecenote(piece, sizeof piece);
+  if (k == nw) {
+    if (nw == 0)
+      errline("expected %d number%s, found a blank line%s", n, n == 1 ? "" : "s", piece);
+    else
+      errline("expected %d number%s, found %d%s", n, n == 1 ? "" : "s", k, piece);
+    return true;
+  }
+  const char* w = line + at[k];
+  char word[80], why[120];
+  shown(w, len[k], word, sizeof word);
+  whynot(w, len[k], whole, why, sizeof why);
+  // A word that begins as a number does is a number mistyped; any other ends the line's numbers.
+  int d = (w[0] == '+' || w[0] == '-') && len[k] > 1;
+  d += w[d] == '.' && len[k] > d + 1;
+  if (isdigit((unsigned char)w[d]))
+    errline("\"%s\" is not a %s (%s, number %d of %d)%s%s", word,
+            whole && isnum(w, len[k], false) ? "whole number" : "number", names[k], k + 1, n, why,
+            piece);
+  else
+    errline("expected %d number%s, found %d, then \"%s\"%s%s", n, n == 1 ? "" : "s", k, word, why,
+            piece);
+  return true;
+}
+
+// Reports a line that gave nread values instead of the n named, in the trace and on stderr, by
+// its first word that is not a number. Returns -1.
+static int badcount(int n, const char* const* names, bool whole, const char* tag) {
+  if (tag) trcfail("%s trouble nread= %d\n", tag, nread);
+  char piece[96];
+  // NOTE: n numbers that the read did not take all (it cannot happen) are told by its count.
+  if (!badword(n, names, whole))
+    errline("expected %d number%s, found %d%s", n, n == 1 ? "" : "s", nread,
+            piecenote(piece, sizeof piece));
   return -1;
+}
+
+// After a read that took the n numbers of a line: refuses one that the read took from the start
+// of a word that goes on ("1,0e-6" read as 1), and keeps the note for the next failure when the
+// piece holds more than n numbers (as when a line is missing above, and this one is read in its
+// place); only the first such line is kept. Words after the numbers are a comment.
+static void chkwords(int n, const char* const* names, bool whole) {
+  if (badword(n, names, whole)) nrefused++;
+  int at[41], len[41];
+  int nw = words(at, len, 41), k = 0;
+  while (k < nw && isnum(line + at[k], len[k], false)) k++;
+  if (k > n && !more[0])
+    snprintf(more, sizeof more, "line %d holds %d numbers where %d %s read: is a line missing?",
+             iline, k, n, n == 1 ? "is" : "are");
 }
 
 // sscanf for formats of "%d" and blanks, same count, but a value beyond the int range saturates;
@@ -222,14 +387,22 @@ static void chkreal(const char* name, double v, int kpos) {
     refuse(name, t, "must be 0 or more");
 }
 
+// Refuses a tol above 1e300: the readout's uncertainty of dE, 2 tol rounded up, must stay a number.
+static void chktol(double v) {
+  char t[32];
+  snprintf(t, sizeof t, "%.10g", v); // enough digits to show a value just above the bound
+  if (std::isfinite(v) && v > 1e300) refuse("tol", t, "must be at most 1e+300");
+}
+
 // Notes in zarnwarn which of the six colours the file does not give (they are drawn black).
 static void colornote(void) {
   static const char* const names[6] = {"potential", "even state",     "odd state",
                                        "real part", "imaginary part", "axes"};
   if (nclr >= 6) return;
   int n = nclr < 0 ? 0 : nclr;
-  int k = snprintf(zarnwarn, sizeof zarnwarn,
-                   "%s:%d: nclr = %d gives %d of the 6 colours; black:", parfil, iline, nclr, n);
+  char win[PATH_MAX];
+  int k = snprintf(zarnwarn, sizeof zarnwarn, "%s:%d: nclr = %d gives %d of the 6 colours; black:",
+                   zarnname(parfil, true, win, sizeof win), iline, nclr, n);
   for (int i = n; i < 6 && k < (int)sizeof zarnwarn; i++)
     k += snprintf(zarnwarn + k, sizeof zarnwarn - k, "%s %s", i > n ? "," : "", names[i]);
 }
@@ -262,13 +435,20 @@ static int zarnread1(void) {
   // A stream left by an earlier call is closed first (the program calls this once, a fuzzer often).
   if (fpin) fclose(fpin);
   nlf = ncol = 0;
-  zarnerr[0] = trcerr[0] = 0;
+  zarnerr[0] = trcerr[0] = more[0] = 0;
   fpin = paropen();
   if (!fpin) return -1;
 
   if (rdline(nullptr) != 0) return -1;
+  // The byte-order mark some editors put before UTF-8 text is no part of the first number.
+  if (nlast >= 3 && memcmp(line, "\xEF\xBB\xBF", 3) == 0) {
+    memmove(line, line + 3, (size_t)nlast - 2);
+    nlast -= 3;
+  }
+  static const char* const level[1] = {"kprlv"};
   nread = scand(line, "%d", &kprlv);
-  if (nread != 1) return badcount(1, nullptr);
+  if (nread != 1) return badcount(1, level, true, nullptr);
+  chkwords(1, level, true);
   chkbig(0, "kprlv");
   // NOTE: without the trace (trcopen has said why) the file is still read, every line dropped.
   if (kprlv > 5 && trcopen() == 0) {
@@ -280,7 +460,9 @@ static int zarnread1(void) {
   if (rdline("ZARNBEG:0") != 0) return -1;
   nread = sscanf(line, "%lf %lf %lf %lf %lf %lf %lf ", &w.uu0, &w.ww0, &w.ss0, &w.el[0], &w.eu[0],
                  &w.el[1], &w.eu[1]);
-  if (nread != 7) return badcount(7, "ZARNBEG:1");
+  static const char* const line2[7] = {"uu0", "ww0", "ss0", "el[0]", "eu[0]", "el[1]", "eu[1]"};
+  if (nread != 7) return badcount(7, line2, false, "ZARNBEG:1");
+  chkwords(7, line2, false);
   trcline("ZARNBEG:1 uu0..eu[1]= %f %f %f %f %f %f %f \n", w.uu0, w.ww0, w.ss0, w.el[0], w.eu[0],
           w.el[1], w.eu[1]);
   chkreal("uu0", w.uu0, 0);
@@ -294,7 +476,9 @@ static int zarnread1(void) {
   plotpar_t& p = plotpar;
   if (rdline("ZARNBEG:1") != 0) return -1;
   nread = sscanf(line, "%lf %lf %lf %lf ", &p.xsc, &p.yscp, &p.ysce, &p.yscp2);
-  if (nread != 4) return badcount(4, "ZARNBEG:1");
+  static const char* const line3[4] = {"xsc", "yscp", "ysce", "yscp2"};
+  if (nread != 4) return badcount(4, line3, false, "ZARNBEG:1");
+  chkwords(4, line3, false);
   trcline("ZARNBEG xsc,yscp,ysce,yscp2= %f %f %f %f \n", p.xsc, p.yscp, p.ysce, p.yscp2);
   chkreal("xsc", p.xsc, 1);
   chkreal("yscp", p.yscp, 1);
@@ -303,24 +487,30 @@ static int zarnread1(void) {
 
   if (rdline("ZARNBEG:2") != 0) return -1;
   nread = sscanf(line, "%lf %lf %lf ", &w.pi, &w.dph, &w.tol);
-  if (nread != 3) return badcount(3, "ZARNBEG:2");
+  static const char* const line4[3] = {"pi", "dph", "tol"};
+  if (nread != 3) return badcount(3, line4, false, "ZARNBEG:2");
+  chkwords(3, line4, false);
   trcline("ZARNBEG pi,dph,tol= %f %f %f \n", w.pi, w.dph, w.tol);
-  chkreal("pi", w.pi, 0);
+  chkreal("pi", w.pi, 1);
   chkreal("dph", w.dph, 0);
   chkreal("tol", w.tol, 1);
+  chktol(w.tol);
   w.dph = (w.pi * w.dph) * 0.005555555555555555;
 
   if (rdline("ZARNBEG:4") != 0) return -1;
+  static const char* const line5[5] = {"ix0p", "iy0e", "iy0psi", "iy0pri", "iy0psq"};
   nread = scand(line, "%d %d %d %d %d ", &p.ix0p, &p.iy0e, &p.iy0psi, &p.iy0pri, &p.iy0psq);
-  if (nread != 5) return badcount(5, "ZARNBEG:4");
+  if (nread != 5) return badcount(5, line5, true, "ZARNBEG:4");
+  chkwords(5, line5, true);
   trcline("ZARNBEG ix0p,iy0e,iy0psi,iy0pri,iy0psq=%d %d %d %d %d\n", p.ix0p, p.iy0e, p.iy0psi,
           p.iy0pri, p.iy0psq);
-  static const char* const line5[5] = {"ix0p", "iy0e", "iy0psi", "iy0pri", "iy0psq"};
   chkbigs(line5, 5);
 
   if (rdline("ZARNBEG:5") != 0) return -1;
   nread = scand(line, "%d %d %d %d %d", &p.nstp, &p.boxsiz, &p.dxp, &p.nxp, &p.ndel);
-  if (nread != 5) return badcount(5, "ZARNBEG:5");
+  static const char* const line6[5] = {"nstp", "boxsiz", "dxp", "nxp", "ndel"};
+  if (nread != 5) return badcount(5, line6, true, "ZARNBEG:5");
+  chkwords(5, line6, true);
   trcline("ZARNBEG nstp,boxsiz,dxp,nxp,ndel= %d %d %d %d %d\n", p.nstp, p.boxsiz, p.dxp, p.nxp,
           p.ndel);
   chkint(0, "nstp", p.nstp, 0, INT32_MAX, "must be 0 or more");
@@ -331,7 +521,9 @@ static int zarnread1(void) {
 
   if (rdline("ZARNBEG:6a") != 0) return -1;
   nread = scand(line, "%d ", &nclr);
-  if (nread != 1) return badcount(1, "ZARNBEG:6a");
+  static const char* const line7[1] = {"nclr"};
+  if (nread != 1) return badcount(1, line7, true, "ZARNBEG:6a");
+  chkwords(1, line7, true);
   trcline("ZARNBEG nclr= %d\n", nclr);
   chkbig(0, "nclr");
   colornote();
@@ -339,9 +531,10 @@ static int zarnread1(void) {
   for (iclr = 0; iclr < nclr; iclr++) {
     if (rdline("ZARNBEG:6b") != 0) return -1;
     nread = scand(line, "%d %d %d", &r, &g, &b);
-    if (nread != 3) return badcount(3, "ZARNBEG:6a");
-    trcline("ZARNBEG iclr,r,g,b= %d %d %d %d\n", iclr, r, g, b);
     static const char* const rgb[3] = {"r", "g", "b"};
+    if (nread != 3) return badcount(3, rgb, true, "ZARNBEG:6a");
+    chkwords(3, rgb, true);
+    trcline("ZARNBEG iclr,r,g,b= %d %d %d %d\n", iclr, r, g, b);
     chkbigs(rgb, 3);
     if (iclr < 6)
       clrref[iclr] = (uint32_t)(r & 255) | (uint32_t)(g & 255) << 8 | (uint32_t)(b & 255) << 16;
@@ -351,7 +544,8 @@ static int zarnread1(void) {
 
   if (rdline("ZARNBEG:7") != 0) return -1;
   nread = scand(line, "%d", &kprlv);
-  if (nread != 1) return badcount(1, "ZARNBEG:7");
+  if (nread != 1) return badcount(1, level, true, "ZARNBEG:7");
+  chkwords(1, level, true);
   chkbig(0, "kprlv");
   trcline("ZARNPBEG:7 start main kprlv= %d\n", kprlv);
   return 0;

@@ -1,5 +1,5 @@
-// entry.cpp: the program's start: connect the back end to its display, then call WinMain as a
-// Windows start-up would, and end with its result.
+// entry.cpp: the program's start: connect the back end to its display, decide how messages name
+// the working folder, then call WinMain as a Windows start-up would, and end with its result.
 #include <string>
 
 #include "backend.h"
@@ -18,6 +18,10 @@ int main(int argc, char** argv) {
   int opts = zarnopts(argc, argv);
   if (opts >= 0) return opts;
   if (!be_init()) return 1;
+#ifndef __EMSCRIPTEN__
+  // NOTE: the page's files lie in no folder its user knows, so its messages name none.
+  zarnfolders();
+#endif
   std::string tail;
   for (int i = 1; i < argc; ++i) {
     if (i > 1) tail += ' ';

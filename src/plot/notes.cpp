@@ -1,6 +1,7 @@
 // notes.cpp: what the readout says of the search's results: dE and T to the digits the search
 // supports, and the notes on where each level was found, a tolerance too coarse for the
 // splitting, a shape not yet given, and a well wider than the picture.
+#include "zarnunits.h"
 #include "zarnwin.h"
 
 #include <cfloat>
@@ -49,7 +50,7 @@ void zarndetext(char* s, size_t len) {
     snprintf(s, len, "dE < %s   T = -   ", a);
     return;
   }
-  double c = 2 * wellpar.pi / fabs(wellpar.dph);
+  double c = 2 * wellpar.pi / fabs(wellpar.dph * speed.f); // the steps of a period at the speed
   double lo = c / (d + u), hi = c / (d - u);
   if (!(t > 0) || !std::isfinite(hi)) {
     snprintf(s, len, "dE = %s   T = -   ", zarnknown(a, sizeof a, d, u));

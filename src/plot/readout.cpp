@@ -1,6 +1,7 @@
 // readout.cpp: the lines of numbers and notes below the animation.
 #include "zarnunits.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -171,30 +172,44 @@ static void zarnerrs(char* s, size_t len) {
   snprintf(s, len, "%s%s%s", zarnerr, zarnerr[0] && trcerr[0] ? "; " : "", trcerr);
 }
 
+// What to do about a file the reader failed on; the band says it for as long as the program runs.
+static const char mend[] = "mend the file and start the program again";
+
+// The same with, after a failure of the reader, what to do about it, and what the file leaves
+// black after them.
 void zarnwarns(char* s, size_t len) {
   zarnerrs(s, len);
   size_t n = strlen(s);
+  if (zarnerr[0]) snprintf(s + n, len - n, "; %s", mend);
+  n = strlen(s);
   if (zarnwarn[0]) snprintf(s + n, len - n, "%s%s", n ? "; " : "", zarnwarn);
 }
 
-// Before the first solve: what reading the parameter file gave.
+// Before the first solve: what reading the parameter file gave, and for a file read whole, what
+// the white boxes the solve draws are for and the keys that move them as well.
 static void zarnstart(void) {
-  char s[420];
+  char s[520], t[PATH_MAX + 100], name[PATH_MAX];
+  static const char drag[] = "then drag the white boxes to change the barrier, or press "
+                             "Left/Right (its width) and Up/Down (its height), Shift: 10 steps";
   if (!zarnerr[0]) {
     zarnwarns(s, sizeof s);
-    zarnmsg(628, "datfil/zarn.beg is read: choose Get E and PSI (Alt+G) to solve its well");
-    if (s[0]) zarnmsg(648, s);
-  } else {
-    zarnerrs(s, sizeof s);
-    zarnmsg(628, s);
-    zarnmsg(648, kreadend ? "the values after the failure are 0; mend the file and start the "
-                            "program again"
-                          : "the values refused are used as read; mend the file and start the "
-                            "program again");
+    snprintf(t, sizeof t, "%s is read: choose Get E and PSI (Alt+G) to solve its well",
+             zarnname("datfil/zarn.beg", true, name, sizeof name));
+    zarnmsg(628, t);
+    zarnmsg(648, s[0] ? s : drag);
+    if (readout.note[0] || s[0]) zarnmsg(668, readout.note[0] ? readout.note : drag);
+    return;
   }
+  zarnerrs(s, sizeof s);
+  zarnmsg(628, s);
+  snprintf(t, sizeof t, "%s; %s",
+           kreadend ? "the values after the failure are 0, nothing is solved"
+                    : "nothing is solved from a refused value",
+           mend);
+  zarnmsg(648, t);
   if (readout.note[0])
     zarnmsg(668, readout.note);
-  else if (zarnerr[0] && zarnwarn[0])
+  else if (zarnwarn[0])
     zarnmsg(668, zarnwarn);
 }
 
@@ -251,10 +266,12 @@ void zarnread(void) {
   // the reader's and the trace's failures, each going on over the rows it needs; the export or
   // run note, or else the note on a well too wide when nothing else is said, takes the last
   // row (two when it needs them), and what is said above it is cut to leave them free.
-  char e[420], w[200];
+  char e[520], w[200];
   zarnnotes(s, sizeof s);
   zarnwarns(e, sizeof e);
   zarnwide(w, sizeof w);
+  // A failure of the reader keeps its line, before the notes on the levels.
+  if (zarnerr[0] && readout.note[0]) s[0] = w[0] = 0;
   bool wlast = w[0] && !readout.note[0] && !(s[0] && e[0]);
   if (w[0] && !wlast) snprintf(s + strlen(s), sizeof s - strlen(s), "%s%s", s[0] ? "; " : "", w);
   const char* last = readout.note[0] ? readout.note : wlast ? w : "";

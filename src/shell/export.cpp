@@ -1,8 +1,10 @@
-// export.cpp: the picture and the samples written to numbered files in the working directory.
+// export.cpp: the picture and the samples written to numbered files in the working directory; the
+// note on the result names the folder as kfolder says.
 #include "zarnunits.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -26,7 +28,7 @@ static int zarnfree(int n) {
 // what names the kind of export.
 static void zarnexport(const char* ext, const char* what,
                        bool (*write)(const char* name, char* err, size_t len)) {
-  char name[32], err[128];
+  char name[32], err[128], where[PATH_MAX];
   if (!readout.ksolved) {
     snprintf(readout.note, sizeof readout.note, "nothing to save yet: choose Get E and PSI first");
     zarnread();
@@ -37,17 +39,19 @@ static void zarnexport(const char* ext, const char* what,
     snprintf(name, sizeof name, "zarn-%03d.%s", n, ext);
     errno = 0;
     if (write(name, err, sizeof err)) {
-      snprintf(readout.note, sizeof readout.note, "wrote %s", name);
+      snprintf(readout.note, sizeof readout.note, "wrote %s",
+               zarnname(name, true, where, sizeof where));
       break;
     }
     if (errno != EEXIST) {
-      snprintf(readout.note, sizeof readout.note, "cannot write %s: %s", name, err);
+      snprintf(readout.note, sizeof readout.note, "cannot write %s: %s",
+               zarnname(name, true, where, sizeof where), err);
       break;
     }
   }
   if (n == 0)
-    snprintf(readout.note, sizeof readout.note, "cannot save %s: zarn-001 to zarn-999 are taken",
-             what);
+    snprintf(readout.note, sizeof readout.note, "cannot save %s: %s to zarn-999 are taken", what,
+             zarnname("zarn-001", true, where, sizeof where));
   zarnread();
 }
 

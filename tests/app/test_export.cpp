@@ -1,5 +1,6 @@
 // The picture and the samples exported onto a file system that is full, and the header of the
-// samples: the scale of the wave functions and their integrals of psi^2.
+// samples: the scale of the wave functions and their integrals of psi^2; what the band says of
+// the files: the reader's failure kept to the end, the first hint, the folder named.
 #include <sched.h>
 #include <sys/mount.h>
 
@@ -180,5 +181,102 @@ TEST_P(ExportHeader, ScaleAndIntegralsAgreeWithTheRows) {
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ExportHeader, testing::ValuesIn(shapes),
                          [](const testing::TestParamInfo<Shape>& p) { return p.param.name; });
+
+} // namespace
+
+namespace {
+
+class Band : public Scratch {
+protected:
+  void TearDown() override {
+    kfolder = 0;
+    Scratch::TearDown();
+  }
+};
+
+// The band's three lines, joined by line feeds.
+std::string band() {
+  return std::string(readout.band[0]) + "\n" + readout.band[1] + "\n" + readout.band[2];
+}
+
+// A file the reader failed on keeps its failure and what to do about it on the band to the end:
+// before the first solve, after a solve, through a drag step, a run, an export, Reset and the
+// panel, for a failure that ends the reading and for a refused value.
+TEST_F(Band, TheReadersFailureAndItsHintStayToTheEnd) {
+  const struct {
+    const char* name;
+    int line;
+    const char* text;
+    const char* err;
+  } files[] = {
+      {"a refused value", 6, "20 5 2 180 -3", "datfil/zarn.beg:6: ndel = -3 must be 0 or more"},
+      {"a line that ends the reading", 3, "150.0 6.o 60.0 45.0",
+       "datfil/zarn.beg:3: \"6.o\" is not a number (yscp, number 2 of 4)"},
+  };
+  const char* const runs[] = {"",          "run",           "get",       "get key LEFT", "get run",
+                              "get key D", "get key D run", "get reset", "get key P"};
+  for (const auto& f : files) {
+    write_params(params({{6, "20 5 2 180 10"}, {f.line, f.text}}));
+    for (const char* r : runs) {
+      SCOPED_TRACE(std::string(f.name) + ": " + r);
+      testing::internal::CaptureStderr();
+      runprog(r);
+      testing::internal::GetCapturedStderr();
+      ASSERT_EQ(std::string(zarnerr), f.err);
+      std::string b = band();
+      EXPECT_NE(b.find(f.err), std::string::npos) << b;
+      EXPECT_NE(b.find("mend the file and start the program again"), std::string::npos) << b;
+    }
+  }
+  // A file read whole says nothing of the kind.
+  write_params(params({{6, "20 5 2 180 10"}}));
+  for (const char* r : runs) {
+    SCOPED_TRACE(r);
+    runprog(r);
+    EXPECT_EQ(band().find("mend"), std::string::npos) << band();
+  }
+}
+
+// Before the first solve the band says what the white boxes are for and which keys move them.
+TEST_F(Band, TheStartSaysWhatTheBoxesAreFor) {
+  write_params(params({}));
+  runprog("");
+  EXPECT_EQ(std::string(readout.band[1]),
+            "then drag the white boxes to change the barrier, or press Left/Right (its width) and "
+            "Up/Down (its height), Shift: 10 steps");
+  // A note of a command before the solve goes below it.
+  runprog("key D");
+  EXPECT_NE(std::string(readout.band[1]).find("drag the white boxes"), std::string::npos);
+  EXPECT_EQ(std::string(readout.band[2]), "nothing to save yet: choose Get E and PSI first");
+}
+
+// The window names the working folder only under kfolder 2: in the first hint, the export's
+// note and the reader's failure.
+TEST_F(Band, TheWindowNamesTheFolderUnderKfolder2) {
+  char buf[4096];
+  std::string here = std::string(getcwd(buf, sizeof buf)) + "/";
+  for (int k : {0, 1, 2}) {
+    SCOPED_TRACE(k);
+    std::string in = k == 2 ? here : "";
+    std::filesystem::remove_all("datfil");
+    for (const auto& e : std::filesystem::directory_iterator("."))
+      std::filesystem::remove(e.path());
+    write_params(params({}));
+    kfolder = k;
+    runprog("");
+    EXPECT_TRUE(std::string(readout.band[0]).starts_with(in + "datfil/zarn.beg is read: choose"))
+        << readout.band[0];
+    runprog("get key D");
+    EXPECT_EQ(std::string(readout.note), "wrote " + in + "zarn-001.csv");
+    std::filesystem::remove("datfil/zarn.beg");
+    testing::internal::CaptureStderr();
+    runprog("");
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::string(readout.band[0]),
+              "cannot open " + in + "datfil/zarn.beg: No such file or directory");
+    EXPECT_EQ(err, "zarn: cannot open " + std::string(k ? here : "") +
+                       "datfil/zarn.beg: No such file or directory\n");
+  }
+}
 
 } // namespace

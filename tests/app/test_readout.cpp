@@ -693,16 +693,21 @@ TEST_F(Start, ReadoutBandShowsWhatReadingGave) {
     const char *line1, *line2;
   } cases[] = {
       {"good file", &good, false,
-       "datfil/zarn.beg is read: choose Get E and PSI (Alt+G) to solve its well", ""},
+       "datfil/zarn.beg is read: choose Get E and PSI (Alt+G) to solve its well",
+       "then drag the white boxes to change the barrier, or press Left/Right (its width) and "
+       "Up/Down (its height), Shift: 10 steps"},
       {"missing file", nullptr, false, "cannot open datfil/zarn.beg: No such file or directory",
-       "the values after the failure are 0; mend the file and start the program again"},
-      {"bad line 3", &badline3, false, "datfil/zarn.beg:3: expected 4 numbers, found 2",
-       "the values after the failure are 0; mend the file and start the program again"},
+       "the values after the failure are 0, nothing is solved; mend the file and start the program "
+       "again"},
+      {"bad line 3", &badline3, false,
+       "datfil/zarn.beg:3: expected 4 numbers, found 2, then \"xsc\"",
+       "the values after the failure are 0, nothing is solved; mend the file and start the program "
+       "again"},
       {"uncreatable trace", &traced, true,
        "datfil/zarn.beg is read: choose Get E and PSI (Alt+G) to solve its well",
        "cannot create zarn.out: Is a directory"},
       {"a refused value", &narrow, false, "datfil/zarn.beg:2: ww0 = -1 must be above 0",
-       "the values refused are used as read; mend the file and start the program again"},
+       "nothing is solved from a refused value; mend the file and start the program again"},
       {"three colours", &threeclr, false,
        "datfil/zarn.beg is read: choose Get E and PSI (Alt+G) to solve its well",
        "datfil/zarn.beg:7: nclr = 3 gives 3 of the 6 colours; black: real part, imaginary part, "

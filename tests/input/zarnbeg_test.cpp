@@ -3,7 +3,10 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <optional>
+#include <regex>
+#include <sstream>
 #include <sys/stat.h>
 
 #include "zarn.h"
@@ -260,6 +263,21 @@ TEST_F(Reader, ValidFile) {
   EXPECT_EQ(want[0][0], ' ');
 }
 
+// A file saved with the byte-order mark of UTF-8 reads as without it.
+TEST_F(Reader, AByteOrderMarkIsSkipped) {
+  write_params("\xEF\xBB\xBF" + source_file("tests/data/valid.beg"));
+  std::string err;
+  EXPECT_EQ(run(err), 0);
+  EXPECT_EQ(err, "");
+  EXPECT_EQ(show(current()), show(valid_upto(14)));
+  EXPECT_EQ(read_lines("zarn.out"), valid_trace());
+  // Only at the start of the file.
+  write_params(with_line(valid_lines(), 1, "\xEF\xBB\xBF" + valid_lines()[1]));
+  EXPECT_EQ(run(err), -1);
+  EXPECT_EQ(err,
+            "zarn: datfil/zarn.beg:2: expected 7 numbers, found 0, then \"\\xef\\xbb\\xbf10.0\"\n");
+}
+
 // Open file descriptors of this process.
 long open_fds() {
   return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {});
@@ -290,6 +308,12 @@ struct Row {
   const char* err; // all that stderr receives
 };
 
+// The trace without the lines of the reader's failures, which repeat its stderr lines.
+L plain(L t) {
+  std::erase_if(t, [](const std::string& l) { return l.starts_with("zarn: "); });
+  return t;
+}
+
 L cut(L t, size_t n, L more) {
   t.resize(n);
   t.insert(t.end(), more.begin(), more.end());
@@ -305,7 +329,7 @@ const Row rows[] = {
      nullptr, "zarn: datfil/zarn.beg:1: line cannot be read (the file is empty)\n"},
     {"line1_not_a_number", [](L v) { return with_line(v, 0, "x7\n"); }, PLAIN, -1,
      [] { return valid_upto(0); }, nullptr,
-     "zarn: datfil/zarn.beg:1: expected 1 number, found 0\n"},
+     "zarn: datfil/zarn.beg:1: expected 1 number, found 0, then \"x7\"\n"},
     {"last_line_without_line_feed", [](L v) { return with_line(v, 13, "9"); }, PLAIN, -1,
      [] { return valid_upto(13); },
      [](L t) { return cut(t, 15, {"ZARNBEG:7 trouble from wtrdfil"}); },
@@ -318,7 +342,7 @@ const Row rows[] = {
        return r;
      },
      [](L t) { return cut(t, 2, {"ZARNBEG:1 trouble nread= 6"}); },
-     "zarn: datfil/zarn.beg:2: expected 7 numbers, found 6\n"},
+     "zarn: datfil/zarn.beg:2: expected 7 numbers, found 6, then \"six\"\n"},
     {"blank_line3", [](L v) { return with_line(v, 2, " \t  \n"); }, PLAIN, -1,
      [] { return valid_upto(2); }, [](L t) { return cut(t, 3, {"ZARNBEG:1 trouble nread= -1"}); },
      "zarn: datfil/zarn.beg:3: expected 4 numbers, found a blank line\n"},
@@ -329,7 +353,7 @@ const Row rows[] = {
        return r;
      },
      [](L t) { return cut(t, 5, {"ZARNBEG:4 trouble nread= 1"}); },
-     "zarn: datfil/zarn.beg:5: expected 5 numbers, found 1\n"},
+     "zarn: datfil/zarn.beg:5: \"400.0\" is not a whole number (ix0p, number 1 of 5)\n"},
     {"nclr_0",
      [](L v) {
        v[6] = "0   nclr\n";
@@ -548,7 +572,12 @@ TEST_P(BadFile, ValuesTraceAndStderr) {
   EXPECT_EQ(show(current()), show(row.rec()));
   EXPECT_EQ(fpout != nullptr, row.trace != nullptr);
   if (row.trace) {
-    EXPECT_EQ(read_lines("zarn.out"), row.trace(valid_trace()));
+    L t = read_lines("zarn.out");
+    EXPECT_EQ(plain(t), row.trace(valid_trace()));
+    L failures = split(row.err);
+    for (auto& l : failures) l.pop_back();
+    std::erase_if(t, [](const std::string& l) { return !l.starts_with("zarn: "); });
+    EXPECT_EQ(t, failures) << "the trace repeats every failure";
   } else if (row.setup == OLDOUT) {
     EXPECT_EQ(read_lines("zarn.out"), L{"old trace"});
   } else if (!trc) {
@@ -618,10 +647,13 @@ TEST_F(Reader, EachLineMissingOrNotANumber) {
                  "zarn: datfil/zarn.beg:%d: line cannot be read (the file ends after line %d)\n", k,
                  k - 1);
       else
-        snprintf(want, sizeof want, "zarn: datfil/zarn.beg:%d: expected %d number%s, found 0\n", k,
-                 m.n, m.n == 1 ? "" : "s");
+        snprintf(want, sizeof want,
+                 "zarn: datfil/zarn.beg:%d: expected %d number%s, found 0, then \"x\"\n", k, m.n,
+                 m.n == 1 ? "" : "s");
       EXPECT_EQ(err, want);
-      EXPECT_EQ(read_lines("zarn.out"), cut(t, before, {missing ? m.unread : m.badcount}));
+      EXPECT_EQ(
+          read_lines("zarn.out"),
+          cut(t, before, {missing ? m.unread : m.badcount, std::string(want, strlen(want) - 1)}));
       EXPECT_EQ(show(current()), show(valid_upto(k - 1)));
       trcclose();
     }
@@ -657,12 +689,20 @@ TEST_F(Reader, IntegersAsSscanfReadsThem) {
     int want[5] = {-99, -99, -99, -99, -99};
     int n = sscanf((text + "\n").c_str(), "%d %d %d %d %d ", &want[0], &want[1], &want[2], &want[3],
                    &want[4]);
+    // Accepted when its first five words are integers; a word that goes on after the digits
+    // sscanf took ("-5x") is refused, its value kept.
+    std::istringstream in(text);
+    std::string word;
+    bool whole = true;
+    for (int i = 0; i < 5 && whole; i++)
+      whole = in >> word && std::regex_match(word, std::regex("[+-]?[0-9]+"));
     std::string err;
-    EXPECT_EQ(run(err), n == 5 ? 0 : -1);
+    EXPECT_EQ(run(err), n == 5 && whole ? 0 : -1);
     const int got[5] = {plotpar.ix0p, plotpar.iy0e, plotpar.iy0psi, plotpar.iy0pri, plotpar.iy0psq};
     for (int i = 0; i < 5; i++) EXPECT_EQ(got[i], want[i]) << "value " << i;
     if (n != 5) {
-      EXPECT_EQ(read_lines("zarn.out").back(), "ZARNBEG:4 trouble nread= " + std::to_string(n));
+      EXPECT_EQ(plain(read_lines("zarn.out")).back(),
+                "ZARNBEG:4 trouble nread= " + std::to_string(n));
     }
     trcclose();
   }
@@ -692,6 +732,10 @@ const Refusal refusals[] = {
     {4, "3.14159265 5.0 0", "4: tol = 0 must be above 0"},
     {4, "3.14159265 5.0 -1.0e-6", "4: tol = -1e-06 must be above 0"},
     {4, "inf 5.0 1.0e-6", "4: pi = inf must be a finite number"},
+    {4, "0 5.0 1.0e-6", "4: pi = 0 must be above 0"},
+    {4, "-3.14159265 5.0 1.0e-6", "4: pi = -3.14159 must be above 0"},
+    {4, "3.14159265 5.0 1e308", "4: tol = 1e+308 must be at most 1e+300"},
+    {4, "3.14159265 5.0 1.0000001e300", "4: tol = 1.0000001e+300 must be at most 1e+300"},
     {5, "400 3000000000 250 250 580",
      "5: iy0e = 3000000000 must fit in 32 bits: "
      "-2147483648..2147483647"},
@@ -713,6 +757,9 @@ const Refusal refusals[] = {
     // What the program documents stays accepted: U <= 0, intervals of any kind, s = 0, an empty
     // or a full grid, colours taken modulo 256, the int range's ends.
     {2, "-3 1.0 0.2 1.5 2.0 2.0 2.5", ""},
+    {4, "3.14159265 5.0 1", ""}, // coarse, but it brackets the levels of U = 10
+    {4, "3.14159265 5.0 1e300", ""},
+    {4, "1e-300 5.0 1.0e-6", ""},
     {2, "10.0 1.0 0 2.0 1.5 -2.5 20", ""},
     {6, "0 0 2 0 0", ""},
     {6, "200 5 2 500 10", ""},
@@ -733,7 +780,15 @@ TEST_F(Reader, ValuesThatMakeNoWellAreRefused) {
     EXPECT_EQ(std::string(zarnerr), want);
     EXPECT_EQ(kreadend, 0) << "the reading goes on after a refusal";
     EXPECT_EQ(kprlv, 7) << "the last line is read";
-    EXPECT_EQ(read_lines("zarn.out").size(), 16u) << "the trace is that of a whole file";
+    L t = read_lines("zarn.out");
+    EXPECT_EQ(plain(t).size(), 16u) << "the trace is that of a whole file";
+    // The refusal follows its line's trace line, once the trace is open after line 1.
+    if (x.err[0] && x.line > 1) {
+      ASSERT_EQ(t.size(), 17u);
+      EXPECT_EQ(t[x.line + 1], "zarn: " + want);
+    } else {
+      EXPECT_EQ(t.size(), 16u);
+    }
     trcclose();
   }
 }
@@ -776,6 +831,336 @@ TEST_F(Reader, MissingColoursAreNamed) {
     EXPECT_STREQ(zarnwarn, c.warn);
     trcclose();
   }
+}
+
+} // namespace
+
+namespace {
+
+// --- a line that cannot be read names what it holds ---
+
+// One line of the valid file changed, and the message after "datfil/zarn.beg:".
+struct Unread {
+  const char* name;
+  int line;
+  std::string text;
+  const char* err;
+};
+
+// What sscanf makes of line k's text with that line's format: the count the trace gives.
+int sscanf_count(int k, const std::string& text) {
+  double d[7];
+  int i[5];
+  const char* s = text.c_str();
+  if (k == 2)
+    return sscanf(s, "%lf %lf %lf %lf %lf %lf %lf", d, d + 1, d + 2, d + 3, d + 4, d + 5, d + 6);
+  if (k == 3) return sscanf(s, "%lf %lf %lf %lf", d, d + 1, d + 2, d + 3);
+  if (k == 4) return sscanf(s, "%lf %lf %lf", d, d + 1, d + 2);
+  if (k == 5 || k == 6) return sscanf(s, "%d %d %d %d %d", i, i + 1, i + 2, i + 3, i + 4);
+  if (k >= 8 && k <= 13) return sscanf(s, "%d %d %d", i, i + 1, i + 2);
+  return sscanf(s, "%d", i);
+}
+
+const Unread unreads[] = {
+    {"mistyped point", 3, "150.0 6.o 60.0 45.0",
+     "3: \"6.o\" is not a number (yscp, number 2 of 4)"},
+    {"decimal commas", 2, "10,0 1,0 0,2 1,5 2,0 2,0 2,5",
+     "2: \"10,0\" is not a number (uu0, number 1 of 7): decimals take a point, 10.0"},
+    {"integers joined by commas", 5, "400,110,250,250,580",
+     "5: \"400,110,250,250,...\" is not a number (ix0p, number 1 of 5): numbers are separated by "
+     "blanks, not commas"},
+    {"a real where an integer goes", 6, "200 5 2.5 180 10",
+     "6: \"2.5\" is not a whole number (dxp, number 3 of 5)"},
+    {"a comment too early", 3, "150.0 6.0   xsc yscp",
+     "3: expected 4 numbers, found 2, then \"xsc\""},
+    {"quotes are shown as bytes", 3, "150.0 \"6\" 60 45",
+     "3: expected 4 numbers, found 1, then \"\\x226\\x22\""},
+    {"UTF-8 text is text", 3, "150.0 6.0 \xc2\xb5 45",
+     "3: expected 4 numbers, found 2, then \"\\xc2\\xb5\""},
+    {"a binary file", 1,
+     std::string("\x7f"
+                 "ELF\0\x01\x02\xff",
+                 8),
+     "1: expected 1 number, found 0, then \"\\x7fELF\\x00\\x01\\x02\\xff\": the file holds bytes "
+     "that "
+     "are not text"},
+    {"a DEL byte", 1,
+     "\x7f"
+     "ELF 1",
+     "1: expected 1 number, found 0, then \"\\x7fELF\": the file holds bytes that are not text"},
+    {"NUL bytes first", 1, std::string("\0\0\0", 3),
+     "1: expected 1 number, found 0, then \"\\x00\\x00\\x00\": the file holds bytes that are not "
+     "text"},
+    {"a broken UTF-8 character", 7, "\xc3(",
+     "7: expected 1 number, found 0, then \"\\xc3(\": the file "
+     "holds bytes that are not text"},
+    {"a digit then NUL", 6, std::string("200 5\0 2 180 10", 15),
+     "6: \"5\\x00\" is not a number (boxsiz, number 2 of 5): the file holds bytes that are not "
+     "text"},
+};
+
+TEST_F(Reader, ALineThatCannotBeReadNamesWhatItHolds) {
+  for (const Unread& u : unreads) {
+    SCOPED_TRACE(u.name);
+    write_params(with_line(valid_lines(), u.line - 1, u.text + "\n"));
+    reset_records();
+    std::string err;
+    EXPECT_EQ(run(err), -1);
+    std::string want = std::string("datfil/zarn.beg:") + u.err;
+    EXPECT_EQ(err, "zarn: " + want + "\n");
+    EXPECT_EQ(std::string(zarnerr), want);
+    EXPECT_EQ(kreadend, 1);
+    L t = read_lines("zarn.out");
+    if (u.line > 1) {
+      ASSERT_GE(t.size(), 2u);
+      EXPECT_TRUE(t[t.size() - 2].ends_with("trouble nread= " +
+                                            std::to_string(sscanf_count(u.line, u.text))))
+          << t[t.size() - 2];
+      EXPECT_EQ(t.back(), "zarn: " + want);
+    }
+    trcclose();
+  }
+}
+
+// A number that the read takes from the start of a word that goes on is refused with the word,
+// and the reading goes on with the value as read.
+TEST_F(Reader, ANumberGluedToTextIsRefused) {
+  const struct {
+    int line;
+    const char* text;
+    const char* err;
+    double tol; // as read
+  } cases[] = {
+      {4, "3.14159265 5.0 1,0e-6",
+       "4: \"1,0e-6\" is not a number (tol, number 3 of 3): decimals take a point, 1.0e-6", 1.0},
+      {4, "3.14159265 5.0 2e-6x", "4: \"2e-6x\" is not a number (tol, number 3 of 3)", 2e-6},
+      {3, "150.0 6.0 .5e 45", "3: \".5e\" is not a number (ysce, number 3 of 4)", 1e-6},
+      {5, "400 110 250 250 580x", "5: \"580x\" is not a number (iy0psq, number 5 of 5)", 1e-6},
+      {14, "7x", "14: \"7x\" is not a number (kprlv, number 1 of 1)", 1e-6},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    write_params(with_line(valid_lines(), c.line - 1, std::string(c.text) + "  label\n"));
+    reset_records();
+    std::string err;
+    EXPECT_EQ(run(err), -1);
+    EXPECT_EQ(err, std::string("zarn: datfil/zarn.beg:") + c.err + "\n");
+    EXPECT_EQ(kreadend, 0) << "the reading goes on";
+    EXPECT_EQ(wellpar.tol, c.tol);
+    EXPECT_EQ(plain(read_lines("zarn.out")).size(), 16u) << "the trace is that of a whole file";
+    trcclose();
+  }
+}
+
+// The part of a line after its first 80 characters is read as the next line's numbers; a word
+// there that is no number is named with that part.
+TEST_F(Reader, AWordInTheSecondPieceOfALongLine) {
+  L v = valid_lines();
+  v[1] = pad(v[1], 80);
+  v[1].insert(80, "6.o 1 2 3");
+  write_params(cat(v));
+  std::string err;
+  EXPECT_EQ(run(err), -1);
+  EXPECT_EQ(err,
+            "zarn: datfil/zarn.beg:2: \"6.o\" is not a number (xsc, number 1 of 4) (in the part "
+            "after character 80: a line is read in pieces of 80)\n");
+}
+
+// --- a line that holds more numbers than it gives ---
+
+struct More {
+  const char* name;
+  std::string (*file)(L v);
+  int ret;
+  const char* err; // all that stderr receives, each line after "zarn: datfil/zarn.beg:"; the
+                   // first is also zarnerr's
+};
+
+const More mores[] = {
+    {"line 4 missing",
+     [](L v) {
+       v.erase(v.begin() + 3);
+       return cat(v);
+     },
+     -1,
+     "6: expected 5 numbers, found 1, then \"nclr\"; line 4 holds 5 numbers where 3 are read: is "
+     "a line missing?\n"},
+    {"nclr missing",
+     [](L v) {
+       v.erase(v.begin() + 6);
+       return cat(v);
+     },
+     -1,
+     "13: expected 3 numbers, found 1, then \"kprlv\"; line 7 holds 3 numbers where 1 is read: is "
+     "a line missing?\n"},
+    {"a refusal after the line takes the note, the later failures do not",
+     [](L v) {
+       v[3] = "3.14159265 5.0 1.0e-6 7 8\n";
+       v[5] = "200 5 0 180 -1\n";
+       return cat(v);
+     },
+     -1,
+     "6: dxp = 0 must be 1 or more; line 4 holds 5 numbers where 3 are read: is a line missing?\n"
+     "6: ndel = -1 must be 0 or more\n"},
+    {"only the first such line is named",
+     [](L v) {
+       v[2] = "150.0 6.0 60.0 45.0 2\n";
+       v[3] = "3.14159265 5.0 1.0e-6 7 8\n";
+       v.pop_back();
+       return cat(v);
+     },
+     -1,
+     "14: line cannot be read (the file ends after line 13); line 3 holds 5 numbers where 4 are "
+     "read: is a line missing?\n"},
+    // A comment may begin with a number: with nothing failing after it there is nothing to say.
+    {"numbers in a comment of a file read whole",
+     [](L v) {
+       v[1] = "10.0 1.0 0.2 1.5 2.0 2.0 2.5 7 values\n";
+       v[13] = "7 7 is the trace level\n";
+       return cat(v);
+     },
+     0, ""},
+    // A word that begins with a number but goes on is no number: refused, and not counted.
+    {"a word glued to a number",
+     [](L v) {
+       v.erase(v.begin() + 3);
+       v[3] = "400 110 250x 250 580\n";
+       return cat(v);
+     },
+     -1,
+     "4: \"250x\" is not a number (tol, number 3 of 3)\n"
+     "6: expected 5 numbers, found 1, then \"nclr\"\n"},
+};
+
+TEST_F(Reader, ALineWithMoreNumbersIsNamedWithTheFailure) {
+  for (const More& m : mores) {
+    SCOPED_TRACE(m.name);
+    write_params(m.file(valid_lines()));
+    reset_records();
+    std::string err;
+    EXPECT_EQ(run(err), m.ret);
+    std::string want, first;
+    for (const std::string& l : split(m.err)) {
+      want += "zarn: datfil/zarn.beg:" + l;
+      if (first.empty()) first = "datfil/zarn.beg:" + l.substr(0, l.size() - 1);
+    }
+    EXPECT_EQ(err, want);
+    EXPECT_EQ(std::string(zarnerr), first);
+    trcclose();
+  }
+}
+
+// --- the folder in the messages ---
+
+// The working folder as the system gives it.
+std::string cwd() {
+  char buf[4096];
+  return getcwd(buf, sizeof buf) ? buf : "";
+}
+
+// kfolder 0 names files as opened, 1 by the full path on stderr, 2 in the window too: the
+// reader's open and line failures, the trace's, and the note on the colours.
+TEST_F(Reader, MessagesNameTheFolderAsKfolderSays) {
+  struct Case {
+    int k;
+    bool stderr_full, window_full;
+  };
+  const Case cases[] = {{0, false, false}, {1, true, false}, {2, true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.k);
+    kfolder = c.k;
+    std::string here = cwd() + "/";
+    std::string serr = c.stderr_full ? here : "", werr = c.window_full ? here : "";
+    std::filesystem::remove_all("datfil");
+    std::string err;
+    EXPECT_EQ(run(err), -1);
+    EXPECT_EQ(err, "zarn: cannot open " + serr + "datfil/zarn.beg: No such file or directory\n");
+    EXPECT_EQ(std::string(zarnerr),
+              "cannot open " + werr + "datfil/zarn.beg: No such file or directory");
+
+    trcclose();
+    std::filesystem::remove_all("zarn.out");
+    std::filesystem::create_directory("zarn.out");
+    L v = valid_lines();
+    v[2] = "150.0 6.o\n";
+    v[6] = "5\n";
+    v.erase(v.begin() + 12);
+    write_params(cat(v));
+    EXPECT_EQ(run(err), -1);
+    EXPECT_EQ(err, "zarn: cannot create " + serr + "zarn.out: Is a directory\nzarn: " + serr +
+                       "datfil/zarn.beg:3: \"6.o\" is not a number (yscp, number 2 of 4)\n");
+    EXPECT_EQ(std::string(trcerr), "cannot create " + werr + "zarn.out: Is a directory");
+    EXPECT_EQ(std::string(zarnerr),
+              werr + "datfil/zarn.beg:3: \"6.o\" is not a number (yscp, number 2 of 4)");
+    std::filesystem::remove("zarn.out");
+    EXPECT_EQ(run(err), -1);
+    EXPECT_EQ(read_lines("zarn.out").back(),
+              "zarn: " + serr + "datfil/zarn.beg:3: \"6.o\" is not a number (yscp, number 2 of 4)")
+        << "the trace names the file as stderr does";
+    trcclose();
+    v[2] = "150.0 6.0 60.0 45.0\n";
+    write_params(cat(v));
+    EXPECT_EQ(run(err), 0);
+    EXPECT_TRUE(std::string(zarnwarn).starts_with(werr + "datfil/zarn.beg:7: nclr = 5"))
+        << zarnwarn;
+    trcclose();
+  }
+  kfolder = 0;
+}
+
+// zarnname: the name itself, or the full path under the working folder.
+TEST_F(Reader, ZarnnameJoinsTheFolder) {
+  char buf[4096];
+  kfolder = 2;
+  EXPECT_EQ(std::string(zarnname("zarn-001.png", true, buf, sizeof buf)), cwd() + "/zarn-001.png");
+  EXPECT_STREQ(zarnname("zarn-001.png", true, buf, 8), "zarn-001.png") << "too long for buf";
+  std::filesystem::path old = std::filesystem::current_path();
+  std::filesystem::current_path("/");
+  EXPECT_STREQ(zarnname("zarn.out", false, buf, sizeof buf), "/zarn.out");
+  std::filesystem::current_path(old);
+  kfolder = 1;
+  EXPECT_STREQ(zarnname("zarn.out", true, buf, sizeof buf), "zarn.out");
+  kfolder = 0;
+  EXPECT_STREQ(zarnname("zarn.out", false, buf, sizeof buf), "zarn.out");
+}
+
+// The program as a user starts it: from a terminal (stdin one) it names the folder on stderr
+// only; from the menu (stdin not one) or through the launcher (ZARN_FOLDER set) in the window too.
+TEST(Folders, DecidedByTheTerminalAndTheLauncher) {
+  int pty = posix_openpt(O_RDWR | O_NOCTTY);
+  if (pty < 0 || grantpt(pty) != 0 || unlockpt(pty) != 0) GTEST_SKIP() << "no pseudo-terminal";
+  int tty = open(ptsname(pty), O_RDWR | O_NOCTTY);
+  ASSERT_GE(tty, 0);
+  int in = dup(STDIN_FILENO), null = open("/dev/null", O_RDONLY);
+  const char* was = getenv("ZARN_FOLDER");
+  std::string keep = was ? was : "";
+  const struct {
+    int fd;
+    const char* env; // null: unset
+    int k;
+  } cases[] = {{tty, nullptr, 1},
+               {tty, "", 1},
+               {tty, "/home/u/.local/share/zarn", 2},
+               {null, nullptr, 2},
+               {null, "/home/u/.local/share/zarn", 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.k) + (c.fd == tty ? " terminal" : " /dev/null"));
+    ASSERT_EQ(dup2(c.fd, STDIN_FILENO), STDIN_FILENO);
+    if (c.env)
+      setenv("ZARN_FOLDER", c.env, 1);
+    else
+      unsetenv("ZARN_FOLDER");
+    kfolder = -1;
+    zarnfolders();
+    EXPECT_EQ(kfolder, c.k);
+  }
+  dup2(in, STDIN_FILENO);
+  if (was)
+    setenv("ZARN_FOLDER", keep.c_str(), 1);
+  else
+    unsetenv("ZARN_FOLDER");
+  kfolder = 0;
+  for (int fd : {in, null, tty, pty}) close(fd);
 }
 
 } // namespace
