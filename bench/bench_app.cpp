@@ -44,7 +44,7 @@ static void BM_DragStep(benchmark::State& state) {
     zarnmove(MK_LBUTTON, MAKELPARAM((WORD)x, 80));
   }
 }
-BENCHMARK(BM_DragStep)->Arg(100)->Arg(150)->Arg(200);
+BENCHMARK(BM_DragStep)->Arg(100)->Arg(150)->Arg(200)->Arg(300);
 
 // A step of the height handle: the splitting chart is recomputed for the new height.
 static void BM_HeightStep(benchmark::State& state) {

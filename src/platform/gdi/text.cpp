@@ -82,17 +82,6 @@ zface* face_at(zfont* f, double sc) {
   return f->scaled.sized ? &f->scaled : nullptr;
 }
 
-// Mixes the colour into the pixel by the coverage (0 to 255).
-uint32_t blend(uint32_t dst, uint32_t src, unsigned cov) {
-  if (cov == 255) return src;
-  uint32_t out = 0;
-  for (int sh = 0; sh < 24; sh += 8) {
-    unsigned d = (dst >> sh) & 0xFF, s = (src >> sh) & 0xFF;
-    out |= ((s * cov + d * (255 - cov) + 127) / 255) << sh;
-  }
-  return out;
-}
-
 // Draws the glyph with its pen position at (px, baseline), clipped to the surface.
 void draw_glyph(const zsurface* s, const zglyph& g, int64_t px, int64_t base, uint32_t color) {
   int64_t x0 = px + g.left, y0 = base - g.top;
@@ -101,9 +90,7 @@ void draw_glyph(const zsurface* s, const zglyph& g, int64_t px, int64_t base, ui
   if (gx0 >= gx1) return;
   for (int64_t gy = gy0; gy < gy1; gy++) {
     uint32_t* row = s->px + ((y0 + gy) * s->stride + x0 + gx0);
-    const uint8_t* cov = g.cov.data() + gy * g.w + gx0;
-    for (int64_t i = 0; i < gx1 - gx0; i++)
-      if (cov[i]) row[i] = blend(row[i], color, cov[i]);
+    gdi_blend_row(row, g.cov.data() + gy * g.w + gx0, gx1 - gx0, color);
   }
 }
 
@@ -183,21 +170,31 @@ zbox gdi_text_box(zfont* f, int64_t x, int64_t y, const std::string& text, bool 
 
 // Draws the text at the context's scale: the cell's top-left at (l, t) times the scale, each
 // glyph of the scaled font at its pen position in the program's pixels times the scale, on the
-// scaled font's baseline; an opaque cell is painted white first.
-void gdi_draw_text(zdc* dc, const zop& op) {
+// scaled font's baseline; an opaque cell is painted white first. Returns the device pixels it
+// may have changed: the glyphs' boxes and the cell.
+zbox gdi_draw_text(zdc* dc, const zop& op) {
+  zbox b{INT64_MAX, INT64_MAX, INT64_MIN, INT64_MIN};
+  auto add = [&b](int64_t l, int64_t t, int64_t r, int64_t bt) {
+    b = zbox{std::min(b.l, l), std::min(b.t, t), std::max(b.r, r), std::max(b.b, bt)};
+  };
   zfont* f = op.font.get();
   zface* fc = face_at(f, dc->f);
-  if (!fc) return;
+  if (!fc) return zbox{0, 0, 0, 0};
   double sc = dc->f;
   int64_t pen = op.l, top = gdi_dev(sc, op.t), base = top + fc->ascent;
-  if (op.px2)
-    gdi_fill_px(dc->s, gdi_dev(sc, op.l), top,
-                gdi_dev(sc, op.l + width_of(f, op.text.data(), (int)op.text.size())),
-                gdi_dev(sc, op.t + f->base.height), 0xFFFFFF);
+  if (op.px2) {
+    int64_t r = gdi_dev(sc, op.l + width_of(f, op.text.data(), (int)op.text.size()));
+    gdi_fill_px(dc->s, gdi_dev(sc, op.l), top, r, gdi_dev(sc, op.t + f->base.height), 0xFFFFFF);
+    add(gdi_dev(sc, op.l), top, r, gdi_dev(sc, op.t + f->base.height));
+  }
   for (unsigned char c : op.text) {
-    draw_glyph(dc->s, glyph(f, fc, c), gdi_dev(sc, pen), base, op.px);
+    const zglyph& g = glyph(f, fc, c);
+    int64_t x = gdi_dev(sc, pen);
+    draw_glyph(dc->s, g, x, base, op.px);
+    add(x + g.left, base - g.top, x + g.left + g.w, base - g.top + g.h);
     pen += glyph(f, &f->base, c).adv;
   }
+  return b;
 }
 
 // A font made from the description.
@@ -241,7 +238,7 @@ BOOL TextOutA(HDC hdc, int x, int y, LPCSTR text, int len) {
          {},
          dc->font->font,
          std::string(text, (size_t)len)};
-  gdi_draw_text(dc, op);
+  gdi_draw(dc, op);
   if (dc->rec) {
     op.box = gdi_text_box(f, x, y, op.text, op.px2);
     gdi_rec_add(dc, std::move(op));
