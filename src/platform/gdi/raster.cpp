@@ -96,6 +96,20 @@ void line(const zsurface* s, int64_t x0, int64_t y0, int64_t x1, int64_t y1, uin
   }
   int64_t a = a0 + sa * ilo, ma = xmaj ? 1 : s->stride, mm = xmaj ? s->stride : 1;
   uint32_t* p = s->px;
+  if (inside && std::max(m0, xmaj ? y1 : x1) + th <= mlim) {
+    // Every run lies on the surface: the same steps without a test per pixel.
+    uint32_t* q = p + a0 * ma + m0 * mm;
+    for (int64_t i = 0; i < n; i++) {
+      for (int64_t j = 0; j < th; j++) q[j * mm] = px;
+      q += sa * ma;
+      e += 2 * dm;
+      if (e >= 2 * n) {
+        e -= 2 * n;
+        q += sm * mm;
+      }
+    }
+    return;
+  }
   for (int64_t i = ilo; i <= ihi; i++) {
     if (th == 1) {
       if (a >= 0 && a < alim && m >= 0 && m < mlim) p[a * ma + m * mm] = px;

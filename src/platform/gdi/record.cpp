@@ -59,6 +59,13 @@ zink& ink_of(zdc* dc) {
   return k;
 }
 
+// Paints n pixels black, a tile's width at a time where it can: most runs are a tile or two
+// wide, which a call to memset for each row of them costs more than the writing.
+inline void black(uint32_t* p, int64_t n) {
+  for (; n >= TILE; n -= TILE, p += TILE) std::memset(p, 0, TILE * sizeof *p);
+  if (n > 0) std::memset(p, 0, (size_t)n * sizeof *p);
+}
+
 // Cuts the device box to the surface; false when nothing of it is left.
 bool on_surface(const zsurface* s, int64_t* l, int64_t* t, int64_t* r, int64_t* b) {
   *l = std::max<int64_t>(*l, 0);
@@ -175,15 +182,13 @@ void gdi_rec_erase(zdc* dc, int64_t l, int64_t t, int64_t r, int64_t b) {
     const uint8_t* row = &k.t[(size_t)ty * k.tw];
     int64_t y0 = std::max(t, ty * TILE), y1 = std::min(b, ty * TILE + TILE);
     for (int64_t a = x0; a < x1;) {
-      if (!row[a]) {
-        a++;
-        continue;
-      }
+      const void* q = std::memchr(row + a, 1, (size_t)(x1 - a));
+      if (!q) break;
+      a = (const uint8_t*)q - row;
       int64_t c = a;
       while (c < x1 && row[c]) c++;
       int64_t xl = std::max(l, a * TILE), xr = std::min(r, c * TILE);
-      for (int64_t y = y0; y < y1; y++)
-        std::memset(s->px + y * s->stride + xl, 0, (size_t)(xr - xl) * sizeof *s->px);
+      for (int64_t y = y0; y < y1; y++) black(s->px + y * s->stride + xl, xr - xl);
       a = c;
     }
   }
