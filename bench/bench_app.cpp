@@ -1,7 +1,7 @@
 // Costs of the program's interactive work, headless: one drag step of each handle (solve, full
 // redraw and the splitting chart) and one animation frame without the delay, for the default
-// parameter file, tracing off; the width handle's step and the frame also at scales 1.5 and 2
-// (the argument is the scale in hundredths).
+// parameter file, tracing off; the width handle's step also at scales 1.5, 2 and 3, the frame at
+// 1.5 and 2 (the argument is the scale in hundredths).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -44,7 +44,7 @@ static void BM_DragStep(benchmark::State& state) {
     zarnmove(MK_LBUTTON, MAKELPARAM((WORD)x, 80));
   }
 }
-BENCHMARK(BM_DragStep)->Arg(100)->Arg(150)->Arg(200);
+BENCHMARK(BM_DragStep)->Arg(100)->Arg(150)->Arg(200)->Arg(300);
 
 // A step of the height handle: the splitting chart is recomputed for the new height.
 static void BM_HeightStep(benchmark::State& state) {

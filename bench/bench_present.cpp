@@ -1,7 +1,8 @@
 // bench_present.cpp: the cost of one present of the whole frame in the real window, not paced,
 // through the window surface and through SDL's renderer, for a window of the picture's own size
 // (1007 x 710) and one of 3840 x 2160, in one run (run it under xvfb-run with a screen of
-// 3840 x 2160 where there is no desktop).
+// 3840 x 2160 where there is no desktop); each present waits for the X server to have done it.
+#include <SDL_syswm.h>
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -42,6 +43,19 @@ bool open_window(int renderer) {
   return true;
 }
 
+// Waits until the X server has done everything asked of it so far, so that a present is timed
+// with its work on the server and not while the server still works off the ones before (a
+// benchmark that only asks may stall at an unmeasured point or measure nothing). Nothing on
+// another window system.
+void sync_server() {
+#ifdef SDL_VIDEO_DRIVER_X11
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(sdl_window(), &info) && info.subsystem == SDL_SYSWM_X11)
+    XSync(info.info.x11.display, False);
+#endif
+}
+
 // One unpaced present of the frame, the way the first argument says (0 surface, 1 renderer),
 // in a window as wide as the second says (its height at the same aspect as 3840 x 2160, or the
 // picture's own size for 1007).
@@ -63,7 +77,11 @@ void present(benchmark::State& st) {
                      "3840x2160x24'");
     return;
   }
-  for (auto _ : st) user_present(false);
+  sync_server();
+  for (auto _ : st) {
+    user_present(false);
+    sync_server();
+  }
   st.SetLabel(std::string(sdl_present_path()) + " " + std::to_string(w) + "x" + std::to_string(h));
 }
 

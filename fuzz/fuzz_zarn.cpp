@@ -1,6 +1,7 @@
 // fuzz_zarn.cpp: libFuzzer target. Each input is written as datfil/zarn.beg in a scratch
 // directory, read by the parameter reader, and the shape it gives is solved and drawn headless:
 // the stationary plot, one animation frame with its readout and chart, and the Re/Im panel.
+// Each input frees what it allocated, so libFuzzer's leak checker has nothing to look into.
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -8,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "backend.h"
 #include "zarnwin.h"
 
 static char scratch[] = "/tmp/zarn-fuzz-XXXXXX";
@@ -17,6 +19,11 @@ static int scratchfd, homefd; // the scratch directory and the directory the fuz
 static void cleanup(void) {
   std::error_code ec;
   std::filesystem::remove_all(scratch, ec);
+}
+
+// Erases the whole client area, which empties the record of what it drew.
+static void zarnerasepic(void) {
+  PatBlt(drawobj.hdc, 0, 0, CLIENT_W, CLIENT_H, BLACKNESS);
 }
 
 // Makes a scratch directory with datfil/ in it, removed again at exit.
@@ -33,6 +40,19 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   RegisterClassA(&wc);
   hwndmain =
       CreateWindowExA(0, "ZARN", "fuzz", 0, 0, 0, 1023, 768, nullptr, nullptr, nullptr, nullptr);
+  // Each input makes its own pens from its colours.
+  for (HPEN& pen : drawobj.pen) {
+    DeleteObject(pen);
+    pen = nullptr;
+  }
+  // Every glyph of the fonts rendered once, so that no input adds one to their caches.
+  char all[255];
+  for (int c = 1; c < 256; c++) all[c - 1] = (char)c;
+  for (HFONT f : {drawobj.arial, drawobj.symbol, drawobj.small}) {
+    SelectObject(drawobj.hdc, f);
+    TextOutA(drawobj.hdc, 0, 0, all, (int)sizeof all);
+  }
+  zarnerasepic();
   return 0;
 }
 
@@ -51,10 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   trcclose();
   if (fchdir(homefd) != 0) abort();
 
-  for (HPEN& pen : drawobj.pen) {
-    DeleteObject(pen);
-    pen = CreatePen(PS_SOLID, 1, clrref[&pen - drawobj.pen]);
-  }
+  for (HPEN& pen : drawobj.pen) pen = CreatePen(PS_SOLID, 1, clrref[&pen - drawobj.pen]);
   zarneps(wellpar.uu0, wellpar.ww0, wellpar.ss0);
   tdstate.istp = plotpar.nstp > 0 ? plotpar.nstp : 1;
   zarnpri(tdstate.istp);
@@ -62,5 +79,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   readout.idrawn = tdstate.istp;
   zarnread();
   zarnchart();
+
+  // The heap as the input found it, so that the leak checker never runs an input again: the
+  // picture's record emptied (its texts freed), the pens deleted.
+  // NOTE: the reader keeps its parameter stream open until its next call closes it, so one
+  // input's stream stands in for the one before.
+  zarnerasepic();
+  for (HPEN& pen : drawobj.pen) {
+    DeleteObject(pen);
+    pen = nullptr;
+  }
   return 0;
 }

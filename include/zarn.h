@@ -137,6 +137,10 @@ int trcopen(void);
 // Writes one trace line when kprlv > 5 and a trace is open. A write that fails closes the trace
 // after one stderr line that trcerr keeps.
 void trcline(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+// NOTE: each call tests the trace first and passes its values only when it is on: a solve makes
+// thousands of calls with the trace off, and a call with variable arguments spends more on saving
+// its registers than the test. The values are then not evaluated, so they must not do anything.
+#define trcline(...) ((fpout && kprlv > 5) ? trcline(__VA_ARGS__) : (void)0)
 // Writes one failure message whenever a trace is open, whatever kprlv; fails as trcline does.
 void trcfail(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 // Closes the trace stream; nothing happens when none is open.

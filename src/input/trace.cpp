@@ -56,8 +56,9 @@ static void trcput(const char* fmt, va_list ap) {
   fpout = nullptr;
 }
 
-// Writes one trace line when kprlv > 5 and a trace is open.
-void trcline(const char* fmt, ...) {
+// Writes one trace line when kprlv > 5 and a trace is open (the name in parentheses: the
+// function, not the header's test before it).
+void(trcline)(const char* fmt, ...) {
   if (!fpout || kprlv <= 5) return;
   va_list ap;
   va_start(ap, fmt);

@@ -1,11 +1,14 @@
 // raster_test.cpp: the pixel rules of lines, rectangles and black fills, clipping, colours, and
-// what null and released contexts do.
+// what null and released contexts do; the mixing of a glyph's coverage into the pixels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <vector>
 
 #include "fixture.h"
+#include "gdi/gdiobj.h"
 
 typedef __int128 i128;
 
@@ -313,4 +316,39 @@ TEST(GdiObjects, DeletingFreesOnceAndNeverStockObjects) {
   EXPECT_EQ(GetStockObject(BLACK_BRUSH), black);
   EXPECT_NE(SelectObject(t.dc, black), nullptr);
   EXPECT_EQ(GetStockObject(12345), nullptr);
+}
+
+// Every colour, pixel and coverage mixed as one channel of a glyph's pixel is
+// (colour * cov + pixel * (255 - cov) + 127) / 255, in rows of every length up to 9 from every
+// start (the processor's four at a time and the rest one by one), through runs of no coverage;
+// a pixel of coverage 0 is left as it was, top byte too, the others get a top byte of 0.
+TEST(GdiBlend, EveryChannelValueMixesByItsCoverage) {
+  std::vector<uint8_t> cov;
+  for (int c = 0; c < 256; c++) cov.push_back((uint8_t)(c * 37 % 256));
+  cov.insert(cov.begin() + 100, 9, 0);
+  cov.insert(cov.begin() + 40, 9, 255);
+  auto ref = [](uint32_t s, uint32_t d, uint32_t c) {
+    if (c == 0) return d;
+    uint32_t out = 0;
+    for (int sh = 0; sh < 24; sh += 8)
+      out |= ((((s >> sh) & 255) * c + ((d >> sh) & 255) * (255 - c) + 127) / 255) << sh;
+    return out;
+  };
+  size_t bad = 0;
+  for (uint32_t s = 0; s < 256; s++) {
+    uint32_t color = s | (255 - s) << 8 | (s * 7 % 256) << 16;
+    for (uint32_t d = 0; d < 256; d += s % 2 ? 1 : 3) {
+      std::vector<uint32_t> row(cov.size()), want(cov.size());
+      for (size_t i = 0; i < row.size(); i++) {
+        row[i] = (d ^ (uint32_t)i) % 256 | d << 8 | (uint32_t)(i * 5 % 256) << 16 |
+                 (i % 3 ? 0xA5000000u : 0);
+        want[i] = ref(color, row[i], cov[i]);
+      }
+      for (size_t i = 0, len = 1; i < row.size(); i += len, len = len % 9 + 1)
+        gdi_blend_row(row.data() + i, cov.data() + i, (int64_t)std::min(len, row.size() - i),
+                      color);
+      for (size_t i = 0; i < row.size(); i++) bad += row[i] != want[i];
+    }
+  }
+  EXPECT_EQ(bad, 0u);
 }

@@ -38,10 +38,14 @@ void gdi_dc_set_scale(HDC hdc, double f);
 double gdi_dc_scale(HDC hdc);
 // Keeps a record of everything the context draws over the program's w x h area from now on, so
 // that it can be drawn again at another scale (gdi_dc_redraw). What a later black fill covers is
-// dropped from it.
+// dropped from it. The context then takes its surface's pixels as its own: a black fill paints
+// only where it drew since the surface was last black.
 void gdi_dc_record(HDC hdc, int w, int h);
 // Moves the context to the surface at scale f and draws its record there again, over black.
 void gdi_dc_redraw(HDC hdc, const zsurface* s, double f);
+// For the tests: with on, every black fill of a context with a record paints its whole box, as
+// if no pixel were known to be black already (the same pixels, only slower).
+void gdi_set_whole_erase(bool on);
 // Number of operations the context's record holds (0 without a record).
 size_t gdi_dc_record_size(HDC hdc);
 // Fills the rectangle [l, r) x [t, b) with a colour, clipped to the surface; recorded as a fill.

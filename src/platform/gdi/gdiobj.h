@@ -59,18 +59,27 @@ HGDIOBJ gdi_obj_add(zgdiobj obj);
 zgdiobj* gdi_default_font(void);
 // Makes the text code's record for a font description (never null; null: the default font).
 std::shared_ptr<zfont> gdi_font_make(const LOGFONTA* lf);
+// Mixes the colour into the n pixels of a row by their coverage, 0 (the pixel stays) to 255 (the
+// colour), channel by channel: (colour * cov + pixel * (255 - cov) + 127) / 255.
+void gdi_blend_row(uint32_t* row, const uint8_t* cov, int64_t n, uint32_t color);
 // Fills [l, r) x [t, b) with the pixel value, clipped to the surface (device pixels).
 void gdi_fill_px(const zsurface* s, int64_t l, int64_t t, int64_t r, int64_t b, uint32_t px);
 
-// The operation drawn at the context's scale, without recording it.
+// The operation drawn at the context's scale, without recording it; a context with a record
+// keeps where it left ink.
 void gdi_draw(zdc* dc, const zop& op);
-// Draws the text part of an operation (text.cpp).
-void gdi_draw_text(zdc* dc, const zop& op);
+// Draws the text part of an operation; returns the device pixels it may have changed (text.cpp).
+zbox gdi_draw_text(zdc* dc, const zop& op);
 // Where the text may leave ink: its glyphs' boxes and, painted opaque, its cell (text.cpp).
 zbox gdi_text_box(zfont* f, int64_t x, int64_t y, const std::string& text, bool opaque);
 // Adds the operation to the context's record, when it keeps one (record.cpp).
 void gdi_rec_add(zdc* dc, zop op);
 // Draws the record again at the context's scale over a black surface (record.cpp).
 void gdi_rec_replay(zdc* dc);
+// Notes that the device pixels [l, r) x [t, b) of the context's surface may hold ink (record.cpp).
+void gdi_rec_ink(zdc* dc, int64_t l, int64_t t, int64_t r, int64_t b);
+// Paints the device pixels [l, r) x [t, b) black where they may hold ink: the same pixels as a
+// black fill of the whole box (record.cpp).
+void gdi_rec_erase(zdc* dc, int64_t l, int64_t t, int64_t r, int64_t b);
 // Frees a record (record.cpp).
 void gdi_rec_free(zrec* rec);

@@ -7,6 +7,9 @@
 #include <memory>
 #include <unordered_map>
 #include <utility>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "gdiobj.h"
 
@@ -93,6 +96,20 @@ void line(const zsurface* s, int64_t x0, int64_t y0, int64_t x1, int64_t y1, uin
   }
   int64_t a = a0 + sa * ilo, ma = xmaj ? 1 : s->stride, mm = xmaj ? s->stride : 1;
   uint32_t* p = s->px;
+  if (inside && std::max(m0, xmaj ? y1 : x1) + th <= mlim) {
+    // Every run lies on the surface: the same steps without a test per pixel.
+    uint32_t* q = p + a0 * ma + m0 * mm;
+    for (int64_t i = 0; i < n; i++) {
+      for (int64_t j = 0; j < th; j++) q[j * mm] = px;
+      q += sa * ma;
+      e += 2 * dm;
+      if (e >= 2 * n) {
+        e -= 2 * n;
+        q += sm * mm;
+      }
+    }
+    return;
+  }
   for (int64_t i = ilo; i <= ihi; i++) {
     if (th == 1) {
       if (a >= 0 && a < alim && m >= 0 && m < mlim) p[a * ma + m * mm] = px;
@@ -118,12 +135,13 @@ int64_t pen_width(double f) {
 // program's pixels it covers (the first one's, up to the end point's, left out, in either
 // direction); across it the run of the pen's thickness is centred on the scaled program pixel. A
 // line of the program that comes out shorter than a device pixel (below scale 1) keeps its first
-// pixel.
-void draw_line(zdc* dc, const zop& op) {
+// pixel. Returns the device pixels it may have changed.
+zbox draw_line(zdc* dc, const zop& op) {
   double f = dc->f;
   if (f == 1) {
     line(dc->s, op.l, op.t, op.r, op.b, op.px, 1);
-    return;
+    return zbox{std::min(op.l, op.r), std::min(op.t, op.b), std::max(op.l, op.r) + 1,
+                std::max(op.t, op.b) + 1};
   }
   int64_t th = pen_width(f);
   double o = (f - (double)th) / 2 + 0.5;
@@ -142,19 +160,22 @@ void draw_line(zdc* dc, const zop& op) {
       y1 += op.b > op.t ? 1 : -1;
   }
   line(dc->s, x0, y0, x1, y1, op.px, th);
+  return zbox{std::min(x0, x1), std::min(y0, y1), std::max(x0, x1) + th, std::max(y0, y1) + th};
 }
 
 // The rectangle at the context's scale: its edges scaled, its outline the pen's thickness.
-void draw_rect(zdc* dc, const zop& op) {
+// Returns the device pixels it may have changed.
+zbox draw_rect(zdc* dc, const zop& op) {
   double f = dc->f;
   int64_t l = gdi_dev(f, op.l), t = gdi_dev(f, op.t), r = gdi_dev(f, op.r), b = gdi_dev(f, op.b);
-  if (l == r || t == b) return;
+  if (l == r || t == b) return zbox{0, 0, 0, 0};
   int64_t th = pen_width(f);
   gdi_fill_px(dc->s, l + th, t + th, r - th, b - th, op.px2);
   gdi_fill_px(dc->s, l, t, r, std::min(t + th, b), op.px);
   gdi_fill_px(dc->s, l, std::max(b - th, t), r, b, op.px);
   gdi_fill_px(dc->s, l, t, std::min(l + th, r), b, op.px);
   gdi_fill_px(dc->s, std::max(r - th, l), t, r, b, op.px);
+  return zbox{l, t, r, b};
 }
 
 // Draws the operation, then keeps it in the context's record.
@@ -174,24 +195,75 @@ uint64_t gdi_drawn(void) {
   return ndrawn;
 }
 
-// The operation drawn at the context's scale, without recording it.
+// The operation drawn at the context's scale, without recording it. A context with a record
+// notes where the operation may have left ink, and paints a black fill only where there may be
+// ink to cover.
 void gdi_draw(zdc* dc, const zop& op) {
   double f = dc->f;
+  zbox d{0, 0, 0, 0};
   ++ndrawn;
   switch (op.kind) {
   case zop::FILL:
-    gdi_fill_px(dc->s, gdi_dev(f, op.l), gdi_dev(f, op.t), gdi_dev(f, op.r), gdi_dev(f, op.b),
-                op.px);
+    d = zbox{gdi_dev(f, op.l), gdi_dev(f, op.t), gdi_dev(f, op.r), gdi_dev(f, op.b)};
+    if (op.px == 0 && dc->rec) {
+      gdi_rec_erase(dc, d.l, d.t, d.r, d.b);
+      return;
+    }
+    gdi_fill_px(dc->s, d.l, d.t, d.r, d.b, op.px);
     break;
   case zop::LINE:
-    draw_line(dc, op);
+    d = draw_line(dc, op);
     break;
   case zop::RECT:
-    draw_rect(dc, op);
+    d = draw_rect(dc, op);
     break;
   case zop::TEXT:
-    gdi_draw_text(dc, op);
+    d = gdi_draw_text(dc, op);
     break;
+  }
+  if (dc->rec) gdi_rec_ink(dc, d.l, d.t, d.r, d.b);
+}
+
+// Mixes the colour into a row by the coverage, x / 255 taken as (x + 1 + (x >> 8)) >> 8, exact
+// for every x the mix gives; where the processor has SSE2, four pixels at a time without a
+// branch (a glyph's row is mostly pixels of no or of full coverage, which a test per pixel
+// mispredicts), else red and blue together in one word and green in another.
+// NOTE: a pixel of coverage 0 keeps its top byte, the others get 0 there, as the frame's are.
+void gdi_blend_row(uint32_t* row, const uint8_t* cov, int64_t n, uint32_t color) {
+  int64_t i = 0;
+#ifdef __SSE2__
+  const __m128i z = _mm_setzero_si128(), k255 = _mm_set1_epi16(255), k127 = _mm_set1_epi16(127);
+  const __m128i k1 = _mm_set1_epi16(1), low = _mm_set1_epi32(0xFFFFFF),
+                top = _mm_set1_epi32(~0xFFFFFF);
+  const __m128i s = _mm_unpacklo_epi8(_mm_set1_epi32((int)(color & 0xFFFFFFu)), z);
+  // Two pixels' four channels each as 16-bit lanes, mixed by their coverages in c.
+  auto mix = [&](__m128i d, __m128i c) {
+    __m128i x = _mm_add_epi16(_mm_mullo_epi16(s, c), _mm_mullo_epi16(d, _mm_sub_epi16(k255, c)));
+    x = _mm_add_epi16(x, k127);
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, k1), _mm_srli_epi16(x, 8)), 8);
+  };
+  for (; i + 4 <= n; i += 4) {
+    int32_t c4;
+    std::memcpy(&c4, cov + i, 4);
+    if (c4 == 0) continue;
+    __m128i d = _mm_loadu_si128((const __m128i*)(row + i));
+    __m128i c = _mm_cvtsi32_si128(c4);
+    c = _mm_unpacklo_epi8(c, c);
+    c = _mm_unpacklo_epi16(c, c); // each pixel's coverage in all four of its bytes
+    __m128i o = _mm_packus_epi16(mix(_mm_unpacklo_epi8(d, z), _mm_unpacklo_epi8(c, z)),
+                                 mix(_mm_unpackhi_epi8(d, z), _mm_unpackhi_epi8(c, z)));
+    __m128i keep = _mm_and_si128(_mm_cmpeq_epi32(c, z), _mm_and_si128(d, top));
+    _mm_storeu_si128((__m128i*)(row + i), _mm_or_si128(_mm_and_si128(o, low), keep));
+  }
+#endif
+  uint32_t srb = color & 0xFF00FFu, sg = color & 0xFF00u;
+  for (; i < n; i++) {
+    uint32_t c = cov[i], d = row[i];
+    uint32_t rb = srb * c + (d & 0xFF00FFu) * (255 - c) + 0x7F007Fu;
+    uint32_t g = sg * c + (d & 0xFF00u) * (255 - c) + 0x7F00u;
+    rb = ((rb + 0x10001u + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+    g = ((g + 0x100u + ((g >> 8) & 0xFF00u)) >> 8) & 0xFF00u;
+    row[i] = rb | g | (c ? 0 : d & 0xFF000000u);
   }
 }
 

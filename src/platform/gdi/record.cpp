@@ -4,24 +4,76 @@
 // operations. Should it still grow past a bound (drawing outside every area that is erased, again
 // and again), what the surface shows becomes the record's base picture, which is then enlarged
 // or reduced pixel by pixel at the next scale, under the operations recorded after it.
+// The record also keeps which tiles of the surface may hold ink, so that a black fill paints only
+// those: a context that keeps a record owns its surface's pixels (the window's client area, drawn
+// again from the record whenever it changes).
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "gdiobj.h"
 
+// The tiles of the surface that may hold ink (a pixel that is not black), TILE x TILE device
+// pixels each, tw x th of them, 1 where there may be ink; every pixel of a tile at 0 is black.
+// The map belongs to the surface at px of w x h pixels (stride apart): drawn into another, every
+// tile counts as inked until the record is drawn again over black.
+struct zink {
+  const uint32_t* px = nullptr;
+  int w = 0, h = 0, stride = 0, tw = 0, th = 0;
+  std::vector<uint8_t> t;
+};
+
 // The operations since the base picture, over the program's w x h area; the base picture is
-// bw x bh device pixels at scale bf (none while it is empty).
+// bw x bh device pixels at scale bf (none while it is empty); where the surface holds ink.
 struct zrec {
   int64_t w, h;
   std::vector<zop> ops;
   std::vector<uint32_t> base;
   int bw, bh;
   double bf;
+  zink ink;
 };
 
 namespace {
 
 const size_t MAX_OPS = 1 << 16;
+const int TILE = 8;
+bool whole_erase; // for the tests: every black fill paints its whole box
+
+// Makes the map the surface's, every tile v.
+void ink_reset(zink& k, const zsurface* s, uint8_t v) {
+  k.px = s->px;
+  k.w = s->w;
+  k.h = s->h;
+  k.stride = s->stride;
+  k.tw = (s->w + TILE - 1) / TILE;
+  k.th = (s->h + TILE - 1) / TILE;
+  k.t.assign((size_t)k.tw * k.th, v);
+}
+
+// The map of the context's surface; made anew, every tile inked, when it was another's.
+zink& ink_of(zdc* dc) {
+  zink& k = dc->rec->ink;
+  const zsurface* s = dc->s;
+  if (k.px != s->px || k.w != s->w || k.h != s->h || k.stride != s->stride) ink_reset(k, s, 1);
+  return k;
+}
+
+// Paints n pixels black, a tile's width at a time where it can: most runs are a tile or two
+// wide, which a call to memset for each row of them costs more than the writing.
+inline void black(uint32_t* p, int64_t n) {
+  for (; n >= TILE; n -= TILE, p += TILE) std::memset(p, 0, TILE * sizeof *p);
+  if (n > 0) std::memset(p, 0, (size_t)n * sizeof *p);
+}
+
+// Cuts the device box to the surface; false when nothing of it is left.
+bool on_surface(const zsurface* s, int64_t* l, int64_t* t, int64_t* r, int64_t* b) {
+  *l = std::max<int64_t>(*l, 0);
+  *t = std::max<int64_t>(*t, 0);
+  *r = std::min<int64_t>(*r, s->w);
+  *b = std::min<int64_t>(*b, s->h);
+  return *l < *r && *t < *b;
+}
 
 // The box cut to the record's area.
 zbox cut(const zbox& b, const zrec& r) {
@@ -91,8 +143,10 @@ void gdi_rec_replay(zdc* dc) {
   const zsurface* s = dc->s;
   gdi_fill_px(s, 0, 0, s->w, s->h, 0);
   if (!dc->rec) return;
-  const zrec& r = *dc->rec;
+  zrec& r = *dc->rec;
+  ink_reset(r.ink, s, 0);
   if (!r.base.empty()) {
+    gdi_rec_ink(dc, 0, 0, s->w, s->h);
     double k = r.bf / dc->f;
     for (int y = 0; y < s->h; y++) {
       int64_t by = (int64_t)((y + 0.5) * k);
@@ -105,6 +159,49 @@ void gdi_rec_replay(zdc* dc) {
     }
   }
   for (const zop& op : r.ops) gdi_draw(dc, op);
+}
+
+// Notes that the device pixels [l, r) x [t, b) may hold ink: their tiles.
+void gdi_rec_ink(zdc* dc, int64_t l, int64_t t, int64_t r, int64_t b) {
+  if (!on_surface(dc->s, &l, &t, &r, &b)) return;
+  zink& k = ink_of(dc);
+  int64_t x0 = l / TILE, x1 = (r - 1) / TILE + 1;
+  for (int64_t ty = t / TILE; ty <= (b - 1) / TILE; ty++)
+    std::memset(&k.t[(size_t)ty * k.tw + x0], 1, (size_t)(x1 - x0));
+}
+
+// Paints black the part of [l, r) x [t, b) that lies in inked tiles, run by run of them along
+// each row of tiles; the tiles the box covers whole are black then.
+void gdi_rec_erase(zdc* dc, int64_t l, int64_t t, int64_t r, int64_t b) {
+  const zsurface* s = dc->s;
+  if (!on_surface(s, &l, &t, &r, &b)) return;
+  zink& k = ink_of(dc);
+  if (whole_erase) gdi_fill_px(s, l, t, r, b, 0);
+  int64_t x0 = l / TILE, x1 = (r - 1) / TILE + 1;
+  for (int64_t ty = t / TILE; ty <= (b - 1) / TILE; ty++) {
+    const uint8_t* row = &k.t[(size_t)ty * k.tw];
+    int64_t y0 = std::max(t, ty * TILE), y1 = std::min(b, ty * TILE + TILE);
+    for (int64_t a = x0; a < x1;) {
+      const void* q = std::memchr(row + a, 1, (size_t)(x1 - a));
+      if (!q) break;
+      a = (const uint8_t*)q - row;
+      int64_t c = a;
+      while (c < x1 && row[c]) c++;
+      int64_t xl = std::max(l, a * TILE), xr = std::min(r, c * TILE);
+      for (int64_t y = y0; y < y1; y++) black(s->px + y * s->stride + xl, xr - xl);
+      a = c;
+    }
+  }
+  // A tile at the surface's right or bottom edge is covered once its part on the surface is.
+  int64_t cx0 = (l + TILE - 1) / TILE, cx1 = r == s->w ? k.tw : r / TILE;
+  int64_t cy0 = (t + TILE - 1) / TILE, cy1 = b == s->h ? k.th : b / TILE;
+  for (int64_t ty = cy0; ty < cy1 && cx0 < cx1; ty++)
+    std::memset(&k.t[(size_t)ty * k.tw + cx0], 0, (size_t)(cx1 - cx0));
+}
+
+// For the tests: with on, every black fill of a context with a record paints its whole box.
+void gdi_set_whole_erase(bool on) {
+  whole_erase = on;
 }
 
 // Frees a record.

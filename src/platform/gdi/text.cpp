@@ -90,17 +90,6 @@ zface* face_at(zfont* f, double sc) {
   return f->scaled.sized ? &f->scaled : nullptr;
 }
 
-// Mixes the colour into the pixel by the coverage (0 to 255).
-uint32_t blend(uint32_t dst, uint32_t src, unsigned cov) {
-  if (cov == 255) return src;
-  uint32_t out = 0;
-  for (int sh = 0; sh < 24; sh += 8) {
-    unsigned d = (dst >> sh) & 0xFF, s = (src >> sh) & 0xFF;
-    out |= ((s * cov + d * (255 - cov) + 127) / 255) << sh;
-  }
-  return out;
-}
-
 // Draws the glyph with its pen position at (px, baseline), clipped to the surface.
 void draw_glyph(const zsurface* s, const zglyph& g, int64_t px, int64_t base, uint32_t color) {
   int64_t x0 = px + g.left, y0 = base - g.top;
@@ -109,9 +98,7 @@ void draw_glyph(const zsurface* s, const zglyph& g, int64_t px, int64_t base, ui
   if (gx0 >= gx1) return;
   for (int64_t gy = gy0; gy < gy1; gy++) {
     uint32_t* row = s->px + ((y0 + gy) * s->stride + x0 + gx0);
-    const uint8_t* cov = g.cov.data() + gy * g.w + gx0;
-    for (int64_t i = 0; i < gx1 - gx0; i++)
-      if (cov[i]) row[i] = blend(row[i], color, cov[i]);
+    gdi_blend_row(row, g.cov.data() + gy * g.w + gx0, gx1 - gx0, color);
   }
 }
 
@@ -195,31 +182,40 @@ zbox gdi_text_box(zfont* f, int64_t x, int64_t y, const std::string& text, bool 
 // scaled font's baseline; an opaque cell is painted white first. Below scale 1, where the source
 // can, a pen that falls between two pixels keeps its place to the nearest quarter: the glyph is
 // rendered moved by that part of a pixel, so that glyphs a few pixels wide keep their even
-// spacing; else the pen is rounded to a pixel.
+// spacing; else the pen is rounded to a pixel. Returns the device pixels it may have changed:
+// the glyphs' boxes and the cell.
 // NOTE: above scale 1 a rounded pen is at most a small part of a glyph's width, and the page's
 // glyphs (drawn by the browser at rounded pens) stay as close to these as its tests ask.
-void gdi_draw_text(zdc* dc, const zop& op) {
+zbox gdi_draw_text(zdc* dc, const zop& op) {
+  zbox b{INT64_MAX, INT64_MAX, INT64_MIN, INT64_MIN};
+  auto add = [&b](int64_t l, int64_t t, int64_t r, int64_t bt) {
+    b = zbox{std::min(b.l, l), std::min(b.t, t), std::max(b.r, r), std::max(b.b, bt)};
+  };
   zfont* f = op.font.get();
   zface* fc = face_at(f, dc->f);
-  if (!fc) return;
+  if (!fc) return zbox{0, 0, 0, 0};
   double sc = dc->f;
   int64_t pen = op.l, top = gdi_dev(sc, op.t), base = top + fc->ascent;
-  if (op.px2)
-    gdi_fill_px(dc->s, gdi_dev(sc, op.l), top,
-                gdi_dev(sc, op.l + width_of(f, op.text.data(), (int)op.text.size())),
-                gdi_dev(sc, op.t + f->base.height), 0xFFFFFF);
+  if (op.px2) {
+    int64_t r = gdi_dev(sc, op.l + width_of(f, op.text.data(), (int)op.text.size()));
+    gdi_fill_px(dc->s, gdi_dev(sc, op.l), top, r, gdi_dev(sc, op.t + f->base.height), 0xFFFFFF);
+    add(gdi_dev(sc, op.l), top, r, gdi_dev(sc, op.t + f->base.height));
+  }
   bool sub = sc < 1 && f->src->render_at;
   for (unsigned char c : op.text) {
+    int64_t x = gdi_dev(sc, pen);
+    int frac = 0;
     if (sub) {
-      double at = (double)pen * sc;
-      int64_t q = (int64_t)std::floor(at * NSUB + 0.5);
-      int64_t px = (int64_t)std::floor((double)q / NSUB);
-      draw_glyph(dc->s, glyph(f, fc, c, (int)(q - px * NSUB)), px, base, op.px);
-    } else {
-      draw_glyph(dc->s, glyph(f, fc, c), gdi_dev(sc, pen), base, op.px);
+      int64_t q = (int64_t)std::floor((double)pen * sc * NSUB + 0.5);
+      x = (int64_t)std::floor((double)q / NSUB);
+      frac = (int)(q - x * NSUB);
     }
+    const zglyph& g = glyph(f, fc, c, frac);
+    draw_glyph(dc->s, g, x, base, op.px);
+    add(x + g.left, base - g.top, x + g.left + g.w, base - g.top + g.h);
     pen += glyph(f, &f->base, c).adv;
   }
+  return b;
 }
 
 // A font made from the description.
