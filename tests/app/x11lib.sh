@@ -159,7 +159,8 @@ reap() {
 # Waits for the program's end and fails naming the case $2 (if any) unless its status is $1.
 expect_status() {
   reap
-  [ "$rc" -eq "$1" ] || fail "${2:+$2: }exit status $rc, not $1"
+  [ "$rc" -eq "$1" ] || fail "${2:+$2: }exit status $rc, not $1$([ -s stderr.txt ] &&
+    printf '; its stderr: %s' "$(head -c 2000 stderr.txt)")"
 }
 
 # Fails naming the case $1 (if any) when the program wrote to stderr.
