@@ -14,14 +14,21 @@
   const state = pg.state;
   let said = '';           // the band's text as the live region last said it
   let sayTimer = 0;
-  let described = '';      // the solve the description was written for
+  let described = '';      // the solve the description is (or is to be) written for
+  let unwritten = false;   // the description is still to be written for that solve
+  let stepAt = 0;          // when the last step of a drag on the picture came
+  let settleTimer = 0;
+  const QUIET = 250;       // ms without a change after which the page's elements follow
 
   // The controls as at a new start of the program.
   function reset() {
     pg.info = null;
     said = '';
     described = '';
+    unwritten = false;
     clearTimeout(sayTimer);
+    clearTimeout(settleTimer);
+    settleTimer = 0;
     status.textContent = '';
     cover.hidden = true;
     canvas.removeAttribute('aria-disabled');
@@ -40,8 +47,10 @@
     if (!had || had === document.body || had === canvas || commands.contains(had)) again.focus();
   }
 
-  // Puts a text into the live region; said again when it is the same.
+  // Puts a text into the live region, after the description of the picture is brought up to
+  // date; said again when it is the same.
   function say(text) {
+    write();
     clearTimeout(sayTimer);
     status.textContent = status.textContent === text ? text + '\u00a0' : text;
   }
@@ -53,27 +62,59 @@
   }
 
   // Brings the controls up to date with the program's records; once the program waits for
-  // input, the live region says what the band says (when that has changed) and the description
-  // follows the last solve.
-  function update() {
+  // input, the live region says what the band says (when that has changed, after a quarter of a
+  // second without a change) and the description follows the last solve: at once, or during a
+  // drag along a slider a quarter of a second after the last step. During a drag on the picture
+  // everything waits until the picture has settled: the release, or a quarter of a second
+  // without a step (unless now is set).
+  function update(now) {
+    if (!now && pg.input.held()) {
+      stepAt = performance.now();
+      if (!settleTimer) settleTimer = setTimeout(settled, QUIET);
+      return;
+    }
     pg.info = pg.read(pg.run, '_zw_state');
     if (!pg.info) return;
     if (!pg.menu.length) buttons(pg.read(pg.run, '_zw_menu') || []);
     for (const k in sliders) show(sliders[k]);
     if (!state.idle || state.ended) return;
     const text = bandText(pg.info.band);
-    clearTimeout(sayTimer);
-    if (text !== said) {
-      sayTimer = setTimeout(() => {
-        said = text;
-        say(text);
-      }, 250);
-    }
     const solve = JSON.stringify([pg.info.uu, pg.info.ww, pg.info.ss, pg.info.E1, pg.info.E2]);
     if (pg.info.solved && solve !== described) {
       described = solve;
-      describe(pg.read(pg.run, '_zw_picture'));
+      unwritten = true;
     }
+    if (!dragging()) write();
+    clearTimeout(sayTimer);
+    if (text !== said || unwritten) {
+      sayTimer = setTimeout(() => {
+        write();
+        if (text === said) return;
+        said = text;
+        say(text);
+      }, QUIET);
+    }
+  }
+
+  // Brings the controls up to date once no step of a drag on the picture has come for a while.
+  function settled() {
+    const wait = stepAt + QUIET - performance.now();
+    if (wait > 0) {
+      settleTimer = setTimeout(settled, wait);
+      return;
+    }
+    settleTimer = 0;
+    if (pg.run && !state.ended) update(true);
+  }
+
+  // Whether a handle is being dragged along a slider.
+  const dragging = () => Object.values(sliders).some((sl) => sl.aim !== null);
+
+  // Writes the description for the last solve, when it is still to be written.
+  function write() {
+    if (!unwritten) return;
+    unwritten = false;
+    describe(pg.read(pg.run, '_zw_picture'));
   }
 
   // --- the commands ---
@@ -117,24 +158,38 @@
   // Whether a slider can move the program's handle now.
   const live = () => !!(pg.run && pg.info && pg.info.solved && !state.ended);
 
+  // Sets an attribute, a text or a style of an element only when it changes, so that a step
+  // that leaves a slider as it was gives the browser nothing to lay out again.
+  function attr(el, name, v) {
+    if (el.getAttribute(name) !== v) el.setAttribute(name, v);
+  }
+  function text(el, t) {
+    if (el.firstChild) {
+      if (el.firstChild.data !== t) el.firstChild.data = t;
+    } else {
+      el.textContent = t;
+    }
+  }
+
   // Shows a handle's value on its slider.
   function show(sl) {
-    const el = sl.el;
-    el.setAttribute('aria-disabled', String(!live()));
-    for (const b of sl.steps) b.disabled = !live();
+    const el = sl.el, on = live();
+    attr(el, 'aria-disabled', String(!on));
+    for (const b of sl.steps) if (b.disabled === on) b.disabled = !on;
     if (!pg.info || !pg.info.solved) {
-      el.setAttribute('aria-valuetext', 'not solved yet');
-      sl.out.textContent = '';
+      attr(el, 'aria-valuetext', 'not solved yet');
+      text(sl.out, '');
       return;
     }
     const v = pg.info[sl.v], lo = pg.info[sl.min], hi = pg.info[sl.max];
-    el.setAttribute('aria-valuemin', String(lo));
-    el.setAttribute('aria-valuemax', String(hi));
-    el.setAttribute('aria-valuenow', String(v));
-    el.setAttribute('aria-valuetext', pg.info[sl.text]);
-    sl.out.textContent = pg.info[sl.text];
+    attr(el, 'aria-valuemin', String(lo));
+    attr(el, 'aria-valuemax', String(hi));
+    attr(el, 'aria-valuenow', String(v));
+    attr(el, 'aria-valuetext', pg.info[sl.text]);
+    text(sl.out, pg.info[sl.text]);
     const f = hi > lo ? Math.min(1, Math.max(0, (v - lo) / (hi - lo))) : 0;
-    el.firstElementChild.style.left = (100 * f).toFixed(2) + '%';
+    const at = f.toFixed(4), thumb = el.firstElementChild;
+    if (thumb.style.getPropertyValue('--at') !== at) thumb.style.setProperty('--at', at);
   }
 
   // Moves a handle by n pixels toward higher values (lower ones when negative), as that many
@@ -155,6 +210,7 @@
   for (const k in sliders) {
     const sl = sliders[k];
     sl.steps = document.querySelectorAll(`.step[data-for="${k}"]`);
+    sl.aim = null;
     sl.el.addEventListener('keydown', (e) => {
       if (e.ctrlKey || e.altKey || e.metaKey) return;
       const ten = e.shiftKey ? 10 : 1;
@@ -166,30 +222,30 @@
       else return;
       e.preventDefault();
     });
-    // A press on the track moves the handle there, and a drag along it follows; aim is the
-    // pixel the keys sent so far lead to.
-    let aim = null;
+    // A press on the track moves the handle there, and a drag along it follows; sl.aim is the
+    // pixel the keys sent so far lead to, and b the track's box, taken at the press.
+    let b = null;
     const track = (e) => {
       if (!pg.info) return;
-      const b = sl.el.getBoundingClientRect();
       const f = Math.min(1, Math.max(0, (e.clientX - b.left) / b.width));
       const px = Math.round(pg.info[sl.lo] + f * (pg.info[sl.hi] - pg.info[sl.lo]));
-      steps(sl, (px - aim) * sl.sign);
-      aim = px;
+      steps(sl, (px - sl.aim) * sl.sign);
+      sl.aim = px;
     };
     sl.el.addEventListener('pointerdown', (e) => {
       if (e.button !== 0 || !live()) return;
       e.preventDefault();
       sl.el.focus();
       sl.el.setPointerCapture(e.pointerId);
-      aim = pg.info[sl.px];
+      b = sl.el.getBoundingClientRect();
+      sl.aim = pg.info[sl.px];
       track(e);
     });
     sl.el.addEventListener('pointermove', (e) => {
-      if (aim !== null) track(e);
+      if (sl.aim !== null) track(e);
     });
     sl.el.addEventListener('lostpointercapture', () => {
-      aim = null;
+      sl.aim = null;
     });
   }
   for (const b of document.querySelectorAll('.step')) {

@@ -47,6 +47,7 @@
     controls: null, // what controls.js offers: update, ended, say, keys, sayStep, reset
     input: null,    // what input.js offers: reset
   };
+  let drawn = null;          // the instance whose last frame the canvas holds
   let device = [pg.W, pg.H]; // the canvas's size in device pixels that fit() chose
   let ratio = 0;             // the devicePixelRatio fit() chose it for
   Object.defineProperty(state, 'idle', {
@@ -210,23 +211,32 @@
       return PIN ? [0, 0] : device;
     };
     r.glyph = glyph;
-    r.show = function (bytes, w, h) {
-      if (!r.alive) return;
+    // Puts the rectangle w x h at (x, y) of a frame of fw x fh RGBA pixels onto the canvas when
+    // the canvas holds this instance's last frame of that size, else false (the whole frame is
+    // needed).
+    r.show = function (bytes, fw, fh, x, y, w, h) {
+      if (!r.alive) return true;
       if (r.quiet) {
-        r.last = [new Uint8ClampedArray(bytes), w, h];
-        return;
+        r.last = [new Uint8ClampedArray(bytes), fw, fh, 0, 0, fw, fh];
+        return true;
       }
+      const whole = x === 0 && y === 0 && w === fw && h === fh;
+      if (!whole && (drawn !== r || canvas.width !== fw || canvas.height !== fh)) return false;
       if (window.devicePixelRatio !== ratio) fit();
-      if (canvas.width !== w || canvas.height !== h) {
-        canvas.width = w;
-        canvas.height = h;
+      if (canvas.width !== fw || canvas.height !== fh) {
+        canvas.width = fw;
+        canvas.height = fh;
       }
-      const px = new Uint8ClampedArray(bytes.buffer, bytes.byteOffset, w * h * 4);
-      ctx.putImageData(new ImageData(px, w, h), 0, 0);
+      if (w > 0 && h > 0) {
+        const px = new Uint8ClampedArray(bytes.buffer, bytes.byteOffset, fw * fh * 4);
+        ctx.putImageData(new ImageData(px, fw, fh), 0, 0, x, y, w, h);
+      }
+      drawn = r;
       const t = performance.now();
       if (!state.firstFrame) state.firstFrame = t;
       note(state.frames, t);
       later(r);
+      return true;
     };
     // Wakes the sleeping program, once.
     r.rouse = function () {
@@ -273,9 +283,12 @@
       if (kind === 'mods') return [codes.kinds.mods, bits(a), 0];
       return [codes.kinds[kind], a | 0, b | 0];
     };
+    // Queues an event; a sleeping program wakes once the handler that queued it has returned.
+    // NOTE: within the same task, so that what the event draws is shown in the frame that
+    // handled the event rather than in one of its own after a timer.
     r.push = function (kind, a, b) {
       r.queue.push([kind, a, b]);
-      if (r.wake) setTimeout(r.rouse, 0);
+      if (r.wake) queueMicrotask(r.rouse);
     };
     // NOTE: the working folder's entries are read from its MEMFS node, which is much cheaper
     // than a path lookup at every wait.
@@ -289,7 +302,8 @@
           download(name, fs.readFile(name), name.endsWith('png') ? 'image/png' : 'text/csv');
         }
       }
-      trace.hidden = !('zarn.out' in r.dir.contents);
+      const none = !('zarn.out' in r.dir.contents);
+      if (trace.hidden !== none) trace.hidden = none;
     };
     r.png = function (bytes, w, h, path, fs) {
       try {
@@ -481,6 +495,10 @@
   trace.addEventListener('click', (e) => {
     e.preventDefault();
     if (pg.run && pg.run.fs) download('zarn.out', pg.run.fs.readFile('zarn.out'), 'text/plain');
+  });
+  // A context the browser dropped and gave back is blank: the next frame is put whole.
+  canvas.addEventListener('contextrestored', () => {
+    drawn = null;
   });
   document.addEventListener('fullscreenchange', fit);
   window.addEventListener('resize', fit);
