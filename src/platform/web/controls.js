@@ -10,12 +10,14 @@
   'use strict';
   const $ = (id) => document.getElementById(id);
   const canvas = $('screen'), cover = $('cover'), again = $('again'), status = $('status');
-  const commands = $('commands'), desc = $('desc'), keylist = $('keylist');
+  const commands = $('commands'), desc = $('desc'), keylist = $('keylist'), crash = $('crash');
+  const picture = $('picture'), panelButton = $('panel');
   const state = pg.state;
   let said = '';           // the band's text as the live region last said it
   let sayTimer = 0;
   let described = '';      // the solve the description is (or is to be) written for
   let unwritten = false;   // the description is still to be written for that solve
+  let panel = null;        // whether the Re/Im panel was shown at the last update (null: unknown)
   let stepAt = 0;          // when the last step of a drag on the picture came
   let settleTimer = 0;
   const QUIET = 250;       // ms without a change after which the page's elements follow
@@ -29,22 +31,49 @@
     clearTimeout(sayTimer);
     clearTimeout(settleTimer);
     settleTimer = 0;
+    panel = null;
     status.textContent = '';
     cover.hidden = true;
+    crash.hidden = true;
     canvas.removeAttribute('aria-disabled');
-    for (const b of commands.querySelectorAll('button')) b.disabled = false;
+    for (const b of actions()) b.disabled = false;
+    panelButton.setAttribute('aria-pressed', 'false');
     desc.innerHTML = '<p id="well">Nothing is drawn yet: choose Get E and PSI.</p>';
   }
 
-  // After QUIT: the last picture dimmed, the controls off, and "Start again".
-  function ended() {
+  // The buttons that act on the running program: the commands and the picture's own.
+  const actions = () => [...commands.querySelectorAll('button'), ...picture.querySelectorAll('button')];
+
+  // After QUIT (or an error that stopped the program, told by why): the last picture dimmed, the
+  // controls off, and "Start again".
+  function ended(why) {
     const had = document.activeElement;
     cover.hidden = false;
     canvas.setAttribute('aria-disabled', 'true');
-    for (const b of commands.querySelectorAll('button')) b.disabled = true;
+    for (const b of actions()) b.disabled = true;
     for (const k in sliders) show(sliders[k]);
-    say(`The program has ended. Start again starts it again with ${pg.fileName(pg.file)}.`);
-    if (!had || had === document.body || had === canvas || commands.contains(had)) again.focus();
+    const restart = `Start again starts it again with ${pg.fileName(pg.file)}.`;
+    say(why ? `${why} ${restart}` : `The program has ended. ${restart}`);
+    const mine = commands.contains(had) || picture.contains(had);
+    if (!had || had === document.body || had === canvas || mine) again.focus();
+  }
+
+  // The program stopped on an error: a message on the dimmed picture, and "Start again".
+  function crashed(what) {
+    state.ended = true;
+    crash.textContent = `The program stopped on an error (${what}). The picture is the last ` +
+                        'one it drew.';
+    crash.hidden = false;
+    ended(crash.textContent);
+  }
+
+  // A run began or ended: the Run command's button shows it pressed meanwhile; its start is said
+  // (its end is said by the band).
+  function running(on) {
+    const run = pg.menu.find((m) => /^Run/.test(m.text));
+    const b = run && commands.children[pg.menu.indexOf(run)];
+    if (b) b.setAttribute('aria-pressed', String(on));
+    if (on) say('The run starts: the particle starts in the right-hand well; Esc ends the run.');
   }
 
   // Puts a text into the live region, after the description of the picture is brought up to
@@ -55,10 +84,17 @@
     status.textContent = status.textContent === text ? text + '\u00a0' : text;
   }
 
+  // A text of the program as it is read aloud: the parameter file by the name the user chose,
+  // "+/-" and ranges "a..b" in words.
+  function spoken(t) {
+    return pg.rename(t).replace(/\s*\+\/-\s*/g, ' plus or minus ')
+        .replace(/(?:\bin )?(-?[\d.]+(?:e[+-]?\d+)?)\.\.(-?[\d.]+(?:e[+-]?\d+)?)/g, 'from $1 to $2');
+  }
+
   // The band's lines as one text to speak: its items (set apart by runs of blanks) joined by
   // commas, its lines by full stops.
   function bandText(band) {
-    return band.map((l) => l.trim().split(/\s{2,}/).join(', ')).filter((l) => l).join('. ');
+    return spoken(band.map((l) => l.trim().split(/\s{2,}/).join(', ')).filter((l) => l).join('. '));
   }
 
   // Brings the controls up to date with the program's records; once the program waits for
@@ -84,6 +120,13 @@
       described = solve;
       unwritten = true;
     }
+    const shown = !!pg.info.panel;
+    panelButton.setAttribute('aria-pressed', String(shown));
+    if (panel !== null && shown !== panel) {
+      unwritten = pg.info.solved;
+      say(shown ? 'The Re/Im panel is shown: ' + PANEL : 'The Re/Im panel is hidden.');
+    }
+    panel = shown;
     if (!dragging()) write();
     clearTimeout(sayTimer);
     if (text !== said || unwritten) {
@@ -118,6 +161,13 @@
   }
 
   // --- the commands ---
+
+  // The picture's own buttons: each as its key on the picture.
+  for (const b of picture.querySelectorAll('button')) {
+    b.addEventListener('click', () => {
+      if (pg.run && !state.ended) pg.run.push('key', b.dataset.key, '');
+    });
+  }
 
   // Makes the command buttons from the program's menu bar.
   function buttons(items) {
@@ -255,6 +305,14 @@
 
   // --- the description of the picture ---
 
+  // What the Re/Im panel shows, in words: the colours alone tell its curves apart badly.
+  const PANEL = 'the yellow curve is the real part Re psi of the wave function of the run at the ' +
+                'step shown, the green curve its imaginary part Im psi. At the start the real ' +
+                'part holds the particle in the right-hand well and the imaginary part is zero; ' +
+                'as the run goes on the two parts change shape with the phases of the two ' +
+                'states, and the density, the sum of their squares, moves to the left-hand well ' +
+                'and back.';
+
   // A number as the readout prints energies, and a share as a percentage.
   const num = (v, d) => (v === null ? 'not a number' : v.toFixed(d));
   const pct = (v) => (v === null ? '-' : (100 * v).toFixed(1) + '%');
@@ -282,6 +340,7 @@
            `${pct(st.barrier)} in the barrier and ${pct(st.walls)} under the outer walls.</li>`;
     });
     h += '</ul>';
+    if (pg.info && pg.info.panel) h += `<p id="panel-desc">The Re/Im panel is shown: ${PANEL}</p>`;
     if (p.period > 0)
       h += `<p>A particle put into the right-hand well tunnels to the left-hand one in half a ` +
            `period, T/2 = ${(p.period / 2).toFixed(0)} steps, and is back after T = ` +
@@ -336,5 +395,6 @@
 
   $('keys').addEventListener('click', keys);
 
-  return {update: update, ended: ended, say: say, keys: keys, sayStep: sayStep, reset: reset};
+  return {update: update, ended: ended, crashed: crashed, running: running, say: say, keys: keys,
+          sayStep: sayStep, reset: reset, spoken: spoken};
 };

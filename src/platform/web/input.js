@@ -1,8 +1,9 @@
 // input.js: the browser's pointer and keys for the program. A press, a drag and a release on the
 // canvas reach it in its window coordinates; a finger or a pen that lands near a handle box grabs
 // that handle (the touch slop); the modifiers are told as they change; the keys the program takes
-// on the picture go to it while the canvas has focus, and the page's own keys work anywhere: the
-// menu's Alt+letters, Esc during a run, ? for the list of keys and I for the step.
+// on the picture go to it while the canvas has focus, and the page's own keys: the menu's
+// Alt+letters and Esc during a run anywhere, ? for the list of keys and I for the step on the
+// picture and the page's controls.
 // NOTE: page.js runs the setup with the object the page's parts share (pg) and takes what it
 // returns.
 (window.zarnParts = window.zarnParts || {}).input = function (pg) {
@@ -181,13 +182,16 @@
       return;
     }
     if (e.target instanceof HTMLInputElement) return;
+    // NOTE: the single-letter keys act only on the picture and the page's controls, so that they
+    // cannot fire by accident while the focus is elsewhere (the page's text, another part).
+    const ours = e.target === canvas || !!(e.target.closest && e.target.closest('.bar'));
     if (e.key === 'Escape' && pg.run && pg.run.running && !e.shiftKey) {
       e.preventDefault();
       pg.run.push('key', 'escape', '');
-    } else if (e.key === '?') {
+    } else if (e.key === '?' && ours) {
       e.preventDefault();
       pg.controls.keys();
-    } else if (l === 'I' && !e.shiftKey) {
+    } else if (l === 'I' && !e.shiftKey && ours) {
       e.preventDefault();
       pg.controls.sayStep();
     }

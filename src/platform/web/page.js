@@ -44,6 +44,8 @@
     menu: [],      // the program's menu bar: {id, text, key, x, y}, by controls.js
     read: read,    // reads one of the program's records
     fileName: fileName,
+    // A line of the program with the parameter file named as the user chose it.
+    rename: (line) => rename(line, pg.run && pg.run.file),
     controls: null, // what controls.js offers: update, ended, say, keys, sayStep, reset
     input: null,    // what input.js offers: reset
   };
@@ -245,7 +247,23 @@
       r.wake = null;
       clearTimeout(r.timer);
       r.woke = performance.now();
-      wake();
+      r.resume(wake);
+    };
+    // Lets the program go on from a sleep; an error of the program there ends it with a message.
+    r.resume = function (wake) {
+      try {
+        wake();
+      } catch (e) {
+        r.crash(e);
+      }
+    };
+    r.crash = function (e) {
+      if (!r.alive) return;
+      r.alive = false;
+      clearTimeout(r.timer);
+      console.warn('zarn: the program stopped on an error: ' + e);
+      if (r.ready) r.ready();
+      if (!r.quiet) pg.controls.crashed(String(e && e.message ? e.message : e));
     };
     // Notes how long the program worked since it woke.
     r.worked = function () {
@@ -257,6 +275,7 @@
       r.wake = wake;
       r.forever = ms < 0;
       // A timed sleep inside a run is its delay between steps: the run goes on.
+      if (r.forever && r.running && !r.quiet && r === pg.run) pg.controls.running(false);
       if (r.forever) r.running = false;
       if (r.queue.length || ms === 0) r.timer = setTimeout(r.rouse, 0);
       else if (ms > 0) r.timer = setTimeout(r.rouse, ms);
@@ -265,11 +284,12 @@
     };
     r.refresh = function (wake) {
       r.worked();
+      if (!r.running && !r.quiet && r === pg.run) pg.controls.running(true);
       r.running = true;
       requestAnimationFrame(() => {
         if (!r.alive) return;
         r.woke = performance.now();
-        wake();
+        r.resume(wake);
       });
     };
     // The oldest event in the program's numbers: a key by its name or its letter, modifiers as
@@ -353,6 +373,7 @@
   function launch(r) {
     const m = r.module = {
       zarnPage: r,
+      onAbort: (what) => r.crash(what),
       print: (t) => console.log(t),
       printErr: (t) => {
         if (!r.alive) return;
