@@ -131,27 +131,32 @@ test('a change of DPR and a resize during a run are followed at the next frame',
     for (const v of [{width: 1040, height: 710, deviceScaleFactor: 2},
                      {width: 800, height: 600, deviceScaleFactor: 2},
                      {width: 1200, height: 900, deviceScaleFactor: 1}]) {
-      // At each display refresh: the frames shown when the page first saw the new window, and
-      // when the canvas first had another size.
+      // The frames shown when the page had the event of the new window (a resize, or a change
+      // of devicePixelRatio), and when the canvas first had another size, counted as they come
+      // (not at a display refresh, which a busy machine delays).
       await t.page.evaluate(() => {
         const c = document.getElementById('screen'), s = window.zarnState;
-        const was = [window.innerWidth, window.devicePixelRatio, c.width];
         const p = window.probe = {seen: -1, done: -1};
-        const look = () => {
-          if (p.seen < 0 && (window.innerWidth !== was[0] || window.devicePixelRatio !== was[1]))
-            p.seen = s.frames.length;
-          if (p.seen >= 0 && c.width !== was[2]) p.done = s.frames.length;
-          else requestAnimationFrame(look);
+        const seen = () => {
+          if (p.seen < 0) p.seen = s.frames.length;
         };
-        requestAnimationFrame(look);
+        window.addEventListener('resize', seen, {once: true});
+        matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`)
+            .addEventListener('change', seen, {once: true});
+        new MutationObserver((_, o) => {
+          if (p.done >= 0) return;
+          seen();
+          p.done = s.frames.length;
+          o.disconnect();
+        }).observe(c, {attributes: true, attributeFilter: ['width', 'height']});
       });
       await t.page.setViewport(v);
       await t.page.waitForFunction(() => window.probe.done >= 0, {polling: 50});
       const p = await t.page.evaluate(() => window.probe);
       const step = await t.page.evaluate(() => window.zarnState.info.step);
       assert.deepEqual((({w, h}) => [w, h])(await sizes(t.page)), fitted(await sizes(t.page)));
-      // The frame on its way when the change came may still have the old size; the next has not.
-      assert.ok(p.done - p.seen <= 2, `the new size came ${p.done - p.seen} frames later`);
+      // The frame on its way when the event came may still have the old size; the next has not.
+      assert.ok(p.done - p.seen <= 2, `the new size came ${p.done - p.seen} frames after the event`);
       await t.page.waitForFunction((k) => window.zarnState.info.step > k + 3, {}, step);
       const st = await t.page.evaluate(() => window.zarnState);
       assert.ok(!st.ended && !st.idle, 'the run goes on');
