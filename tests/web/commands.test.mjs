@@ -1,8 +1,8 @@
 // commands.test.mjs: every command of the picture reachable without its keys: the page's buttons
 // for S, D and P (the panel's change said, the description following it), a run shown on the Run
 // button and said as it starts, the file in use named in the live region (also after a reload),
-// the page's single-letter keys only on the picture and the controls, and an error of the program
-// ending it with a message and Start again.
+// the page's single-letter keys only on the picture and the controls, an error of the program
+// ending it with a message and Start again, and a U slider whose range holds the file's U.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -157,6 +157,21 @@ test('an error inside the program ends it with a message and Start again', async
     const d = diff(client(await canvas(t.page)), native('get').png);
     assert.equal(d.count, 0, `started again: ${d.first}`);
     assert.equal(await t.page.$eval('#cover', (e) => e.hidden), true);
+  } finally {
+    await t.close();
+  }
+});
+
+test("a file's U beyond the handle's reach lies inside the U slider's range", async () => {
+  const t = await open();
+  try {
+    const params = withLine(2, '-10.0 1.0 0.2 -12 -11 -11 -10   uu0 ww0 ss0 el[0] eu[0] el[1] eu[1]');
+    assert.equal(await openParams(t.page, paramFile(params, 'low.beg')), 'started');
+    await click(t.page, ...item('get'));
+    const [v, lo, hi] = await t.page.$eval('#u-slider', (e) =>
+      ['aria-valuenow', 'aria-valuemin', 'aria-valuemax'].map((a) => Number(e.getAttribute(a))));
+    assert.ok(lo <= v && v <= hi, `U = ${v} in ${lo}..${hi}`);
+    assert.equal(v, -10);
   } finally {
     await t.close();
   }

@@ -231,7 +231,9 @@
       text(sl.out, '');
       return;
     }
-    const v = pg.info[sl.v], lo = pg.info[sl.min], hi = pg.info[sl.max];
+    // NOTE: a file's value can lie beyond what the handle reaches (U below zero): the range
+    // then reaches out to it.
+    const v = pg.info[sl.v], lo = Math.min(pg.info[sl.min], v), hi = Math.max(pg.info[sl.max], v);
     attr(el, 'aria-valuemin', String(lo));
     attr(el, 'aria-valuemax', String(hi));
     attr(el, 'aria-valuenow', String(v));
