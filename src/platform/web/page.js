@@ -213,25 +213,28 @@
       return PIN ? [0, 0] : device;
     };
     r.glyph = glyph;
-    // Puts the rectangle w x h at (x, y) of a frame of fw x fh RGBA pixels onto the canvas when
-    // the canvas holds this instance's last frame of that size, else false (the whole frame is
-    // needed).
-    r.show = function (bytes, fw, fh, x, y, w, h) {
+    // Puts the rectangles (x, y, w, h in parts) of a frame of fw x fh RGBA pixels onto the
+    // canvas when the canvas holds this instance's last frame of that size, else false (the whole
+    // frame is needed).
+    r.show = function (bytes, fw, fh, parts) {
       if (!r.alive) return true;
       if (r.quiet) {
-        r.last = [new Uint8ClampedArray(bytes), fw, fh, 0, 0, fw, fh];
+        r.last = [new Uint8ClampedArray(bytes), fw, fh, [0, 0, fw, fh]];
         return true;
       }
-      const whole = x === 0 && y === 0 && w === fw && h === fh;
+      const whole = parts.length === 4 && !parts[0] && !parts[1] && parts[2] === fw &&
+                    parts[3] === fh;
       if (!whole && (drawn !== r || canvas.width !== fw || canvas.height !== fh)) return false;
       if (window.devicePixelRatio !== ratio) fit();
       if (canvas.width !== fw || canvas.height !== fh) {
         canvas.width = fw;
         canvas.height = fh;
       }
-      if (w > 0 && h > 0) {
-        const px = new Uint8ClampedArray(bytes.buffer, bytes.byteOffset, fw * fh * 4);
-        ctx.putImageData(new ImageData(px, fw, fh), 0, 0, x, y, w, h);
+      if (parts.length) {
+        const img = new ImageData(new Uint8ClampedArray(bytes.buffer, bytes.byteOffset, fw * fh * 4),
+                                  fw, fh);
+        for (let i = 0; i < parts.length; i += 4)
+          ctx.putImageData(img, 0, 0, parts[i], parts[i + 1], parts[i + 2], parts[i + 3]);
       }
       drawn = r;
       const t = performance.now();

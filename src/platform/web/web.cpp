@@ -68,23 +68,32 @@ void take_row(const uint32_t* src, uint32_t* dst, int n, int* l, int* r) {
   *l = lo, *r = hi;
 }
 
-// Takes the frame into the kept one; the rectangle [x0, x1) x [y0, y1) that holds every pixel
-// that changed (empty when none did; the whole frame when its size did) into the four.
-void take(const zsurface* f, int* x0, int* y0, int* x1, int* y1) {
+// Rows of the frame in a band whose changed part is put on its own.
+// NOTE: the parts that change in a step lie scattered over the picture; bands keep what is put
+// near what changed, and few enough that a put's own cost stays small.
+constexpr int BAND = 32;
+
+// Takes the frame into the kept one; the rectangles (x, y, w, h) that hold every pixel that
+// changed, at most one a band of rows, into parts (none when nothing changed; the whole frame
+// when its size did).
+void take(const zsurface* f, std::vector<int32_t>* parts) {
   const int w = f->w, h = f->h;
   bool whole = shown.w != w || shown.h != h;
   if (whole) shown = {std::vector<uint32_t>((size_t)w * h), w, h};
-  int left = w, right = 0, top = h, bottom = 0;
-  for (int y = 0; y < h; y++) {
-    int l, r;
-    take_row(f->px + (ptrdiff_t)y * f->stride, shown.px.data() + (size_t)y * w, w, &l, &r);
-    if (l >= r) continue;
-    left = std::min(left, l), right = std::max(right, r);
-    top = std::min(top, y), bottom = y + 1;
+  parts->clear();
+  for (int y0 = 0; y0 < h; y0 += BAND) {
+    int left = w, right = 0, top = h, bottom = 0;
+    for (int y = y0; y < std::min(h, y0 + BAND); y++) {
+      int l, r;
+      take_row(f->px + (ptrdiff_t)y * f->stride, shown.px.data() + (size_t)y * w, w, &l, &r);
+      if (l >= r) continue;
+      left = std::min(left, l), right = std::max(right, r);
+      top = std::min(top, y), bottom = y + 1;
+    }
+    if (left < right && !whole)
+      parts->insert(parts->end(), {left, top, right - left, bottom - top});
   }
-  if (whole) left = top = 0, right = w, bottom = h;
-  if (left >= right) left = top = right = bottom = 0;
-  *x0 = left, *y0 = top, *x1 = right, *y1 = bottom;
+  if (whole) *parts = {0, 0, w, h};
 }
 
 // Lays the frame out for the canvas's device size, at the largest scale that fits it; 0 x 0 keeps
@@ -175,15 +184,17 @@ EMSCRIPTEN_KEEPALIVE int zw_point(int x, int y) {
   return (int)((uint32_t)wx << 16 | (uint32_t)(wy & 0xFFFF));
 }
 
-// Shows the frame on the canvas: only the rectangle in which it differs from the frame shown
-// last, unless the page needs the whole of it.
+// Shows the frame on the canvas: only the parts in which it differs from the frame shown last,
+// unless the page needs the whole of it.
 void be_show(const zsurface* frame) {
   if (!opened) return;
-  int x0, y0, x1, y1;
-  take(frame, &x0, &y0, &x1, &y1);
+  static std::vector<int32_t> parts;
+  take(frame, &parts);
   const uint8_t* px = reinterpret_cast<const uint8_t*>(shown.px.data());
-  if (!zw_show(px, shown.w, shown.h, x0, y0, x1 - x0, y1 - y0))
-    zw_show(px, shown.w, shown.h, 0, 0, shown.w, shown.h);
+  if (!zw_show(px, shown.w, shown.h, parts.data(), (int)parts.size() / 4)) {
+    const int32_t all[4] = {0, 0, shown.w, shown.h};
+    zw_show(px, shown.w, shown.h, all, 1);
+  }
 }
 
 // The browser's refresh, taken as 60 a second.
