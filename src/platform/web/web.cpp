@@ -42,15 +42,16 @@ void take_row(const uint32_t* src, uint32_t* dst, int n, int* l, int* r) {
   const v128_t opaque = wasm_i32x4_splat((int32_t)0xFF000000);
   int lo = n, hi = 0, i = 0;
   for (; i + 16 <= n; i += 16) {
-    v128_t d = wasm_i32x4_splat(0);
-    for (int k = i; k < i + 16; k += 4) {
-      v128_t p = wasm_v128_load(src + k);
-      v128_t v = wasm_v128_or(
+    v128_t v[4], d = wasm_i32x4_splat(0);
+    for (int k = 0; k < 4; k++) {
+      v128_t p = wasm_v128_load(src + i + 4 * k);
+      v[k] = wasm_v128_or(
           wasm_i8x16_shuffle(p, p, 2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15), opaque);
-      d = wasm_v128_or(d, wasm_v128_xor(v, wasm_v128_load(dst + k)));
-      wasm_v128_store(dst + k, v);
+      d = wasm_v128_or(d, wasm_v128_xor(v[k], wasm_v128_load(dst + i + 4 * k)));
     }
+    // NOTE: only a block that changed is written: most of a frame is read and left as it was.
     if (wasm_v128_any_true(d)) {
+      for (int k = 0; k < 4; k++) wasm_v128_store(dst + i + 4 * k, v[k]);
       if (lo == n) lo = i;
       hi = i + 16;
     }
