@@ -14,10 +14,13 @@ import {arrows, axe, bandPieces, BROWSERS, canvas, client, diff, native, open, o
 
 const COMMANDS = ['Get E and PSI', 'Run Time Dependence', 'Stop', 'Reset', 'QUIT'];
 
-// True when every piece occurs in the text, in order.
+// A piece of the band as the page reads it aloud: "+/-" and "in a..b" in words.
+const aloud = (p) => p.replace(/ ?\+\/- ?/g, ' plus or minus ')
+    .replace(/(?:in )?(\S+)\.\.(\S+)/g, (m, a, b) => `from ${a} to ${b}`);
+// True when every piece occurs in the text (read aloud), in order.
 function inOrder(text, pieces) {
   let at = 0;
-  for (const p of pieces) {
+  for (const p of pieces.map(aloud)) {
     at = text.indexOf(p, at);
     if (at < 0) return false;
     at += p.length;
@@ -77,6 +80,7 @@ test(`the keyboard alone: Get, then the width slider twenty steps left, as nativ
                     'the slider moved the handle');
     const said = await spoken(t.page, new RegExp(valuetext.replace('.', '\\.')));
     assert.ok(inOrder(said, pieces), `the live region says what the band says: "${said}"`);
+    assert.doesNotMatch(said, /\+\/-|\d\.\.\d/, 'ranges and uncertainties in words');
     assert.deepEqual(t.errors, []);
   } finally {
     await t.close();
@@ -109,7 +113,8 @@ test('Tab goes through every control in order, each showing its focus, the pictu
       assert.ok(outline, `${name} shows its focus`);
     }
     assert.deepEqual(order, ['screen', ...COMMANDS, 's -', 's-slider', 's +', 'u -', 'u-slider',
-                             'u +', 'openbtn', 'full', 'keys']);
+                             'u +', 'Save picture', 'Save samples', 'panel', 'openbtn', 'full',
+                             'keys']);
   } finally {
     await t.close();
   }

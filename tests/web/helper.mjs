@@ -48,7 +48,8 @@ export async function serve(dir) {
 // out at the device's width), waits for the first frame, and collects console errors and page
 // errors. {browser: 'firefox'} opens it in Firefox ESR instead of Chromium. The picture is pinned
 // at 1:1 (?scale=1), as the tests that compare it with the native one need, unless {pin: false}
-// lets it fill the window at the screen's resolution; {dpr} sets devicePixelRatio.
+// lets it fill the window at the screen's resolution; {dpr} sets devicePixelRatio; {init} is a
+// function run in the page before any of its scripts.
 export async function open(opts = {}) {
   const server = opts.file ? null : await serve(PAGE);
   const firefox = opts.browser === 'firefox';
@@ -71,6 +72,7 @@ export async function open(opts = {}) {
                           isMobile: !!opts.touch, hasTouch: !!opts.touch,
                           deviceScaleFactor: opts.dpr || 1});
   const downloads = opts.downloads ? await allowDownloads(browser, opts.downloads) : null;
+  if (opts.init) await page.evaluateOnNewDocument(opts.init);
   const query = opts.pin === false ? '' : '?scale=1';
   await page.goto((opts.file ? 'file://' + path.join(PAGE, 'zarn.html') : server.url + 'index.html') +
                   query);

@@ -66,6 +66,8 @@ test('a click on the canvas gives it the focus back', async () => {
   try {
     await t.page.focus('#full');
     assert.notEqual(await t.page.evaluate(() => document.activeElement.id), 'screen');
+    // The focus scrolled the page to the button: back to the menu bar, which the click aims at.
+    await t.page.evaluate(() => window.scrollTo(0, 0));
     await click(t.page, ...item('get'));
     assert.equal(await t.page.evaluate(() => document.activeElement.id), 'screen');
     await t.page.keyboard.press('s');

@@ -3,7 +3,7 @@
 // native one (bench_app's BM_DragStep) in the same run, frames per second during a run, and the
 // page's CPU while it waits (the page's own elements brought up to date at every frame); the drag
 // step and the run also at devicePixelRatio 2, where the program draws at scale 2. Not a test: it
-// prints the numbers.
+// prints the numbers. The drag step beside the browser's own present: stepcost.mjs.
 // Usage, from the repository root after ./test.sh: node tests/web/measure.mjs build/bench/bench_app
 // (ZARN_PAGE, ZARNSHOT and ZARN_SOURCE_DIR may name another page, zarnshot and source folder).
 import {spawnSync} from 'node:child_process';

@@ -1,6 +1,7 @@
 // page.test.mjs: the page's pictures against the native program: the first frame, "Get E and
 // PSI", drags of both handles (at 1:1, in a smaller window, in the single file from disk, and in
-// full screen), and a drag released outside the canvas.
+// full screen), a drag released outside the canvas, the part of each frame put on the canvas
+// against the whole frame, and a press on a picture scrolled part out of view.
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
 
@@ -109,6 +110,85 @@ test('full screen shows the picture as large as it fits, crisp, and maps the poi
     await sleep(200);
     const back = await t.page.$eval('#screen', (e) => e.getBoundingClientRect().toJSON());
     assert.deepEqual([back.x, back.y, back.width, back.height], [0, 0, W, 710], 'back at 1:1');
+  } finally {
+    await t.close();
+  }
+});
+
+// Before the page's scripts: every put on the page's canvas is also put whole (the same image
+// data from its corner, without the part the page asked for) on a canvas of the test's own,
+// which then holds what putting every frame whole would have shown; the parts asked for are kept.
+function shadowPuts() {
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  const shadow = document.createElement('canvas');
+  window.zarnShadow = {canvas: shadow, parts: []};
+  CanvasRenderingContext2D.prototype.putImageData = function (img, dx, dy, ...part) {
+    put.call(this, img, dx, dy, ...part);
+    if (this.canvas.id !== 'screen') return;
+    if (shadow.width !== this.canvas.width || shadow.height !== this.canvas.height)
+      [shadow.width, shadow.height] = [this.canvas.width, this.canvas.height];
+    const whole = part.length ? [0, 0] : [dx, dy];
+    put.call(shadow.getContext('2d'), img, ...whole);
+    window.zarnShadow.parts.push(part.length ? part : [0, 0, img.width, img.height]);
+  };
+}
+
+// The page's canvas and the shadow canvas: the pixels in which they differ, how many puts were
+// of a part smaller than the frame, and how many puts there were.
+async function againstWhole(page) {
+  return page.evaluate(() => {
+    const c = document.getElementById('screen'), s = window.zarnShadow;
+    const a = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    const b = s.canvas.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    let differ = 0;
+    for (let i = 0; i < a.length; i++) if (a[i] !== b[i]) differ++;
+    const small = s.parts.filter(([, , w, h]) => w * h < c.width * c.height).length;
+    return {differ, small, puts: s.parts.length, size: [s.canvas.width, c.width]};
+  });
+}
+
+for (const [name, opts] of [['1:1', {}], ['DPR 2', {pin: false, dpr: 2, width: 1040, height: 710}],
+                            ['DPR 1.5', {pin: false, dpr: 1.5, width: 1040, height: 710}]]) {
+  test(`each frame's changed part put alone gives the canvas of every frame put whole (${name})`,
+       async () => {
+    const t = await open({...opts, init: shadowPuts});
+    try {
+      await click(t.page, ...item('get'));
+      await drag(t.page, [[580, 100], [575, 100], [570, 102], [571, 102], [590, 101]]);
+      await drag(t.page, [[740, 70], [740, 66], [741, 60], [741, 61]]);
+      await t.page.focus('#screen');
+      for (const k of ['ArrowLeft', 'ArrowLeft', 'ArrowUp', 'ArrowRight']) {
+        await t.page.keyboard.press(k);
+        await settle(t.page);
+      }
+      await t.page.mouse.click(...item('run'), {delay: 100});
+      await sleep(300);
+      await t.page.keyboard.press('Escape');
+      await settle(t.page);
+      const r = await againstWhole(t.page);
+      assert.equal(r.size[0], r.size[1]);
+      assert.ok(r.small >= 10, `frames put in part: ${r.small} of ${r.puts}`);
+      assert.equal(r.differ, 0, `bytes that differ from the frames put whole: ${r.differ}`);
+      assert.deepEqual(t.errors, []);
+    } finally {
+      await t.close();
+    }
+  });
+}
+
+test('a press on a picture scrolled part out of view acts where it lands, and scrolls nothing',
+     async () => {
+  const t = await open({height: 720});
+  try {
+    await click(t.page, ...item('get'));
+    await t.page.focus('#full');
+    await t.page.evaluate(() => window.scrollTo(0, 30));
+    // The width handle's box, 30 px higher on the screen now.
+    await drag(t.page, [[580, 70], [570, 70], [560, 73]]);
+    assert.equal(await t.page.evaluate(() => window.scrollY), 30);
+    const d = diff(client(await canvas(t.page)),
+                   native('get press 580 80 move 570 80 move 560 83 release').png);
+    assert.equal(d.count, 0, `the drag in the scrolled page: ${d.first}`);
   } finally {
     await t.close();
   }

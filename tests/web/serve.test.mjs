@@ -1,6 +1,7 @@
 // serve.test.mjs: the server of ./web.sh (tools/webserve.py): each file with its type, gzip when
-// the browser accepts it and plain when not, the page's port taken again at once after a restart
-// with a connection left open, and the next port when another program holds it.
+// the browser accepts it and plain when not, a HEAD answered by the head alone, the page's port
+// taken again at once after a restart with a connection left open, and the next port when
+// another program holds it.
 import assert from 'node:assert/strict';
 import {spawn} from 'node:child_process';
 import fs from 'node:fs';
@@ -45,6 +46,25 @@ function get(port, file, gzip, agent, method = 'GET') {
   });
 }
 
+// A HEAD of the file over a plain socket, with or without gzip: every byte the server sent
+// until it closed the connection, as Latin-1 text.
+function head(port, file, gzip) {
+  return new Promise((ok, fail) => {
+    const parts = [];
+    const c = net.connect(port, '127.0.0.1', () => {
+      c.write(`HEAD /${file} HTTP/1.1\r\nHost: 127.0.0.1:${port}\r\nConnection: close\r\n` +
+              (gzip ? 'Accept-Encoding: gzip\r\n' : '') + '\r\n');
+    });
+    c.on('data', (d) => parts.push(d));
+    c.on('end', () => ok(Buffer.concat(parts).toString('latin1')));
+    c.on('error', fail);
+    c.setTimeout(5000, () => {
+      c.destroy();
+      ok(Buffer.concat(parts).toString('latin1'));
+    });
+  });
+}
+
 // A free port to start from.
 function freePort() {
   return new Promise((ok) => {
@@ -76,18 +96,20 @@ test('every file with its type, compressed for a browser that accepts gzip', asy
       assert.ok(plain.body.equals(want), `${file} plain`);
     }
     assert.equal((await get(s.port, 'nothing.js', true)).status, 404);
-    // A HEAD gets the headers of the compressed file and no body; the connection it leaves
-    // open serves the next file whole.
-    const agent = new http.Agent({keepAlive: true, maxSockets: 1});
-    try {
-      const h = await get(s.port, 'zarn.js', true, agent, 'HEAD');
-      assert.equal(h.headers['content-encoding'], 'gzip');
-      assert.ok(Number(h.headers['content-length']) > 0);
-      assert.equal(h.body.length, 0, 'a HEAD has no body');
-      const z = await get(s.port, 'page.js', true, agent);
-      assert.ok(zlib.gunzipSync(z.body).equals(fs.readFileSync(path.join(PAGE, 'page.js'))));
-    } finally {
-      agent.destroy();
+    // A HEAD gets the headers of the file, compressed or not, and nothing after them: read off
+    // the socket as sent, since an HTTP client drops a body that follows a HEAD.
+    for (const gzip of [true, false]) {
+      const raw = await head(s.port, 'zarn.js', gzip);
+      const end = raw.indexOf('\r\n\r\n');
+      assert.ok(end > 0, `a whole head: ${raw.slice(0, 200)}`);
+      const lines = raw.slice(0, end).split('\r\n');
+      assert.match(lines[0], /^HTTP\/1\.[01] 200 /);
+      const field = (n) => (lines.find((l) => l.toLowerCase().startsWith(n + ':')) || '').split(': ')[1];
+      const want = fs.readFileSync(path.join(PAGE, 'zarn.js'));
+      assert.equal(field('content-encoding'), gzip ? 'gzip' : undefined);
+      const length = Number(field('content-length'));
+      assert.ok(gzip ? length > 0 && length < want.length / 2 : length === want.length, String(length));
+      assert.equal(raw.length - end - 4, 0, `nothing after the head (gzip ${gzip})`);
     }
   } finally {
     await stop(s);

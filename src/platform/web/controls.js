@@ -10,73 +10,164 @@
   'use strict';
   const $ = (id) => document.getElementById(id);
   const canvas = $('screen'), cover = $('cover'), again = $('again'), status = $('status');
-  const commands = $('commands'), desc = $('desc'), keylist = $('keylist');
+  const commands = $('commands'), desc = $('desc'), keylist = $('keylist'), crash = $('crash');
+  const picture = $('picture'), panelButton = $('panel');
   const state = pg.state;
   let said = '';           // the band's text as the live region last said it
   let sayTimer = 0;
-  let described = '';      // the solve the description was written for
+  let described = '';      // the solve the description is (or is to be) written for
+  let unwritten = false;   // the description is still to be written for that solve
+  let panel = null;        // whether the Re/Im panel was shown at the last update (null: unknown)
+  let stepAt = 0;          // when the last step of a drag on the picture came
+  let settleTimer = 0;
+  const QUIET = 250;       // ms without a change after which the page's elements follow
 
   // The controls as at a new start of the program.
   function reset() {
     pg.info = null;
     said = '';
     described = '';
+    unwritten = false;
     clearTimeout(sayTimer);
+    clearTimeout(settleTimer);
+    settleTimer = 0;
+    panel = null;
     status.textContent = '';
     cover.hidden = true;
+    crash.hidden = true;
     canvas.removeAttribute('aria-disabled');
-    for (const b of commands.querySelectorAll('button')) b.disabled = false;
+    for (const b of actions()) b.disabled = false;
+    panelButton.setAttribute('aria-pressed', 'false');
     desc.innerHTML = '<p id="well">Nothing is drawn yet: choose Get E and PSI.</p>';
   }
 
-  // After QUIT: the last picture dimmed, the controls off, and "Start again".
-  function ended() {
+  // The buttons that act on the running program: the commands and the picture's own.
+  const actions = () => [...commands.querySelectorAll('button'), ...picture.querySelectorAll('button')];
+
+  // After QUIT (or an error that stopped the program, told by why): the last picture dimmed, the
+  // controls off, and "Start again".
+  function ended(why) {
     const had = document.activeElement;
     cover.hidden = false;
     canvas.setAttribute('aria-disabled', 'true');
-    for (const b of commands.querySelectorAll('button')) b.disabled = true;
+    for (const b of actions()) b.disabled = true;
     for (const k in sliders) show(sliders[k]);
-    say(`The program has ended. Start again starts it again with ${pg.fileName(pg.file)}.`);
-    if (!had || had === document.body || had === canvas || commands.contains(had)) again.focus();
+    const restart = `Start again starts it again with ${pg.fileName(pg.file)}.`;
+    say(why ? `${why} ${restart}` : `The program has ended. ${restart}`);
+    const mine = commands.contains(had) || picture.contains(had);
+    if (!had || had === document.body || had === canvas || mine) again.focus();
   }
 
-  // Puts a text into the live region; said again when it is the same.
+  // The program stopped on an error: a message on the dimmed picture, and "Start again".
+  function crashed(what) {
+    state.ended = true;
+    crash.textContent = `The program stopped on an error (${what}). The picture is the last ` +
+                        'one it drew.';
+    crash.hidden = false;
+    ended(crash.textContent);
+  }
+
+  // A run began or ended: the Run command's button shows it pressed meanwhile; its start is said
+  // (its end is said by the band).
+  function running(on) {
+    const run = pg.menu.find((m) => /^Run/.test(m.text));
+    const b = run && commands.children[pg.menu.indexOf(run)];
+    if (b) b.setAttribute('aria-pressed', String(on));
+    if (on) say('The run starts: the particle starts in the right-hand well; Esc ends the run.');
+  }
+
+  // Puts a text into the live region, after the description of the picture is brought up to
+  // date; said again when it is the same.
   function say(text) {
+    write();
     clearTimeout(sayTimer);
     status.textContent = status.textContent === text ? text + '\u00a0' : text;
+  }
+
+  // A text of the program as it is read aloud: the parameter file by the name the user chose,
+  // "+/-" and ranges "a..b" in words.
+  function spoken(t) {
+    return pg.rename(t).replace(/\s*\+\/-\s*/g, ' plus or minus ')
+        .replace(/(?:\bin )?(-?[\d.]+(?:e[+-]?\d+)?)\.\.(-?[\d.]+(?:e[+-]?\d+)?)/g, 'from $1 to $2');
   }
 
   // The band's lines as one text to speak: its items (set apart by runs of blanks) joined by
   // commas, its lines by full stops.
   function bandText(band) {
-    return band.map((l) => l.trim().split(/\s{2,}/).join(', ')).filter((l) => l).join('. ');
+    return spoken(band.map((l) => l.trim().split(/\s{2,}/).join(', ')).filter((l) => l).join('. '));
   }
 
   // Brings the controls up to date with the program's records; once the program waits for
-  // input, the live region says what the band says (when that has changed) and the description
-  // follows the last solve.
-  function update() {
+  // input, the live region says what the band says (when that has changed, after a quarter of a
+  // second without a change) and the description follows the last solve: at once, or during a
+  // drag along a slider a quarter of a second after the last step. During a drag on the picture
+  // everything waits until the picture has settled: the release, or a quarter of a second
+  // without a step (unless now is set).
+  function update(now) {
+    if (!now && pg.input.held()) {
+      stepAt = performance.now();
+      if (!settleTimer) settleTimer = setTimeout(settled, QUIET);
+      return;
+    }
     pg.info = pg.read(pg.run, '_zw_state');
     if (!pg.info) return;
     if (!pg.menu.length) buttons(pg.read(pg.run, '_zw_menu') || []);
     for (const k in sliders) show(sliders[k]);
     if (!state.idle || state.ended) return;
     const text = bandText(pg.info.band);
-    clearTimeout(sayTimer);
-    if (text !== said) {
-      sayTimer = setTimeout(() => {
-        said = text;
-        say(text);
-      }, 250);
-    }
     const solve = JSON.stringify([pg.info.uu, pg.info.ww, pg.info.ss, pg.info.E1, pg.info.E2]);
     if (pg.info.solved && solve !== described) {
       described = solve;
-      describe(pg.read(pg.run, '_zw_picture'));
+      unwritten = true;
+    }
+    const shown = !!pg.info.panel;
+    panelButton.setAttribute('aria-pressed', String(shown));
+    if (panel !== null && shown !== panel) {
+      unwritten = pg.info.solved;
+      say(shown ? 'The Re/Im panel is shown: ' + PANEL : 'The Re/Im panel is hidden.');
+    }
+    panel = shown;
+    if (!dragging()) write();
+    clearTimeout(sayTimer);
+    if (text !== said || unwritten) {
+      sayTimer = setTimeout(() => {
+        write();
+        if (text === said) return;
+        said = text;
+        say(text);
+      }, QUIET);
     }
   }
 
+  // Brings the controls up to date once no step of a drag on the picture has come for a while.
+  function settled() {
+    const wait = stepAt + QUIET - performance.now();
+    if (wait > 0) {
+      settleTimer = setTimeout(settled, wait);
+      return;
+    }
+    settleTimer = 0;
+    if (pg.run && !state.ended) update(true);
+  }
+
+  // Whether a handle is being dragged along a slider.
+  const dragging = () => Object.values(sliders).some((sl) => sl.aim !== null);
+
+  // Writes the description for the last solve, when it is still to be written.
+  function write() {
+    if (!unwritten) return;
+    unwritten = false;
+    describe(pg.read(pg.run, '_zw_picture'));
+  }
+
   // --- the commands ---
+
+  // The picture's own buttons: each as its key on the picture.
+  for (const b of picture.querySelectorAll('button')) {
+    b.addEventListener('click', () => {
+      if (pg.run && !state.ended) pg.run.push('key', b.dataset.key, '');
+    });
+  }
 
   // Makes the command buttons from the program's menu bar.
   function buttons(items) {
@@ -117,24 +208,40 @@
   // Whether a slider can move the program's handle now.
   const live = () => !!(pg.run && pg.info && pg.info.solved && !state.ended);
 
+  // Sets an attribute, a text or a style of an element only when it changes, so that a step
+  // that leaves a slider as it was gives the browser nothing to lay out again.
+  function attr(el, name, v) {
+    if (el.getAttribute(name) !== v) el.setAttribute(name, v);
+  }
+  function text(el, t) {
+    if (el.firstChild) {
+      if (el.firstChild.data !== t) el.firstChild.data = t;
+    } else {
+      el.textContent = t;
+    }
+  }
+
   // Shows a handle's value on its slider.
   function show(sl) {
-    const el = sl.el;
-    el.setAttribute('aria-disabled', String(!live()));
-    for (const b of sl.steps) b.disabled = !live();
+    const el = sl.el, on = live();
+    attr(el, 'aria-disabled', String(!on));
+    for (const b of sl.steps) if (b.disabled === on) b.disabled = !on;
     if (!pg.info || !pg.info.solved) {
-      el.setAttribute('aria-valuetext', 'not solved yet');
-      sl.out.textContent = '';
+      attr(el, 'aria-valuetext', 'not solved yet');
+      text(sl.out, '');
       return;
     }
-    const v = pg.info[sl.v], lo = pg.info[sl.min], hi = pg.info[sl.max];
-    el.setAttribute('aria-valuemin', String(lo));
-    el.setAttribute('aria-valuemax', String(hi));
-    el.setAttribute('aria-valuenow', String(v));
-    el.setAttribute('aria-valuetext', pg.info[sl.text]);
-    sl.out.textContent = pg.info[sl.text];
+    // NOTE: a file's value can lie beyond what the handle reaches (U below zero): the range
+    // then reaches out to it.
+    const v = pg.info[sl.v], lo = Math.min(pg.info[sl.min], v), hi = Math.max(pg.info[sl.max], v);
+    attr(el, 'aria-valuemin', String(lo));
+    attr(el, 'aria-valuemax', String(hi));
+    attr(el, 'aria-valuenow', String(v));
+    attr(el, 'aria-valuetext', pg.info[sl.text]);
+    text(sl.out, pg.info[sl.text]);
     const f = hi > lo ? Math.min(1, Math.max(0, (v - lo) / (hi - lo))) : 0;
-    el.firstElementChild.style.left = (100 * f).toFixed(2) + '%';
+    const at = f.toFixed(4), thumb = el.firstElementChild;
+    if (thumb.style.getPropertyValue('--at') !== at) thumb.style.setProperty('--at', at);
   }
 
   // Moves a handle by n pixels toward higher values (lower ones when negative), as that many
@@ -155,6 +262,7 @@
   for (const k in sliders) {
     const sl = sliders[k];
     sl.steps = document.querySelectorAll(`.step[data-for="${k}"]`);
+    sl.aim = null;
     sl.el.addEventListener('keydown', (e) => {
       if (e.ctrlKey || e.altKey || e.metaKey) return;
       const ten = e.shiftKey ? 10 : 1;
@@ -166,30 +274,30 @@
       else return;
       e.preventDefault();
     });
-    // A press on the track moves the handle there, and a drag along it follows; aim is the
-    // pixel the keys sent so far lead to.
-    let aim = null;
+    // A press on the track moves the handle there, and a drag along it follows; sl.aim is the
+    // pixel the keys sent so far lead to, and b the track's box, taken at the press.
+    let b = null;
     const track = (e) => {
       if (!pg.info) return;
-      const b = sl.el.getBoundingClientRect();
       const f = Math.min(1, Math.max(0, (e.clientX - b.left) / b.width));
       const px = Math.round(pg.info[sl.lo] + f * (pg.info[sl.hi] - pg.info[sl.lo]));
-      steps(sl, (px - aim) * sl.sign);
-      aim = px;
+      steps(sl, (px - sl.aim) * sl.sign);
+      sl.aim = px;
     };
     sl.el.addEventListener('pointerdown', (e) => {
       if (e.button !== 0 || !live()) return;
       e.preventDefault();
       sl.el.focus();
       sl.el.setPointerCapture(e.pointerId);
-      aim = pg.info[sl.px];
+      b = sl.el.getBoundingClientRect();
+      sl.aim = pg.info[sl.px];
       track(e);
     });
     sl.el.addEventListener('pointermove', (e) => {
-      if (aim !== null) track(e);
+      if (sl.aim !== null) track(e);
     });
     sl.el.addEventListener('lostpointercapture', () => {
-      aim = null;
+      sl.aim = null;
     });
   }
   for (const b of document.querySelectorAll('.step')) {
@@ -198,6 +306,14 @@
   }
 
   // --- the description of the picture ---
+
+  // What the Re/Im panel shows, in words: the colours alone tell its curves apart badly.
+  const PANEL = 'the yellow curve is the real part Re psi of the wave function of the run at the ' +
+                'step shown, the green curve its imaginary part Im psi. At the start the real ' +
+                'part holds the particle in the right-hand well and the imaginary part is zero; ' +
+                'as the run goes on the two parts change shape with the phases of the two ' +
+                'states, and the density, the sum of their squares, moves to the left-hand well ' +
+                'and back.';
 
   // A number as the readout prints energies, and a share as a percentage.
   const num = (v, d) => (v === null ? 'not a number' : v.toFixed(d));
@@ -226,6 +342,7 @@
            `${pct(st.barrier)} in the barrier and ${pct(st.walls)} under the outer walls.</li>`;
     });
     h += '</ul>';
+    if (pg.info && pg.info.panel) h += `<p id="panel-desc">The Re/Im panel is shown: ${PANEL}</p>`;
     if (p.period > 0)
       h += `<p>A particle put into the right-hand well tunnels to the left-hand one in half a ` +
            `period, T/2 = ${(p.period / 2).toFixed(0)} steps, and is back after T = ` +
@@ -280,5 +397,6 @@
 
   $('keys').addEventListener('click', keys);
 
-  return {update: update, ended: ended, say: say, keys: keys, sayStep: sayStep, reset: reset};
+  return {update: update, ended: ended, crashed: crashed, running: running, say: say, keys: keys,
+          sayStep: sayStep, reset: reset, spoken: spoken};
 };

@@ -1,8 +1,9 @@
 // input.js: the browser's pointer and keys for the program. A press, a drag and a release on the
 // canvas reach it in its window coordinates; a finger or a pen that lands near a handle box grabs
 // that handle (the touch slop); the modifiers are told as they change; the keys the program takes
-// on the picture go to it while the canvas has focus, and the page's own keys work anywhere: the
-// menu's Alt+letters, Esc during a run, ? for the list of keys and I for the step.
+// on the picture go to it while the canvas has focus, and the page's own keys: the menu's
+// Alt+letters and Esc during a run anywhere, ? for the list of keys and I for the step on the
+// picture and the page's controls.
 // NOTE: page.js runs the setup with the object the page's parts share (pg) and takes what it
 // returns.
 (window.zarnParts = window.zarnParts || {}).input = function (pg) {
@@ -13,6 +14,7 @@
   let down = false;        // the left button (or a finger) is held on the canvas
   let grab = null;         // a finger's offset to the centre of the handle it grabbed
   let mods = '';           // the modifiers last told to the program ('shift+alt')
+  let box = null;          // the canvas's box on the page, null once it may have moved
 
   // The pointer and the modifiers as at a new start of the program.
   function reset() {
@@ -21,12 +23,37 @@
     grab = null;
   }
 
+  // The canvas's box on the page (not in the viewport, so that a scroll does not move it): the
+  // one the browser last laid out, kept until a change of size may have moved it, so that a
+  // pointer move never makes the browser lay the page out.
+  function boxOf() {
+    if (!box) {
+      const b = canvas.getBoundingClientRect();
+      box = {left: b.left + window.scrollX, top: b.top + window.scrollY, width: b.width,
+             height: b.height};
+    }
+    return box;
+  }
+  const moved = () => {
+    box = null;
+  };
+  // NOTE: the observer's callback comes right after a layout, where the box costs nothing; the
+  // page's size changes where what lies above the canvas does.
+  const sizes = new ResizeObserver(() => {
+    box = null;
+    boxOf();
+  });
+  sizes.observe(canvas);
+  sizes.observe(document.documentElement);
+  window.addEventListener('resize', moved);
+  document.addEventListener('fullscreenchange', moved);
+
   // Window coordinates of the program for a pointer event: its device pixel on the canvas, mapped
   // back by the program's layout (by the ratio of the sizes before the program has one).
   function at(e) {
-    const b = canvas.getBoundingClientRect();
-    const x = Math.floor((e.clientX - b.left) * canvas.width / b.width);
-    const y = Math.floor((e.clientY - b.top) * canvas.height / b.height);
+    const b = boxOf();
+    const x = Math.floor((e.pageX - b.left) * canvas.width / b.width);
+    const y = Math.floor((e.pageY - b.top) * canvas.height / b.height);
     const m = pg.run && pg.run.module;
     if (!m || !m._zw_point || !pg.run.told) {
       return [Math.floor(x * pg.W / canvas.width), Math.floor(y * pg.H / canvas.height)];
@@ -84,14 +111,15 @@
     return 'SDP'.includes(l) && l ? l : '';
   }
 
+  // NOTE: the focus comes without a scroll, which would move the picture under the pointer.
   canvas.addEventListener('pointerdown', (e) => {
-    canvas.focus();
+    canvas.focus({preventScroll: true});
     if (e.button !== 0 || !e.isPrimary || !pg.run || state.ended) return;
     e.preventDefault();
     canvas.setPointerCapture(e.pointerId);
     down = true;
     let [x, y] = at(e);
-    const b = canvas.getBoundingClientRect();
+    const b = boxOf();
     grab = e.pointerType === 'mouse' ? null : near(x, y, SLOP * pg.W / b.width);
     if (grab) [x, y] = [x + grab[0], y + grab[1]];
     pg.run.push('press', x, y);
@@ -154,17 +182,20 @@
       return;
     }
     if (e.target instanceof HTMLInputElement) return;
+    // NOTE: the single-letter keys act only on the picture and the page's controls, so that they
+    // cannot fire by accident while the focus is elsewhere (the page's text, another part).
+    const ours = e.target === canvas || !!(e.target.closest && e.target.closest('.bar'));
     if (e.key === 'Escape' && pg.run && pg.run.running && !e.shiftKey) {
       e.preventDefault();
       pg.run.push('key', 'escape', '');
-    } else if (e.key === '?') {
+    } else if (e.key === '?' && ours) {
       e.preventDefault();
       pg.controls.keys();
-    } else if (l === 'I' && !e.shiftKey) {
+    } else if (l === 'I' && !e.shiftKey && ours) {
       e.preventDefault();
       pg.controls.sayStep();
     }
   });
 
-  return {reset: reset};
+  return {reset: reset, held: () => down};
 };

@@ -4,8 +4,9 @@
 # inside that also opens from disk.
 set(CMAKE_BUILD_TYPE Release)
 # NOTE: SIMD (every current browser has it) makes the conversion of each frame to the canvas's
-# bytes four times faster.
-set(CMAKE_CXX_FLAGS_RELEASE "-O2 -msimd128 -DNDEBUG")
+# bytes four times faster; bulk memory (as common) keeps a large copy or fill inside the module
+# instead of a call out to the page's script for each.
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -msimd128 -mbulk-memory -DNDEBUG")
 set(ZARN_NATIVE_BUILD ${PROJECT_SOURCE_DIR}/build CACHE PATH
     "The native build whose zarnbake table of glyphs the page draws with")
 set(web ${PROJECT_SOURCE_DIR}/src/platform/web)
@@ -43,7 +44,7 @@ add_custom_target(pagefonts DEPENDS ${fonts}/regular.ttf ${fonts}/bold.ttf)
 list(TRANSFORM zarn_sleepers APPEND * OUTPUT_VARIABLE sleepers)
 list(JOIN sleepers "','" sleepers)
 set(sleepers "main','__main_argc_argv','__original_main','${sleepers}")
-set(zarn_web_link -O2 -msimd128 "-sASYNCIFY_ONLY=['${sleepers}']" -sGLOBAL_BASE=65536
+set(zarn_web_link -O2 -msimd128 -mbulk-memory "-sASYNCIFY_ONLY=['${sleepers}']" -sGLOBAL_BASE=65536
   -sASYNCIFY -sASYNCIFY_IMPORTS=['zw_wait','zw_refresh']
   -sASYNCIFY_STACK_SIZE=65536 -sMODULARIZE=1 -sEXPORT_NAME=createZarn -sENVIRONMENT=web
   -sFORCE_FILESYSTEM=1 -sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString'] -sINITIAL_MEMORY=33554432 -sALLOW_MEMORY_GROWTH=1

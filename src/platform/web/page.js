@@ -44,9 +44,12 @@
     menu: [],      // the program's menu bar: {id, text, key, x, y}, by controls.js
     read: read,    // reads one of the program's records
     fileName: fileName,
+    // A line of the program with the parameter file named as the user chose it.
+    rename: (line) => rename(line, pg.run && pg.run.file),
     controls: null, // what controls.js offers: update, ended, say, keys, sayStep, reset
     input: null,    // what input.js offers: reset
   };
+  let drawn = null;          // the instance whose last frame the canvas holds
   let device = [pg.W, pg.H]; // the canvas's size in device pixels that fit() chose
   let ratio = 0;             // the devicePixelRatio fit() chose it for
   Object.defineProperty(state, 'idle', {
@@ -210,23 +213,35 @@
       return PIN ? [0, 0] : device;
     };
     r.glyph = glyph;
-    r.show = function (bytes, w, h) {
-      if (!r.alive) return;
+    // Puts the rectangles (x, y, w, h in parts) of a frame of fw x fh RGBA pixels onto the
+    // canvas when the canvas holds this instance's last frame of that size, else false (the whole
+    // frame is needed).
+    r.show = function (bytes, fw, fh, parts) {
+      if (!r.alive) return true;
       if (r.quiet) {
-        r.last = [new Uint8ClampedArray(bytes), w, h];
-        return;
+        r.last = [new Uint8ClampedArray(bytes), fw, fh, [0, 0, fw, fh]];
+        return true;
       }
+      const whole = parts.length === 4 && !parts[0] && !parts[1] && parts[2] === fw &&
+                    parts[3] === fh;
+      if (!whole && (drawn !== r || canvas.width !== fw || canvas.height !== fh)) return false;
       if (window.devicePixelRatio !== ratio) fit();
-      if (canvas.width !== w || canvas.height !== h) {
-        canvas.width = w;
-        canvas.height = h;
+      if (canvas.width !== fw || canvas.height !== fh) {
+        canvas.width = fw;
+        canvas.height = fh;
       }
-      const px = new Uint8ClampedArray(bytes.buffer, bytes.byteOffset, w * h * 4);
-      ctx.putImageData(new ImageData(px, w, h), 0, 0);
+      if (parts.length) {
+        const img = new ImageData(new Uint8ClampedArray(bytes.buffer, bytes.byteOffset, fw * fh * 4),
+                                  fw, fh);
+        for (let i = 0; i < parts.length; i += 4)
+          ctx.putImageData(img, 0, 0, parts[i], parts[i + 1], parts[i + 2], parts[i + 3]);
+      }
+      drawn = r;
       const t = performance.now();
       if (!state.firstFrame) state.firstFrame = t;
       note(state.frames, t);
       later(r);
+      return true;
     };
     // Wakes the sleeping program, once.
     r.rouse = function () {
@@ -235,7 +250,23 @@
       r.wake = null;
       clearTimeout(r.timer);
       r.woke = performance.now();
-      wake();
+      r.resume(wake);
+    };
+    // Lets the program go on from a sleep; an error of the program there ends it with a message.
+    r.resume = function (wake) {
+      try {
+        wake();
+      } catch (e) {
+        r.crash(e);
+      }
+    };
+    r.crash = function (e) {
+      if (!r.alive) return;
+      r.alive = false;
+      clearTimeout(r.timer);
+      console.warn('zarn: the program stopped on an error: ' + e);
+      if (r.ready) r.ready();
+      if (!r.quiet) pg.controls.crashed(String(e && e.message ? e.message : e));
     };
     // Notes how long the program worked since it woke.
     r.worked = function () {
@@ -247,6 +278,7 @@
       r.wake = wake;
       r.forever = ms < 0;
       // A timed sleep inside a run is its delay between steps: the run goes on.
+      if (r.forever && r.running && !r.quiet && r === pg.run) pg.controls.running(false);
       if (r.forever) r.running = false;
       if (r.queue.length || ms === 0) r.timer = setTimeout(r.rouse, 0);
       else if (ms > 0) r.timer = setTimeout(r.rouse, ms);
@@ -255,11 +287,12 @@
     };
     r.refresh = function (wake) {
       r.worked();
+      if (!r.running && !r.quiet && r === pg.run) pg.controls.running(true);
       r.running = true;
       requestAnimationFrame(() => {
         if (!r.alive) return;
         r.woke = performance.now();
-        wake();
+        r.resume(wake);
       });
     };
     // The oldest event in the program's numbers: a key by its name or its letter, modifiers as
@@ -273,9 +306,12 @@
       if (kind === 'mods') return [codes.kinds.mods, bits(a), 0];
       return [codes.kinds[kind], a | 0, b | 0];
     };
+    // Queues an event; a sleeping program wakes once the handler that queued it has returned.
+    // NOTE: within the same task, so that what the event draws is shown in the frame that
+    // handled the event rather than in one of its own after a timer.
     r.push = function (kind, a, b) {
       r.queue.push([kind, a, b]);
-      if (r.wake) setTimeout(r.rouse, 0);
+      if (r.wake) queueMicrotask(r.rouse);
     };
     // NOTE: the working folder's entries are read from its MEMFS node, which is much cheaper
     // than a path lookup at every wait.
@@ -289,7 +325,8 @@
           download(name, fs.readFile(name), name.endsWith('png') ? 'image/png' : 'text/csv');
         }
       }
-      trace.hidden = !('zarn.out' in r.dir.contents);
+      const none = !('zarn.out' in r.dir.contents);
+      if (trace.hidden !== none) trace.hidden = none;
     };
     r.png = function (bytes, w, h, path, fs) {
       try {
@@ -339,6 +376,7 @@
   function launch(r) {
     const m = r.module = {
       zarnPage: r,
+      onAbort: (what) => r.crash(what),
       print: (t) => console.log(t),
       printErr: (t) => {
         if (!r.alive) return;
@@ -481,6 +519,10 @@
   trace.addEventListener('click', (e) => {
     e.preventDefault();
     if (pg.run && pg.run.fs) download('zarn.out', pg.run.fs.readFile('zarn.out'), 'text/plain');
+  });
+  // A context the browser dropped and gave back is blank: the next frame is put whole.
+  canvas.addEventListener('contextrestored', () => {
+    drawn = null;
   });
   document.addEventListener('fullscreenchange', fit);
   window.addEventListener('resize', fit);

@@ -1,4 +1,5 @@
-// web.cpp: the back end of the browser page. The frame goes to the page's canvas, laid out for
+// web.cpp: the back end of the browser page. The frame goes to the page's canvas (what changed of
+// it since the last frame shown, in the canvas's byte order), laid out for
 // the canvas's device pixels at the largest scale that fits them (the window's rule); the page's
 // input events come in through a queue, the pointer's mapped back by the page through zw_point;
 // waits sleep in the browser (ASYNCIFY) until an event or the timeout, and the animation's button
@@ -8,10 +9,12 @@
 // pins it).
 // Leaves out: close (the page stays; the program ends only by its own command), the mouse's other
 // buttons and wheel, text input.
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
 #include <emscripten.h>
+#include <wasm_simd128.h>
 
 #include "backend.h"
 #include "sdl/fit.h"
@@ -20,6 +23,79 @@
 namespace {
 
 bool opened;
+
+// The frame as the page was last handed it: w x h pixels in the canvas's RGBA bytes, rows packed.
+struct kept {
+  std::vector<uint32_t> px;
+  int w = 0, h = 0;
+} shown;
+
+// A pixel 0x00RRGGBB as the canvas's opaque RGBA bytes, read as a little-endian word.
+inline uint32_t rgba(uint32_t p) {
+  return 0xFF000000u | (p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16 & 0xFF);
+}
+
+// Converts n pixels of a row into the kept row dst; the part of the row that changed, from the
+// first to the end of the last block of 16 pixels in which a pixel changed, into [*l, *r) (empty
+// when none did).
+void take_row(const uint32_t* src, uint32_t* dst, int n, int* l, int* r) {
+  const v128_t opaque = wasm_i32x4_splat((int32_t)0xFF000000);
+  int lo = n, hi = 0, i = 0;
+  for (; i + 16 <= n; i += 16) {
+    v128_t v[4], d = wasm_i32x4_splat(0);
+    for (int k = 0; k < 4; k++) {
+      v128_t p = wasm_v128_load(src + i + 4 * k);
+      v[k] = wasm_v128_or(
+          wasm_i8x16_shuffle(p, p, 2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15), opaque);
+      d = wasm_v128_or(d, wasm_v128_xor(v[k], wasm_v128_load(dst + i + 4 * k)));
+    }
+    // NOTE: only a block that changed is written: most of a frame is read and left as it was.
+    if (wasm_v128_any_true(d)) {
+      for (int k = 0; k < 4; k++) wasm_v128_store(dst + i + 4 * k, v[k]);
+      if (lo == n) lo = i;
+      hi = i + 16;
+    }
+  }
+  uint32_t d = 0;
+  for (int k = i; k < n; k++) {
+    uint32_t v = rgba(src[k]);
+    d |= v ^ dst[k];
+    dst[k] = v;
+  }
+  if (d) {
+    if (lo == n) lo = i;
+    hi = n;
+  }
+  *l = lo, *r = hi;
+}
+
+// Rows of the frame in a band whose changed part is put on its own.
+// NOTE: the parts that change in a step lie scattered over the picture; bands keep what is put
+// near what changed, and few enough that a put's own cost stays small.
+constexpr int BAND = 32;
+
+// Takes the frame into the kept one; the rectangles (x, y, w, h) that hold every pixel that
+// changed, at most one a band of rows, into parts (none when nothing changed; the whole frame
+// when its size did).
+void take(const zsurface* f, std::vector<int32_t>* parts) {
+  const int w = f->w, h = f->h;
+  bool whole = shown.w != w || shown.h != h;
+  if (whole) shown = {std::vector<uint32_t>((size_t)w * h), w, h};
+  parts->clear();
+  for (int y0 = 0; y0 < h; y0 += BAND) {
+    int left = w, right = 0, top = h, bottom = 0;
+    for (int y = y0; y < std::min(h, y0 + BAND); y++) {
+      int l, r;
+      take_row(f->px + (ptrdiff_t)y * f->stride, shown.px.data() + (size_t)y * w, w, &l, &r);
+      if (l >= r) continue;
+      left = std::min(left, l), right = std::max(right, r);
+      top = std::min(top, y), bottom = y + 1;
+    }
+    if (left < right && !whole)
+      parts->insert(parts->end(), {left, top, right - left, bottom - top});
+  }
+  if (whole) *parts = {0, 0, w, h};
+}
 
 // Lays the frame out for the canvas's device size, at the largest scale that fits it; 0 x 0 keeps
 // the picture at 1:1.
@@ -109,10 +185,17 @@ EMSCRIPTEN_KEEPALIVE int zw_point(int x, int y) {
   return (int)((uint32_t)wx << 16 | (uint32_t)(wy & 0xFFFF));
 }
 
-// Shows the frame on the canvas.
+// Shows the frame on the canvas: only the parts in which it differs from the frame shown last,
+// unless the page needs the whole of it.
 void be_show(const zsurface* frame) {
   if (!opened) return;
-  zw_show(web_rgba(frame, 0, 0, frame->w, frame->h), frame->w, frame->h);
+  static std::vector<int32_t> parts;
+  take(frame, &parts);
+  const uint8_t* px = reinterpret_cast<const uint8_t*>(shown.px.data());
+  if (!zw_show(px, shown.w, shown.h, parts.data(), (int)parts.size() / 4)) {
+    const int32_t all[4] = {0, 0, shown.w, shown.h};
+    zw_show(px, shown.w, shown.h, all, 1);
+  }
 }
 
 // The browser's refresh, taken as 60 a second.

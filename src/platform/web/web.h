@@ -16,8 +16,10 @@ void zw_size(int32_t wh[2]);
 // (w x h, top row first) that zw_glyph_take then copies; -1 when the page cannot draw it.
 int zw_glyph(double emx, double emy, int bold, int code, int32_t box[5]);
 void zw_glyph_take(uint8_t* cov);
-// Shows w x h pixels, RGBA bytes, top row first, on the canvas.
-void zw_show(const uint8_t* rgba, int w, int h);
+// Shows n rectangles (x, y, w, h in parts) of a frame of fw x fh pixels, RGBA bytes, top row
+// first (the whole frame), on the canvas; 0 when the canvas does not hold the frame shown before
+// and the page needs the whole frame (one rectangle of fw x fh at 0, 0, which it always takes).
+int zw_show(const uint8_t* rgba, int fw, int fh, const int32_t* parts, int n);
 // Sleeps until an input event is queued, at most ms milliseconds (-1: without end).
 void zw_wait(int ms);
 // Sleeps until the browser's next display refresh.

@@ -25,9 +25,10 @@ mergeInto(LibraryManager.library, {
   zw_glyph_take: function (cov) {
     HEAPU8.set(Module.zarnGlyph, cov);
   },
-  // Shows RGBA pixels on the canvas.
-  zw_show: function (rgba, w, h) {
-    Module.zarnPage.show(HEAPU8.subarray(rgba, rgba + w * h * 4), w, h);
+  // Shows rectangles of the frame (RGBA pixels) on the canvas; 0 when the page needs the whole.
+  zw_show: function (rgba, fw, fh, parts, n) {
+    var px = HEAPU8.subarray(rgba, rgba + fw * fh * 4);
+    return Module.zarnPage.show(px, fw, fh, HEAP32.slice(parts >> 2, (parts >> 2) + 4 * n)) ? 1 : 0;
   },
   // Sleeps until an event is queued or ms have passed (-1: no time limit).
   zw_wait: function (ms) {
