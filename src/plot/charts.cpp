@@ -42,7 +42,7 @@ static void zarnchaxes(void) {
   snprintf(s, sizeof s, "%d", plotpar.nstp);
   // In a physical system the last step is labelled with its time at the run's speed.
   if (kunits > 0)
-    zarnshowt(s, sizeof s, plotpar.nstp * speed.f * wellpar.dph * zarntunit(kunits), 0, false);
+    zarnshowt(s, sizeof s, plotpar.nstp * speed.f * wellpar.dph * zarntunit(kunits), 0, 0);
   zarntext(CX1, CY0 + 2, clrref[5], s, true);
   double t = zarnperiod();
   int32_t lastx = CX0 - 3; // right end of the last mark's label
