@@ -174,6 +174,9 @@ const char* zarnbelow(char* buf, size_t len, double d, double u);
 // Uncertainty of E2 - E1 from the search: each level lies within tol of its stored energy (and
 // no closer than the doubles allow).
 double zarnderr(void);
+// True when tol limits what is known of the splitting, false when the doubles' rounding at the
+// levels does (a lower tol then changes nothing).
+bool zarntollimit(void);
 // Uncertainty of a level e from the search: tol, and no closer than the doubles allow.
 double zarneerr(double e);
 // Prints the predicted period in steps at the run's speed: to the step where that holds its

@@ -247,8 +247,10 @@ void zarnsplitchart(const splitpts_t* sp, double ss) {
   zarntext(SX1, SY1 + 2, clrref[5], s, true);
   zarntext((SX0 + SX1) / 2 - 4, SY1 + 2, clrref[5], "s", false);
   if (!(lo <= hi)) {
-    if (nlev)
+    if (nlev && zarntollimit())
       zarnsplitsay("dE within tol: tol is", "too coarse for it");
+    else if (nlev)
+      zarnsplitsay("dE within doubles'", "rounding, any tol");
     else
       zarntext(SX0 + 4, (SY0 + SY1) / 2, clrref[5], "no levels", false);
     return;

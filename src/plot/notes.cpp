@@ -15,6 +15,11 @@ double zarnderr(void) {
   return 2 * wellpar.tol + 8 * DBL_EPSILON * e;
 }
 
+bool zarntollimit(void) {
+  double e = fmax(fabs(eigsol.E1), fabs(eigsol.E2));
+  return 2 * wellpar.tol >= 8 * DBL_EPSILON * e;
+}
+
 double zarneerr(double e) {
   return wellpar.tol + 4 * DBL_EPSILON * fabs(e);
 }
@@ -130,7 +135,7 @@ void zarnnotes(char* s, size_t len) {
   double e = fmax(fabs(eigsol.E1), fabs(eigsol.E2));
   if (eigfind.kfound[0] != 2 && eigfind.kfound[1] != 2 && !(d > u)) {
     char t[160];
-    if (2 * wellpar.tol >= 8 * DBL_EPSILON * e)
+    if (zarntollimit())
       snprintf(t, sizeof t, "tol = %g is too coarse for the splitting: lower it on line 4",
                wellpar.tol);
     else

@@ -202,4 +202,27 @@ TEST_F(Plot, ChartDrawsThePointsItIsGiven) {
   }
 }
 
+// Where no point of the chart lies above the splitting's uncertainty, the chart says what limits
+// it: tol where tol does, the doubles' rounding where a lower tol would change nothing.
+TEST_F(Plot, ChartNamesWhatHidesTheSplitting) {
+  zarneps(wellpar.uu0, wellpar.ww0, wellpar.ss0);
+  splitpts_t sp = {};
+  sp.s0 = 0.1, sp.s1 = 0.85, sp.law0 = sp.kap0 = NAN;
+  for (int i = 0; i < NSPLIT; ++i) sp.ss[i] = 0.1 + 0.05 * i, sp.de[i] = 1e-20;
+  const struct {
+    double tol;
+    const char *l1, *l2;
+  } cases[] = {{1e-6, "dE within tol: tol is", "too coarse for it"},
+               {1e-30, "dE within doubles'", "rounding, any tol"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tol);
+    wellpar.tol = c.tol;
+    rlog.clear();
+    zarnsplitchart(&sp, 0.3);
+    auto calls = areacalls(ASPLIT);
+    EXPECT_EQ(rowtext(calls, 194), c.l1);
+    EXPECT_EQ(rowtext(calls, 212), c.l2);
+  }
+}
+
 } // namespace
