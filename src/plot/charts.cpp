@@ -159,19 +159,18 @@ static void zarnlegend(void) {
   zarntext(x + 17, SY0 + 19, LAWCLR, "law", false);
 }
 
-// Prints the share v of a whole as a signed percentage with two significant digits, or to the
-// place of its uncertainty u when that is coarser; "within u%" (u rounded up to one digit) when
-// v is not larger than u.
+// Prints the share v of a whole, known to within u, as a signed percentage with two significant
+// digits, or to the place of u when that is coarser; when v is not larger than u, "within b%"
+// with b the bound above |v| + u that the true share keeps below.
 static void zarnpct(char* buf, size_t len, double v, double u) {
+  char a[64];
   v *= 100, u = fmax(u * 100, 1e-12);
-  int pu = (int)floor(log10(u));
   if (!(fabs(v) > u)) {
-    double q = pow(10.0, pu);
-    snprintf(buf, len, "within %.*f%%", pu < 0 ? -pu : 0, ceil(u / q * (1 - 1e-12)) * q);
+    snprintf(buf, len, "within %s%%", zarnbelow(a, sizeof a, fabs(v), u));
     return;
   }
-  int p = (int)fmax(fmax(floor(log10(fabs(v))) - 1, pu), -12);
-  snprintf(buf, len, "%+.*f%%", p < 0 ? -p : 0, v);
+  double p = fmax(fmax(floor(log10(fabs(v))) - 1, floor(log10(u))), -12);
+  snprintf(buf, len, "%s%s%%", v > 0 ? "+" : "", zarnknown(a, sizeof a, v, pow(10.0, p)));
 }
 
 // Writes a line under the splitting chart from x = 806, further left when it would pass the

@@ -126,7 +126,7 @@ TEST_F(Plot, LawDashedOverTheExactPoints) {
 }
 
 // Other shapes: the halving width from the law's decay constant to two digits; a splitting
-// within the search's uncertainty of the law is said to lie within that uncertainty.
+// within the search's uncertainty of the law is said to lie within a bound that holds it.
 TEST_F(Plot, LawLinesOverShapes) {
   const struct {
     double uu, ww, ss, tol;
@@ -134,9 +134,9 @@ TEST_F(Plot, LawLinesOverShapes) {
   } cases[] = {
       {10, 1, 0.2, 1e-6, "law 0.3344, dE -0.13%", "dE halves every 0.078 of s"},
       {100, 1, 0.2, 1e-14, "law 0.002878, dE +0.00022%", "dE halves every 0.022 of s"},
-      {100, 1, 0.2, 1e-6, "law 0.002878, dE within 0.07%", "dE halves every 0.022 of s"},
+      {100, 1, 0.2, 1e-6, "law 0.002878, dE within 0.08%", "dE halves every 0.022 of s"},
       {2, 1.5, 0.3, 1e-6, nullptr, nullptr},
-      {10, 1, 1.0, 1e-3, "law 0.0002725, dE within 800%", "dE halves every 0.078 of s"},
+      {10, 1, 1.0, 1e-3, "law 0.0002725, dE within 900%", "dE halves every 0.078 of s"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.uu << " " << c.ww << " " << c.ss);
@@ -154,9 +154,10 @@ TEST_F(Plot, LawLinesOverShapes) {
     double hs = atof(l2.c_str() + 16);
     EXPECT_NEAR(hs, (double)h, 0.05 * pow(10.0, floor(log10((double)h)))) << l2;
     if (c.tol == 1e-3) {
-      // The uncertainty of the splitting against the law, shown no smaller than it is.
-      double u = zarnderr() / (double)lawld(c.uu, c.ww, c.ss, wellpar.pi);
-      EXPECT_GE(atof(l1.c_str() + l1.find("within ") + 7), 100 * u) << l1;
+      // The bound holds every splitting within its uncertainty of the one found.
+      double law = (double)lawld(c.uu, c.ww, c.ss, wellpar.pi), u = zarnderr() / law;
+      double v = (eigsol.E2 - eigsol.E1 - law) / law;
+      EXPECT_GE(atof(l1.c_str() + l1.find("within ") + 7), 100 * (fabs(v) + u)) << l1;
     }
   }
 }
