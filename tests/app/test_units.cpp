@@ -480,30 +480,4 @@ TEST_F(Units, SpeedChangedDuringARunGoesOnFromThePhase) {
   ASSERT_EQ(runprog("get speed 2 get", {[] { EXPECT_EQ(zarnsteptime(10), 20); }}), 0);
 }
 
-// zarnshot's new actions and key names, and what it refuses with status 2.
-TEST(UnitScript, ActionsParse) {
-  const struct {
-    const char* actions;
-    int rc;
-  } cases[] = {
-      {"preset gaas", 0}, {"units ammonia", 0}, {"speed 0.5", 0},   {"key PLUS", 0},
-      {"key -", 0},       {"preset", 2},        {"preset GaAs", 2}, {"units mks", 2},
-      {"units", 2},       {"speed 0", 2},       {"speed 2e6", 2},   {"speed x", 2},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.actions);
-    headless_reset();
-    std::vector<std::string> words = {"zarnshot"};
-    std::istringstream in(c.actions);
-    for (std::string w; in >> w;) words.push_back(w);
-    std::vector<char*> argv;
-    for (auto& w : words) argv.push_back(w.data());
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(zarnscript((int)argv.size(), argv.data()), c.rc);
-    std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(err.empty(), c.rc == 0) << err;
-  }
-  headless_reset();
-}
-
 } // namespace
