@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <random>
 #include <string>
 
 #include "../solver/matching.h"
@@ -202,15 +203,13 @@ shown shownat(const std::string& band, const std::string& key) {
   static const struct {
     const char* sym;
     double per;
-  } units[] = {{"fs", 1e-15},
-               {"ps", 1e-12},
-               {"ns", 1e-9},
-               {"THz", 1e12},
-               {"GHz", 1e9},
-               {"MHz", 1e6},
-               {"meV", 1e-3 * (double)EV},
-               {"eV", (double)EV},
-               {"cm^-1", (double)(HPL * CLIGHT * 100)}};
+  } units[] = {{"fs", 1e-15},      {"ps", 1e-12},
+               {"ns", 1e-9},       {"us", 1e-6},
+               {"ms", 1e-3},       {"s", 1},
+               {"THz", 1e12},      {"GHz", 1e9},
+               {"MHz", 1e6},       {"kHz", 1e3},
+               {"Hz", 1},          {"meV", 1e-3 * (double)EV},
+               {"eV", (double)EV}, {"cm^-1", (double)(HPL * CLIGHT * 100)}};
   shown r;
   size_t at = band.find(key);
   if (at == std::string::npos) return r;
@@ -245,10 +244,60 @@ shown shownat(const std::string& band, const std::string& key) {
   return r;
 }
 
-// Files shown in a physical system, against the levels found on their own: E1 and E2 to the
-// digits tol leaves (within tol and half a digit), and dE, dE/h and T each within its printed
-// range, below its bound, or within its uncertainty and half its last digit; T in the form the
-// program's units give it.
+// The band b of the well on the window, shown in a physical system, against the levels found on
+// their own: E1 and E2 to the digits tol leaves (within tol and half a digit), and dE, dE/h and
+// T each within its printed range, below its bound, or within its uncertainty and half its last
+// digit; dE and T in the forms given (any form for -1).
+void checkshown(const std::string& b, int deform, int tform) {
+  long double pi = wellpar.pi, uu = readout.uu, ww = readout.ww, ss = readout.ss;
+  long double e1 = lowestlevel(0, uu, ww, ss, pi), e2 = lowestlevel(1, uu, ww, ss, pi);
+  long double j = eunit(unitsys[kunits].mass, unitsys[kunits].len), de = (e2 - e1) * j;
+  double tol = wellpar.tol;
+  for (int ie = 0; ie < 2; ++ie) {
+    shown e = shownat(b, ie ? "E2 = " : "E1 = ");
+    double u = tol + 4 * DBL_EPSILON * (double)e2;
+    ASSERT_EQ(e.form, '=') << b;
+    EXPECT_LE(fabsl(e.v - (ie ? e2 : e1) * j), (u * j + e.last) * (1 + 1e-9)) << b;
+    // To the place of the uncertainty's leading digit: no digit more, none less.
+    EXPECT_GT(20 * e.last, u * (double)j) << b;
+    EXPECT_LE(2 * e.last, u * (double)j) << b;
+  }
+  // T's uncertainty from the splitting found, which may lie above the true one by u.
+  long double t = HPL / de, f = de / HPL, u = (2 * tol + 8 * DBL_EPSILON * (double)e2) * j;
+  long double found = (eigsol.E2 - eigsol.E1) * j;
+  bool below = b.find("dE <") != std::string::npos;
+  const struct {
+    const char* key;
+    long double want, uncertain;
+    int form;
+  } nums[] = {{below ? "dE " : "dE = ", de, u, deform},
+              {"dE/h = ", f, u / HPL, -1},
+              {"T = ", t, HPL / found * u / (found - u), tform}};
+  for (const auto& x : nums) {
+    SCOPED_TRACE(x.key);
+    shown v = shownat(b, x.key);
+    if (x.form >= 0) {
+      EXPECT_EQ(v.form, x.form) << b;
+    }
+    if (v.form == '<') {
+      EXPECT_LT(x.want, v.v) << b;
+    } else if (v.form == '=') {
+      EXPECT_LE(fabsl(v.v - x.want), (x.uncertain + v.last) * (1 + 1e-9)) << b;
+    } else if (v.form) {
+      EXPECT_LE(v.lo, x.want) << b;
+      EXPECT_GE(v.hi, x.want) << b;
+      // The range is the uncertainty's, rounded: not more than three times as wide.
+      EXPECT_LT(v.hi - v.lo, 6 * x.uncertain) << b;
+    }
+  }
+  if (below) {
+    EXPECT_NE(b.find("T = -"), std::string::npos) << b;
+    EXPECT_EQ(b.find("dE/h"), std::string::npos) << b;
+  }
+}
+
+// Files shown in a physical system, checked so: the shipped well, a thick barrier, the files
+// whose ranges once left out the true value, a coarse tol, a splitting below its uncertainty.
 TEST_F(Units, PrintedRangesHoldTheTrueValuesInPhysicalUnits) {
   const struct {
     const char* units;
@@ -268,54 +317,44 @@ TEST_F(Units, PrintedRangesHoldTheTrueValuesInPhysicalUnits) {
     SCOPED_TRACE(std::string(r.units) + ": " + r.line2 + " / " + r.line4);
     write_params(params({{2, r.line2}, {4, r.line4}}));
     ASSERT_EQ(runprog(std::string("units ") + r.units + " get"), 0);
-    std::string b = band(0) + band(1) + band(2);
-    long double pi = wellpar.pi, uu = readout.uu, ww = readout.ww, ss = readout.ss;
-    long double e1 = lowestlevel(0, uu, ww, ss, pi), e2 = lowestlevel(1, uu, ww, ss, pi);
-    long double j = eunit(unitsys[kunits].mass, unitsys[kunits].len), de = (e2 - e1) * j;
-    double tol = wellpar.tol;
-    for (int ie = 0; ie < 2; ++ie) {
-      shown e = shownat(b, ie ? "E2 = " : "E1 = ");
-      double u = tol + 4 * DBL_EPSILON * (double)e2;
-      ASSERT_EQ(e.form, '=') << b;
-      EXPECT_LE(fabsl(e.v - (ie ? e2 : e1) * j), (u * j + e.last) * (1 + 1e-9)) << b;
-      // To the place of the uncertainty's leading digit: no digit more, none less.
-      EXPECT_GT(20 * e.last, u * (double)j) << b;
-      EXPECT_LE(2 * e.last, u * (double)j) << b;
-    }
-    // T's uncertainty from the splitting found, which may lie above the true one by u.
-    long double t = HPL / de, f = de / HPL, u = (2 * tol + 8 * DBL_EPSILON * (double)e2) * j;
-    long double found = (eigsol.E2 - eigsol.E1) * j;
-    const struct {
-      const char* key;
-      long double want, uncertain;
-    } nums[] = {
-        {"dE ", de, u}, {"dE/h = ", f, u / HPL}, {"T = ", t, HPL / found * u / (found - u)}};
-    for (const auto& x : nums) {
-      SCOPED_TRACE(x.key);
-      std::string key = x.key;
-      shown v =
-          shownat(b, key == "dE " ? (b.find("dE <") != std::string::npos ? "dE " : "dE = ") : key);
-      if (key == "dE ") {
-        EXPECT_EQ(v.form, r.de) << b;
-      } else if (key == "T = ") {
-        EXPECT_EQ(v.form, r.t) << b;
-      }
-      if (v.form == '<') {
-        EXPECT_LT(x.want, v.v) << b;
-      } else if (v.form == '=') {
-        EXPECT_LE(fabsl(v.v - x.want), (x.uncertain + v.last) * (1 + 1e-9)) << b;
-      } else if (v.form) {
-        EXPECT_LE(v.lo, x.want) << b;
-        EXPECT_GE(v.hi, x.want) << b;
-        // The range is the uncertainty's, rounded: not more than three times as wide.
-        EXPECT_LT(v.hi - v.lo, 6 * x.uncertain) << b;
-      }
-    }
-    if (r.de == '<') {
-      EXPECT_NE(b.find("T = -"), std::string::npos) << b;
-      EXPECT_EQ(b.find("dE/h"), std::string::npos) << b;
-    }
+    checkshown(band(0) + band(1) + band(2), r.de, r.t);
   }
+}
+
+// Random wells in the three physical systems (U w^2 up to 10^4, barriers thin to thick, tol
+// from coarse to fine), each checked so. Prints how many files were checked.
+TEST_F(Units, RandomWellsInPhysicalUnitsStayWithinTheirPrintedRanges) {
+  std::mt19937_64 rng(21);
+  std::uniform_real_distribution<double> u01(0, 1);
+  const double tols[] = {1e-6, 1e-4, 1e-8, 1e-3, 1e-10, 0.02};
+  const char* systems[] = {"electron", "gaas", "ammonia"};
+  int nfiles = 0, forms[128] = {};
+  for (int f = 0; f < 150; ++f) {
+    double ww = pow(10, -1 + 1.3 * u01(rng)), uu = pow(10, 0.5 + 3.5 * u01(rng)) / (ww * ww);
+    uu = fmin(uu, 900);
+    double ss = 1.5 * u01(rng) * u01(rng), tol = tols[rng() % 6];
+    char l2[200], l4[100];
+    snprintf(l2, sizeof l2, "%.9g %.9g %.9g 0 %.9g 0 %.9g", uu, ww, ss, uu, uu);
+    snprintf(l4, sizeof l4, "3.14159265 %.3g %g", 1 + 10 * u01(rng), tol);
+    const char* sys = systems[rng() % 3];
+    SCOPED_TRACE(std::string(sys) + ": " + l2 + " / " + l4);
+    long double e1 = lowestlevel(0, uu, ww, ss, 3.14159265L);
+    long double e2 = lowestlevel(1, uu, ww, ss, 3.14159265L);
+    if (std::isnan(e1) || std::isnan(e2)) continue;
+    write_params(params({{2, l2}, {4, l4}}));
+    ASSERT_EQ(runprog(std::string("units ") + sys + " get"), 0);
+    if (eigfind.kfound[0] == 2 || eigfind.kfound[1] == 2) continue;
+    std::string b = band(0) + band(1) + band(2);
+    checkshown(b, -1, -1);
+    ++nfiles;
+    ++forms[shownat(b, "T = ").form];
+  }
+  printf("physical units: %d random files: T known in %d, +/- in %d, lo..hi in %d, none (dE below "
+         "its bound) in %d\n",
+         nfiles, forms['='], forms['+'], forms['.'], forms[0]);
+  EXPECT_GT(nfiles, 100);
+  // Every form T takes is among them.
+  for (int c : {int('='), int('+'), int('.'), 0}) EXPECT_GT(forms[c], 0) << c;
 }
 
 // The period measured from a run is shown in the system's time unit beside the predicted one:
