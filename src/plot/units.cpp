@@ -123,7 +123,9 @@ void zarnudetext(char* s, size_t len) {
   zarnshowe(a, sizeof a, de, u, sig);
   zarnin(b, sizeof b, de * j / HPL, u * j / HPL, sig, zarnscale(de * j / HPL, fsc, 5));
   scale_t st = zarntscale(t);
-  if (!sig) {
+  if (!std::isfinite(hi)) {
+    snprintf(c, sizeof c, "-");
+  } else if (!sig) {
     zarnin(c, sizeof c, t, hi - t, 0, st);
   } else if (hi - t <= 1.1 * (t - lo)) {
     zarnin(c, sizeof c, t, hi - t, 2, st);
