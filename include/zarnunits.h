@@ -33,23 +33,26 @@ double zarneunit(int k);
 // radian; 0 for the program's own units.
 double zarntunit(int k);
 
-// Prints v with one digit at the place of its uncertainty u (4 significant digits when u is 0),
-// through the readout's number printer; returns buf.
-const char* zarnunum(char* buf, size_t len, double v, double u);
 // Prints an energy e, with its uncertainty u, both in the program's units, in the chosen
-// system's units with their symbol ("31.3966 meV", "0.7962 cm^-1"); with pm also u, rounded up
-// ("4.368 +/- 0.002 meV").
-const char* zarnshowe(char* buf, size_t len, double e, double u, bool pm);
-// Prints a time of t seconds, uncertain by u, in fs, ps, ns, us, ms or s; with pm also u.
-const char* zarnshowt(char* buf, size_t len, double t, double u, bool pm);
-// Prints a frequency of f hertz, uncertain by u, in Hz, kHz, MHz, GHz or THz; with pm also u.
-const char* zarnshowf(char* buf, size_t len, double f, double u, bool pm);
+// system's units with their symbol, as the readout prints its numbers: to the place of u's
+// leading digit ("31.3965 meV", "0.7962157 cm^-1"; to four significant digits when u is 0), or
+// with sig > 0 as "e +/- u" with u to sig digits, rounded up ("4.37 +/- 0.12 meV").
+const char* zarnshowe(char* buf, size_t len, double e, double u, int sig);
+// Prints a time of t seconds, uncertain by u, in fs, ps, ns, us, ms or s, as zarnshowe does.
+const char* zarnshowt(char* buf, size_t len, double t, double u, int sig);
 // Prints a length x in the program's units in the chosen system's length symbol.
 const char* zarnshowl(char* buf, size_t len, double x);
-// Writes the band's lines in the chosen physical system: the shape and the energies; dE (also
-// as a frequency), T as a time and in steps, the speed and, with a frame on the window, its
-// step, the time elapsed and the share in the left well; then the first note there is.
-void zarnuread(void);
+// The readout's shape in the chosen physical system: "electron   U = 0.9401 eV  w = ...   ".
+void zarnushape(char* s, size_t len);
+// The readout's dE (also as a frequency) and T (as a time and in steps) in the chosen physical
+// system, with the digits and ranges the program's units give them; "dE < ...   T = -" when dE
+// is not above its uncertainty.
+void zarnudetext(char* s, size_t len);
+// The time elapsed at the frame on the window, "t = 146.0 fs   ".
+void zarnustep(char* s, size_t len);
+// For a period of t steps at the run's speed: the time of one step in the unit the period is
+// shown in, and that unit's symbol.
+double zarnstepunit(double t, const char** sym);
 // The readout's note of the speed factor ("speed x4   "); empty at speed 1.
 void zarnspeedtext(char* s, size_t len);
 // The energy shown on the splitting chart's axis per energy unit of the program, and the axis'

@@ -143,7 +143,9 @@ void zarnmeasnew(void);
 // the period was fitted again.
 bool zarnmeasadd(int32_t step, double left, double* t);
 // The readout's measured period beside the predicted one, "T measured 216.1 +/- 0.2 steps,
-// predicted 215.6   ", once two crossings have passed and a period is predicted; empty before.
+// predicted 215.6   " (in a physical system in its time unit, "T measured 131.7 +/- 0.2 fs,
+// predicted 131.72 fs   "), once two crossings have passed and a period is predicted; empty
+// before.
 void zarnmeastext(char* s, size_t len);
 
 // Erases the band below the animation and writes the shape, both energies, their difference and
@@ -166,11 +168,21 @@ const char* zarnpm(char* buf, size_t len, double v, double u, int sig, int pmin)
 // Prints the range "lo..hi" with each end to sig significant digits, lo rounded down and hi up,
 // so that the printed range holds [lo, hi]; returns buf.
 const char* zarnspan(char* buf, size_t len, double lo, double hi, int sig);
+// Prints the least number at the place of u's leading digit that lies above d + u: a bound of
+// a splitting d known to within u; returns buf.
+const char* zarnbelow(char* buf, size_t len, double d, double u);
 // Uncertainty of E2 - E1 from the search: each level lies within tol of its stored energy (and
 // no closer than the doubles allow).
 double zarnderr(void);
+// True when tol limits what is known of the splitting, false when the doubles' rounding at the
+// levels does (a lower tol then changes nothing).
+bool zarntollimit(void);
 // Uncertainty of a level e from the search: tol, and no closer than the doubles allow.
 double zarneerr(double e);
+// Prints the predicted period in steps at the run's speed: to the step where that holds its
+// range, else with it ("t +/- dt", or "lo..hi" where far from symmetric); "-" where there is no
+// period. 1 when printed with its range, 0 without, -1 for "-".
+int zarnsteptext(char* buf, size_t len);
 // The readout's "dE = ... T = ..." with the digits the search supports: with their uncertainty
 // once T is not known to the step (T as its range "lo..hi" where that is far from symmetric),
 // and "dE < ...   T = -" when dE is not above its uncertainty.

@@ -9,26 +9,32 @@
 
 // Prints the usage on stdout.
 static void shotusage(void) {
-  printf(
-      "Usage: zarnshot ACTION...\n"
-      "Runs zarn without a window in the current directory (datfil/zarn.beg is read, zarn.out\n"
-      "written as the window does) and performs the actions in order:\n"
-      "\n"
-      "  get, run, stop, reset, quit    the five menu commands\n"
-      "  press X Y, move X Y, release   the left button and the pointer, client coordinates\n"
-      "  key K                          a key: a letter, a digit, LEFT, RIGHT, UP, DOWN or ESC,\n"
-      "                                 after any of SHIFT+, CTRL+ and ALT+\n"
-      "  close                          the close box\n"
-      "  abort-at N                     the next run sees a fresh press at its Nth poll\n"
-      "  at N EVENT                     the event comes just before the next run's Nth poll\n"
-      "  scale F                        the picture from now on at scale F, 0.5 to 4\n"
-      "  png FILE                       the client area as a PNG picture\n"
-      "  band                           prints the readout band's lines on stdout\n"
-      "\n"
-      "  --help                         print this help and exit\n"
-      "  --version                      print the version and exit\n"
-      "\n"
-      "Example: zarnshot get png get.png press 580 80 move 565 80 release run png run.png\n");
+  printf("Usage: zarnshot ACTION...\n"
+         "Runs zarn without a window in the current directory (datfil/zarn.beg is read, zarn.out\n"
+         "written as the window does) and performs the actions in order:\n"
+         "\n"
+         "  get, run, stop, reset, quit    the five menu commands\n"
+         "  press X Y, move X Y, release   the left button and the pointer, client coordinates\n"
+         "  key K                          a key: a letter, a digit, [, ], LEFT, RIGHT, UP, DOWN,\n"
+         "                                 ESC, PLUS (or =) or MINUS (or -), after any of SHIFT+,\n"
+         "                                 CTRL+ and ALT+\n"
+         "  close                          the close box\n"
+         "  abort-at N                     the next run sees a fresh press at its Nth poll\n"
+         "  at N EVENT                     the event comes just before the next run's Nth poll\n"
+         "  scale F                        the picture from now on at scale F, 0.5 to 4\n"
+         "  png FILE                       the client area as a PNG picture\n"
+         "  band                           prints the readout band's lines on stdout\n"
+         "  split                          prints the splitting chart's points (s,dE,law a line)\n"
+         "                                 and the lines under the chart on stdout\n"
+         "  preset NAME                    reads and solves the preset electron, gaas or ammonia\n"
+         "  units NAME                     the numbers in the unit system model, electron, gaas\n"
+         "                                 or ammonia\n"
+         "  speed F                        the speed factor of runs from now on, 1/64 to 2^20\n"
+         "\n"
+         "  --help                         print this help and exit\n"
+         "  --version                      print the version and exit\n"
+         "\n"
+         "Example: zarnshot get png get.png press 580 80 move 565 80 release run png run.png\n");
 }
 
 int main(int argc, char** argv) {

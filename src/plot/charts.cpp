@@ -42,7 +42,7 @@ static void zarnchaxes(void) {
   snprintf(s, sizeof s, "%d", plotpar.nstp);
   // In a physical system the last step is labelled with its time at the run's speed.
   if (kunits > 0)
-    zarnshowt(s, sizeof s, plotpar.nstp * speed.f * wellpar.dph * zarntunit(kunits), 0, false);
+    zarnshowt(s, sizeof s, plotpar.nstp * speed.f * wellpar.dph * zarntunit(kunits), 0, 0);
   zarntext(CX1, CY0 + 2, clrref[5], s, true);
   double t = zarnperiod();
   int32_t lastx = CX0 - 3; // right end of the last mark's label
@@ -159,19 +159,18 @@ static void zarnlegend(void) {
   zarntext(x + 17, SY0 + 19, LAWCLR, "law", false);
 }
 
-// Prints the share v of a whole as a signed percentage with two significant digits, or to the
-// place of its uncertainty u when that is coarser; "within u%" (u rounded up to one digit) when
-// v is not larger than u.
+// Prints the share v of a whole, known to within u, as a signed percentage with two significant
+// digits, or to the place of u when that is coarser; when v is not larger than u, "within b%"
+// with b the bound above |v| + u that the true share keeps below.
 static void zarnpct(char* buf, size_t len, double v, double u) {
+  char a[64];
   v *= 100, u = fmax(u * 100, 1e-12);
-  int pu = (int)floor(log10(u));
   if (!(fabs(v) > u)) {
-    double q = pow(10.0, pu);
-    snprintf(buf, len, "within %.*f%%", pu < 0 ? -pu : 0, ceil(u / q * (1 - 1e-12)) * q);
+    snprintf(buf, len, "within %s%%", zarnbelow(a, sizeof a, fabs(v), u));
     return;
   }
-  int p = (int)fmax(fmax(floor(log10(fabs(v))) - 1, pu), -12);
-  snprintf(buf, len, "%+.*f%%", p < 0 ? -p : 0, v);
+  double p = fmax(fmax(floor(log10(fabs(v))) - 1, floor(log10(u))), -12);
+  snprintf(buf, len, "%s%s%%", v > 0 ? "+" : "", zarnknown(a, sizeof a, v, pow(10.0, p)));
 }
 
 // Writes a line under the splitting chart from x = 806, further left when it would pass the
@@ -247,8 +246,10 @@ void zarnsplitchart(const splitpts_t* sp, double ss) {
   zarntext(SX1, SY1 + 2, clrref[5], s, true);
   zarntext((SX0 + SX1) / 2 - 4, SY1 + 2, clrref[5], "s", false);
   if (!(lo <= hi)) {
-    if (nlev)
+    if (nlev && zarntollimit())
       zarnsplitsay("dE within tol: tol is", "too coarse for it");
+    else if (nlev)
+      zarnsplitsay("dE within doubles'", "rounding, any tol");
     else
       zarntext(SX0 + 4, (SY0 + SY1) / 2, clrref[5], "no levels", false);
     return;

@@ -15,6 +15,11 @@ double zarnderr(void) {
   return 2 * wellpar.tol + 8 * DBL_EPSILON * e;
 }
 
+bool zarntollimit(void) {
+  double e = fmax(fabs(eigsol.E1), fabs(eigsol.E2));
+  return 2 * wellpar.tol >= 8 * DBL_EPSILON * e;
+}
+
 double zarneerr(double e) {
   return wellpar.tol + 4 * DBL_EPSILON * fabs(e);
 }
@@ -36,28 +41,35 @@ static void zarntsteps(char* buf, size_t len, double t, double lo, double hi) {
     zarnspan(buf, len, lo, hi, 2);
 }
 
+int zarnsteptext(char* buf, size_t len) {
+  double d = eigsol.E2 - eigsol.E1, u = zarnderr(), t = zarnperiod();
+  double c = 2 * wellpar.pi / fabs(wellpar.dph * speed.f); // the steps of a period at the speed
+  double lo = c / (d + u), hi = c / (d - u);
+  if (!(t > 0) || !(d > u) || !std::isfinite(u) || !std::isfinite(hi)) {
+    snprintf(buf, len, "-");
+    return -1;
+  }
+  zarntsteps(buf, len, t, lo, hi);
+  return strstr(buf, "+/-") || strstr(buf, "..") ? 1 : 0;
+}
+
 void zarndetext(char* s, size_t len) {
   char a[64], b[96];
-  double d = eigsol.E2 - eigsol.E1, u = zarnderr(), t = zarnperiod();
+  double d = eigsol.E2 - eigsol.E1, u = zarnderr();
   if (!std::isfinite(u) || !std::isfinite(d)) {
     snprintf(s, len, "dE = -   T = -   ");
     return;
   }
   if (!(d > u)) {
-    // NOTE: the odd level lies above the even one, so the splitting is above 0 and at most d + u.
-    double p = floor(log10(u)), top = (floor((d + u) / pow(10.0, p)) + 1) * pow(10.0, p);
-    zarnknown(a, sizeof a, top, pow(10.0, p));
-    snprintf(s, len, "dE < %s   T = -   ", a);
+    snprintf(s, len, "dE < %s   T = -   ", zarnbelow(a, sizeof a, d, u));
     return;
   }
-  double c = 2 * wellpar.pi / fabs(wellpar.dph * speed.f); // the steps of a period at the speed
-  double lo = c / (d + u), hi = c / (d - u);
-  if (!(t > 0) || !std::isfinite(hi)) {
+  int k = zarnsteptext(b, sizeof b);
+  if (k < 0) {
     snprintf(s, len, "dE = %s   T = -   ", zarnknown(a, sizeof a, d, u));
     return;
   }
-  zarntsteps(b, sizeof b, t, lo, hi);
-  if (strstr(b, "+/-") || strstr(b, ".."))
+  if (k > 0)
     zarnpm(a, sizeof a, d, u, 1, INT_MIN);
   else
     zarnknown(a, sizeof a, d, u);
@@ -123,7 +135,7 @@ void zarnnotes(char* s, size_t len) {
   double e = fmax(fabs(eigsol.E1), fabs(eigsol.E2));
   if (eigfind.kfound[0] != 2 && eigfind.kfound[1] != 2 && !(d > u)) {
     char t[160];
-    if (2 * wellpar.tol >= 8 * DBL_EPSILON * e)
+    if (zarntollimit())
       snprintf(t, sizeof t, "tol = %g is too coarse for the splitting: lower it on line 4",
                wellpar.tol);
     else

@@ -97,6 +97,12 @@ const char* zarnspan(char* buf, size_t len, double lo, double hi, int sig) {
   return buf;
 }
 
+const char* zarnbelow(char* buf, size_t len, double d, double u) {
+  // NOTE: the odd level lies above the even one, so the splitting is above 0 and at most d + u.
+  double p = floor(log10(u)), top = (floor((d + u) / pow(10.0, p)) + 1) * pow(10.0, p);
+  return zarnknown(buf, len, top, pow(10.0, p));
+}
+
 // The text colour of messages that must show whatever colours the file gave.
 static const COLORREF msgcolor = 0xFFFFFF;
 
@@ -213,8 +219,13 @@ static void zarnstart(void) {
     zarnmsg(668, zarnwarn);
 }
 
+// Prints the level e to the place of its uncertainty, in the unit system chosen.
+static const char* zarnlevel(char* buf, size_t len, double e) {
+  return kunits > 0 ? zarnshowe(buf, len, e, zarneerr(e), 0) : zarnknown(buf, len, e, zarneerr(e));
+}
+
 void zarnread(void) {
-  char s[420], a[40], b[40], c[40];
+  char s[420], a[80], b[40], c[40];
   int32_t x = 8, y = BANDTOP;
   zarnerase(AREAD);
   memset(readout.band, 0, sizeof readout.band);
@@ -222,17 +233,17 @@ void zarnread(void) {
     zarnstart();
     return;
   }
-  if (kunits > 0) {
-    zarnuread();
-    return;
-  }
-  snprintf(s, sizeof s, "U = %s  w = %s  s = %s   ", zarnnum(a, sizeof a, readout.uu, 3),
-           zarnnum(b, sizeof b, readout.ww, 3), zarnnum(c, sizeof c, readout.ss, 3));
+  // In a physical system the numbers are the same, in its units and with their symbols.
+  if (kunits > 0)
+    zarnushape(s, sizeof s);
+  else
+    snprintf(s, sizeof s, "U = %s  w = %s  s = %s   ", zarnnum(a, sizeof a, readout.uu, 3),
+             zarnnum(b, sizeof b, readout.ww, 3), zarnnum(c, sizeof c, readout.ss, 3));
   zarnwrap(&x, &y, BANDLAST, clrref[0], s, true);
   // An energy that is no level is shown in the axis colour.
-  snprintf(s, sizeof s, "E1 = %s  ", zarnknown(a, sizeof a, eigsol.E1, zarneerr(eigsol.E1)));
+  snprintf(s, sizeof s, "E1 = %s  ", zarnlevel(a, sizeof a, eigsol.E1));
   zarnwrap(&x, &y, BANDLAST, clrref[eigfind.kfound[0] == 2 ? 5 : 1], s, true);
-  snprintf(s, sizeof s, "E2 = %s  ", zarnknown(a, sizeof a, eigsol.E2, zarneerr(eigsol.E2)));
+  snprintf(s, sizeof s, "E2 = %s  ", zarnlevel(a, sizeof a, eigsol.E2));
   zarnwrap(&x, &y, BANDLAST, clrref[eigfind.kfound[1] == 2 ? 5 : 2], s, true);
   int none = (eigfind.kfound[0] == 2) | (eigfind.kfound[1] == 2) << 1;
   int edge = (eigfind.kedge[0] && none & 1) | (eigfind.kedge[1] && none & 2) << 1;
@@ -246,6 +257,8 @@ void zarnread(void) {
              none == 3   ? "even or odd"
              : none == 1 ? "even"
                          : "odd");
+  else if (kunits > 0)
+    zarnudetext(s, sizeof s);
   else
     zarndetext(s, sizeof s);
   // Once a run has measured the period, the measured and the predicted stand in place of T.
@@ -256,10 +269,13 @@ void zarnread(void) {
   zarnwrap(&x, &y, BANDLAST, clrref[5], s, true);
   if (readout.idrawn > 0) {
     double left = zarnleft(readout.idrawn);
+    snprintf(s, sizeof s, "step %d/%d   ", readout.idrawn, plotpar.nstp);
+    if (kunits > 0) zarnustep(s + strlen(s), sizeof s - strlen(s));
+    size_t n = strlen(s);
     if (left >= 0)
-      snprintf(s, sizeof s, "step %d/%d   left %.0f%%", readout.idrawn, plotpar.nstp, 100 * left);
+      snprintf(s + n, sizeof s - n, "left %.0f%%", 100 * left);
     else
-      snprintf(s, sizeof s, "step %d/%d   left -", readout.idrawn, plotpar.nstp);
+      snprintf(s + n, sizeof s - n, "left -");
     zarnwrap(&x, &y, BANDLAST, clrref[0], s, true);
   }
   // Below: where the levels were found and what limits the readout, in the note colour, then

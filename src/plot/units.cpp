@@ -2,6 +2,7 @@
 // of the readout, the charts and the CSV header in the system chosen.
 #include "zarnunits.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -38,150 +39,115 @@ double zarntunit(int k) {
   return unitsys[k].mass > 0 ? HBAR / zarneunit(k) : 0;
 }
 
-const char* zarnunum(char* buf, size_t len, double v, double u) {
-  if (!(u > 0) && v != 0 && std::isfinite(v)) u = pow(10.0, floor(log10(fabs(v))) - 3);
-  double dd = u > 0 ? -floor(log10(u)) : 0;
-  // Digits left of the decimal point that u leaves unknown are written as zeros.
-  if (dd < 0 && fabs(v) < 1e15) v = round(v / pow(10.0, -dd)) * pow(10.0, -dd);
-  return zarnnum(buf, len, v, !(dd > 0) ? 0 : dd > 17 ? 17 : (int)dd);
-}
-
-// Prints "v +/- u" with u rounded up at its first digit and v to the same place.
-static const char* zarnpmnum(char* buf, size_t len, double v, double u) {
-  char a[48], b[48];
-  double q = pow(10.0, floor(log10(u)));
-  // NOTE: the factor below 1 keeps an uncertainty of exactly one digit from going up by one.
-  double up = ceil(u / q * (1 - 1e-12)) * q;
-  snprintf(buf, len, "%s +/- %s", zarnunum(a, sizeof a, v, u), zarnunum(b, sizeof b, up, u));
-  return buf;
-}
-
-// Prints v in units of per with the symbol sym, to the digits its uncertainty u leaves; with pm
-// also u ("4.3676 +/- 0.0003 meV").
-static const char* zarnwith(char* buf, size_t len, double v, double u, double per, const char* sym,
-                            bool pm) {
-  char a[100];
-  if (pm && u > 0)
-    zarnpmnum(a, sizeof a, v / per, u / per);
-  else
-    zarnunum(a, sizeof a, v / per, u / per);
-  snprintf(buf, len, "%.60s %s", a, sym);
-  return buf;
-}
-
-// A unit of a scale and its symbol.
+// A unit of a scale: how many of the quantity's base unit (J, s or Hz) it holds, and its symbol.
 struct scale_t {
   double per;
   const char* sym;
 };
 
-// Prints v as zarnwith does in the largest of the n units (the smallest first) that it reaches.
-static const char* zarnscaled(char* buf, size_t len, double v, double u, bool pm, const scale_t* sc,
-                              int n) {
+// The largest of the n units (the smallest first) that v reaches, the smallest when none.
+static scale_t zarnscale(double v, const scale_t* sc, int n) {
   int i = n - 1;
   while (i > 0 && !(fabs(v) >= sc[i].per)) --i;
-  return zarnwith(buf, len, v, u, sc[i].per, sc[i].sym, pm);
+  return sc[i];
 }
 
-const char* zarnshowe(char* buf, size_t len, double e, double u, bool pm) {
-  double j = zarneunit(kunits);
-  if (unitsys[kunits].kcm) return zarnwith(buf, len, e * j, u * j, HPL * CLIGHT * 100, "cm^-1", pm);
-  // NOTE: meV below 0.1 eV only: "0.9401 eV" reads better than "940.1 meV".
-  if (fabs(e * j) >= 0.1 * EV) return zarnwith(buf, len, e * j, u * j, EV, "eV", pm);
-  return zarnwith(buf, len, e * j, u * j, 1e-3 * EV, "meV", pm);
+// The unit an energy of e joules is shown in: cm^-1 for ammonia, else eV from 0.1 eV up and meV
+// below ("0.9401 eV" reads better than "940.1 meV").
+static scale_t zarnescale(double e) {
+  if (unitsys[kunits].kcm) return {HPL * CLIGHT * 100, "cm^-1"};
+  return fabs(e) >= 0.1 * EV ? scale_t{EV, "eV"} : scale_t{1e-3 * EV, "meV"};
 }
 
-const char* zarnshowt(char* buf, size_t len, double t, double u, bool pm) {
+// The unit a time of t seconds is shown in.
+static scale_t zarntscale(double t) {
   static const scale_t sc[] = {{1e-15, "fs"}, {1e-12, "ps"}, {1e-9, "ns"},
                                {1e-6, "us"},  {1e-3, "ms"},  {1, "s"}};
-  return zarnscaled(buf, len, t, u, pm, sc, 6);
+  return zarnscale(t, sc, 6);
 }
 
-const char* zarnshowf(char* buf, size_t len, double f, double u, bool pm) {
-  static const scale_t sc[] = {{1, "Hz"}, {1e3, "kHz"}, {1e6, "MHz"}, {1e9, "GHz"}, {1e12, "THz"}};
-  return zarnscaled(buf, len, f, u, pm, sc, 5);
-}
-
-const char* zarnshowl(char* buf, size_t len, double x) {
-  char a[64];
-  snprintf(buf, len, "%s %s", zarnunum(a, sizeof a, x * unitsys[kunits].lper, 0),
-           unitsys[kunits].lsym);
+// Prints v, known to within u, in the unit sc with its symbol, as the readout prints its
+// numbers: with sig > 0 as "v +/- u" (u to sig digits, rounded up), else to the place of u's
+// leading digit, or to four significant digits when u is 0 (a value given, not found).
+static const char* zarnin(char* buf, size_t len, double v, double u, int sig, scale_t sc) {
+  char a[100];
+  v /= sc.per, u /= sc.per;
+  if (!(u > 0) && v != 0 && std::isfinite(v)) u = pow(10.0, floor(log10(fabs(v))) - 3);
+  if (sig > 0)
+    zarnpm(a, sizeof a, v, u, sig, INT_MIN);
+  else
+    zarnknown(a, sizeof a, v, u);
+  snprintf(buf, len, "%.60s %s", a, sc.sym);
   return buf;
 }
 
-// The readout's second line: dE, also as a frequency, and T, as a time and in steps; dE and T
-// with their uncertainty once it is 0.1% of them or more.
-static void zarnudetext(char* s, size_t len) {
-  char a[64], b[64], c[64], d[64];
-  double de = fabs(eigsol.E2 - eigsol.E1), u = zarnderr(), j = zarneunit(kunits);
-  if (!(de > u)) {
-    snprintf(s, len, "dE = %s   T = -   ", zarnshowe(a, sizeof a, eigsol.E2 - eigsol.E1, u, true));
+const char* zarnshowe(char* buf, size_t len, double e, double u, int sig) {
+  double j = zarneunit(kunits);
+  return zarnin(buf, len, e * j, u * j, sig, zarnescale(e * j));
+}
+
+const char* zarnshowt(char* buf, size_t len, double t, double u, int sig) {
+  return zarnin(buf, len, t, u, sig, zarntscale(t));
+}
+
+const char* zarnshowl(char* buf, size_t len, double x) {
+  return zarnin(buf, len, x * unitsys[kunits].lper, 0, 0, {1, unitsys[kunits].lsym});
+}
+
+void zarnushape(char* s, size_t len) {
+  char a[64], b[64], c[64];
+  snprintf(s, len, "%s   U = %s  w = %s  s = %s   ", unitsys[kunits].name,
+           zarnshowe(a, sizeof a, readout.uu, 0, 0), zarnshowl(b, sizeof b, readout.ww),
+           zarnshowl(c, sizeof c, readout.ss));
+}
+
+void zarnudetext(char* s, size_t len) {
+  static const scale_t fsc[] = {{1, "Hz"}, {1e3, "kHz"}, {1e6, "MHz"}, {1e9, "GHz"}, {1e12, "THz"}};
+  char a[64], b[64], c[96], d[96];
+  double de = eigsol.E2 - eigsol.E1, u = zarnderr(), j = zarneunit(kunits);
+  if (!std::isfinite(u) || !std::isfinite(de)) {
+    snprintf(s, len, "dE = -   T = -   ");
     return;
   }
-  // T = h / dE lies within ut of t for dE within u of de.
-  double t = HPL / (de * j), ut = t * u / (de - u), steps = zarnperiod();
-  bool pm = u >= 1e-3 * de;
-  zarnshowe(a, sizeof a, eigsol.E2 - eigsol.E1, u, pm);
-  zarnshowf(b, sizeof b, de * j / HPL, u * j / HPL, pm);
-  zarnshowt(c, sizeof c, t, ut, pm);
-  double us = fmax(1.0, steps * u / (de - u));
-  if (steps > 0 && pm)
-    zarnpmnum(d, sizeof d, steps, us);
-  else if (steps > 0)
-    zarnunum(d, sizeof d, steps, us);
-  else
-    snprintf(d, sizeof d, "-");
+  if (!(de > u)) {
+    scale_t sc = zarnescale((de + u) * j);
+    zarnbelow(a, sizeof a, de * j / sc.per, u * j / sc.per);
+    snprintf(s, len, "dE < %s %s   T = -   ", a, sc.sym);
+    return;
+  }
+  // As in the program's units, all three carry their range where T in steps does (where there
+  // are no steps: where that range is 0.1% of T or more). T = h / dE lies in [lo, hi].
+  int k = zarnsteptext(d, sizeof d);
+  double t = HPL / (de * j), lo = HPL / ((de + u) * j), hi = HPL / ((de - u) * j);
+  int sig = k > 0 || (k < 0 && hi - lo >= 2e-3 * t) ? 1 : 0;
+  zarnshowe(a, sizeof a, de, u, sig);
+  zarnin(b, sizeof b, de * j / HPL, u * j / HPL, sig, zarnscale(de * j / HPL, fsc, 5));
+  scale_t st = zarntscale(t);
+  if (!std::isfinite(hi)) {
+    snprintf(c, sizeof c, "-");
+  } else if (!sig) {
+    zarnin(c, sizeof c, t, hi - t, 0, st);
+  } else if (hi - t <= 1.1 * (t - lo)) {
+    zarnin(c, sizeof c, t, hi - t, 2, st);
+  } else {
+    char r[80];
+    zarnspan(r, sizeof r, lo / st.per, hi / st.per, 2);
+    snprintf(c, sizeof c, "%s %s", r, st.sym);
+  }
   snprintf(s, len, "dE = %s, dE/h = %s   T = %s (%s steps)   ", a, b, c, d);
 }
 
-void zarnuread(void) {
-  char s[420], a[64], b[64], c[64];
-  double tol = zarnderr() / 2;
-  snprintf(s, sizeof s, "%s   U = %s  w = %s  s = %s   ", unitsys[kunits].name,
-           zarnshowe(a, sizeof a, readout.uu, 0, false), zarnshowl(b, sizeof b, readout.ww),
-           zarnshowl(c, sizeof c, readout.ss));
-  int32_t x = zarntext(8, 628, clrref[0], s, false);
-  // An energy that is no level is shown in the axis colour.
-  snprintf(s, sizeof s, "E1 = %s  ", zarnshowe(a, sizeof a, eigsol.E1, tol, false));
-  x = zarntext(x, 628, clrref[eigfind.kfound[0] == 2 ? 5 : 1], s, false);
-  snprintf(s, sizeof s, "E2 = %s", zarnshowe(a, sizeof a, eigsol.E2, tol, false));
-  zarntext(x, 628, clrref[eigfind.kfound[1] == 2 ? 5 : 2], s, false);
-  int none = (eigfind.kfound[0] == 2) | (eigfind.kfound[1] == 2) << 1;
-  if (none)
-    snprintf(s, sizeof s, "no %s level below U   ",
-             none == 3   ? "even or odd"
-             : none == 1 ? "even"
-                         : "odd");
-  else
-    zarnudetext(s, sizeof s);
-  size_t n = strlen(s);
-  zarnspeedtext(s + n, sizeof s - n);
-  x = zarntext(8, 648, clrref[5], s, false);
-  if (readout.idrawn > 0) {
-    double left = zarnleft(readout.idrawn);
-    double t = zarnsteptime(readout.idrawn) * wellpar.dph * zarntunit(kunits);
-    snprintf(s, sizeof s, "step %d/%d  t = %s  ", readout.idrawn, plotpar.nstp,
-             zarnshowt(a, sizeof a, t, 0, false));
-    n = strlen(s);
-    if (left >= 0)
-      snprintf(s + n, sizeof s - n, "left %.0f%%", 100 * left);
-    else
-      snprintf(s + n, sizeof s - n, "left -");
-    zarntext(x, 648, clrref[0], s, false);
-  }
-  // The last line: the export or run note, else the notes on the levels, else the reader's and
-  // the trace's failures, else the note on a well too wide.
-  char e[420];
-  zarnnotes(s, sizeof s);
-  zarnwarns(e, sizeof e);
-  if (readout.note[0])
-    zarntext(8, 668, zarnnotecolor(), readout.note, false);
-  else if (s[0])
-    zarntext(8, 668, zarnnotecolor(), s, false);
-  else if (e[0])
-    zarntext(8, 668, 0xFFFFFF, e, false);
-  else if (zarnwide(s, sizeof s), s[0])
-    zarntext(8, 668, zarnnotecolor(), s, false);
+void zarnustep(char* s, size_t len) {
+  char a[64];
+  double t = zarnsteptime(readout.idrawn) * wellpar.dph * zarntunit(kunits);
+  snprintf(s, len, "t = %s   ", zarnshowt(a, sizeof a, t, 0, 0));
+}
+
+double zarnstepunit(double t, const char** sym) {
+  double step = speed.f * wellpar.dph * zarntunit(kunits);
+  scale_t sc = zarntscale(t * step);
+  *sym = sc.sym;
+  return step / sc.per;
 }
 
 void zarnspeedtext(char* s, size_t len) {

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # install_e2e.sh SOURCE BUILD MENUXY: an install into a scratch prefix, as a user's would be. The
 # desktop entry validates and names the icon installed; its command, started in a fresh home
-# folder under Xvfb, copies the default parameter file into the user's folder for the program
-# and opens the window, which solves the default well; a later start keeps the user's own file,
+# folder under Xvfb, copies the default parameter file and the presets into the user's folder
+# for the program and opens the window, which solves the default well, and with --preset gaas
+# the preset; a later start keeps the user's own file,
 # even a broken one, and still opens the window. Uninstalling leaves nothing of the install.
 # Then into the default prefix ~/.local, whose share/zarn is the user's folder: installing again
 # and uninstalling keep the user's edited file, pictures and trace, and leave nothing else of the
@@ -38,9 +39,10 @@ cmd=$(sed -n 's/^Exec="\(.*\)"$/\1/p' "$entry")
 [ -x "$cmd" ] || fail "the entry's command '$cmd' is not an installed program"
 
 # Starts the entry's command from / as a desktop menu would, waits for the window, chooses the
-# item $1 if given, screenshots to $2, and QUIT; the exit status must be 0.
+# item $1 if given, screenshots to $2, and QUIT; the exit status must be 0. Further arguments go
+# to the command.
 start() {
-  (cd / && exec "$cmd") 2>stderr.txt &
+  (cd / && exec "$cmd" "${@:3}") 2>stderr.txt &
   pid=$!
   await_window "the entry's command"
   if [ -n "$1" ]; then
@@ -54,12 +56,21 @@ start() {
 
 home=$HOME/.local/share/zarn
 start 11 first.png
-cmp -s "$home/datfil/zarn.beg" "$src/datfil/zarn.beg" ||
-  fail "the first start did not copy the default parameter file into $home"
+for f in zarn electron gaas ammonia; do
+  cmp -s "$home/datfil/$f.beg" "$src/datfil/$f.beg" ||
+    fail "the first start did not copy $f.beg into $home"
+done
 # The window lies at the screen's top-left.
 [ "$(pixel first.png 580 $((menuh + 80)))" = "#FFFFFF" ] ||
   fail "the window started from the entry shows no width handle after Get E and PSI"
 expect_quiet
+# The entry's command with a preset reads it from the user's folder: its barrier of 0.15 puts
+# the width handle's box at another place than the default file's 0.2.
+start "" preset.png --preset gaas
+expect_quiet "the entry's command with --preset gaas"
+[ "$(pixel preset.png 572 $((menuh + 80)))" = "#FFFFFF" ] &&
+  [ "$(pixel preset.png 580 $((menuh + 80)))" != "#FFFFFF" ] ||
+  fail "the window started with --preset gaas shows no width handle at the preset's barrier"
 
 # A broken file of the user's: kept as it is, and the window still opens.
 printf '0\n10.0 1.0\n' >"$home/datfil/zarn.beg"

@@ -31,7 +31,7 @@ rows=(
   "zarn|--units ammonia --units nosuch|2||^zarn: no unit system is named 'nosuch'"
   "zarn|--units electron --units model|1||display"
   "zarn||1||display"
-  "zarnshot|--help|0|^Usage: zarnshot ACTION.*get, run, stop.*png FILE.*--version|"
+  "zarnshot|--help|0|^Usage: zarnshot ACTION.*get, run, stop.*\\[, \\].*PLUS .*MINUS .*png FILE.*band.*split.*preset NAME.*units NAME.*speed F.*--version|"
   "zarnshot|--version|0|^zarnshot $version$|"
   "zarnshot|--bogus|2||^zarnshot: unknown action: --bogus"
 )

@@ -60,7 +60,9 @@ grep -q 'fonts-liberation2' <<<"$depends" || fail "no dependency on the fonts: $
 # Every file in its place, the programs stripped.
 dpkg-deb -c "$deb" | awk '{ print $1 " " $6 }' >contents.txt || fail "dpkg-deb -c failed"
 want=(-rwx:usr/bin/zarn -rwx:usr/bin/zarnshot -rwx:usr/bin/zarn-start
-  -rw-:usr/share/zarn-default/zarn.beg -rw-:usr/share/applications/zarn.desktop
+  -rw-:usr/share/zarn-default/zarn.beg -rw-:usr/share/zarn-default/electron.beg
+  -rw-:usr/share/zarn-default/gaas.beg -rw-:usr/share/zarn-default/ammonia.beg
+  -rw-:usr/share/applications/zarn.desktop
   -rw-:usr/share/icons/hicolor/scalable/apps/zarn.svg
   -rw-:usr/share/metainfo/io.github.zarn.Zarn.metainfo.xml -rw-:usr/share/man/man1/zarn.1.gz
   -rw-:usr/share/man/man1/zarnshot.1.gz -rw-:usr/share/doc/zarn/copyright
@@ -99,8 +101,10 @@ for w in NAME SYNOPSIS --preset --units --help "zarn $version" zarn-start /usr/s
 done
 MANPATH=$root/usr/share/man man zarn-start 2>/dev/null | grep -q 'zarn-start' ||
   fail "man zarn-start shows nothing"
-MANPATH=$root/usr/share/man man zarnshot 2>/dev/null | grep -q 'abort-at' ||
-  fail "man zarnshot shows no actions"
+MANWIDTH=80 MANPATH=$root/usr/share/man man zarnshot >man.txt.out 2>/dev/null
+for w in abort-at band split "preset NAME" "units NAME" "speed F" "[, ]" PLUS MINUS; do
+  grep -qF -- "$w" man.txt.out || fail "man zarnshot shows no '$w'"
+done
 
 # The unpacked programs: their version and the README they name.
 [ "$("$root/usr/bin/zarn" --version)" = "zarn $version" ] || fail "the packaged zarn's version"
@@ -136,8 +140,17 @@ mkdir -p "$HOME"
 (cd / && exec "$root/usr/bin/zarn-start") 2>stderr.txt &
 pid=$!
 await_window "the packaged launcher"
-cmp -s "$HOME/.local/share/zarn/datfil/zarn.beg" "$root/usr/share/zarn-default/zarn.beg" ||
-  fail "the launcher did not copy the default parameter file into the user's folder"
+for f in zarn electron gaas ammonia; do
+  cmp -s "$HOME/.local/share/zarn/datfil/$f.beg" "$root/usr/share/zarn-default/$f.beg" ||
+    fail "the launcher did not copy $f.beg into the user's folder"
+done
 click_item 16
 expect_status 0 "the launcher's QUIT"
+# A preset named on the launcher's command line is read from the user's folder.
+(cd / && exec "$root/usr/bin/zarn-start" --preset gaas) 2>stderr.txt &
+pid=$!
+await_window "the packaged launcher with a preset"
+click_item 16
+expect_status 0 "the launcher's QUIT with a preset"
+expect_quiet "the packaged launcher with the preset gaas"
 echo "package_e2e: $(basename "$deb"), $(stat -c %s "$deb") bytes, depends on $depends"

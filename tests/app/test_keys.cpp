@@ -84,7 +84,8 @@ TEST_F(Keys, ARunAtItsLastStepSaysResetRewindsIt) {
 
 namespace {
 
-// zarnshot's words: the key names and the events of at, and what it refuses with status 2.
+// zarnshot's words: the key names, the events of at, the lesson's actions, and what it refuses
+// with status 2.
 TEST(Script, KeyNamesAndEventsParse) {
   const struct {
     const char* actions;
@@ -95,7 +96,12 @@ TEST(Script, KeyNamesAndEventsParse) {
       {"at 2 move 5 6", 0}, {"key", 2},          {"key F1", 2},
       {"key SHIFT+", 2},    {"key pp", 2},       {"at 5", 2},
       {"at 0 key S", 2},    {"at 5 png x", 2},   {"at 5 get", 2},
-      {"abort-at x", 2},    {"at 4 press 1", 2},
+      {"abort-at x", 2},    {"at 4 press 1", 2}, {"preset gaas", 0},
+      {"units ammonia", 0}, {"speed 0.5", 0},    {"key PLUS", 0},
+      {"key -", 0},         {"key [", 0},        {"key ]", 0},
+      {"split", 0},         {"preset", 2},       {"preset GaAs", 2},
+      {"units mks", 2},     {"units", 2},        {"speed 0", 2},
+      {"speed 2e6", 2},     {"speed x", 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.actions);

@@ -7,29 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "../solver/levels.h"
+#include "../solver/law.h"
 #include "plotfix.h"
 
 namespace {
-
-// Ground level of one well of width ww between walls uu, in long double: k tan(k ww / 2) = kap.
-ld well0(ld uu, ld ww, ld pi) {
-  ld lo = 0, hi = fminl(uu, 4 / (ww * ww));
-  for (int it = 0; it < 300; it++) {
-    ld e = (lo + hi) / 2, k = pi / 2 * sqrtl(e), kap = pi / 2 * sqrtl(uu - e);
-    (k * tanl(k * ww / 2) < kap ? lo : hi) = e;
-  }
-  return (lo + hi) / 2;
-}
-
-// Decay constant under the walls of that level, and the law at ss.
-ld kap0(ld uu, ld ww, ld pi) {
-  return pi / 2 * sqrtl(uu - well0(uu, ww, pi));
-}
-ld lawld(ld uu, ld ww, ld ss, ld pi) {
-  ld e0 = well0(uu, ww, pi), k = kap0(uu, ww, pi);
-  return 8 * e0 * (uu - e0) / (uu * (2 + k * ww)) * expl(-2 * k * ss);
-}
 
 // The decade labels of the splitting chart's calls: the decade of the bottom and the top
 // label, and the rows of their ticks.
@@ -126,7 +107,7 @@ TEST_F(Plot, LawDashedOverTheExactPoints) {
 }
 
 // Other shapes: the halving width from the law's decay constant to two digits; a splitting
-// within the search's uncertainty of the law is said to lie within that uncertainty.
+// within the search's uncertainty of the law is said to lie within a bound that holds it.
 TEST_F(Plot, LawLinesOverShapes) {
   const struct {
     double uu, ww, ss, tol;
@@ -134,9 +115,9 @@ TEST_F(Plot, LawLinesOverShapes) {
   } cases[] = {
       {10, 1, 0.2, 1e-6, "law 0.3344, dE -0.13%", "dE halves every 0.078 of s"},
       {100, 1, 0.2, 1e-14, "law 0.002878, dE +0.00022%", "dE halves every 0.022 of s"},
-      {100, 1, 0.2, 1e-6, "law 0.002878, dE within 0.07%", "dE halves every 0.022 of s"},
+      {100, 1, 0.2, 1e-6, "law 0.002878, dE within 0.08%", "dE halves every 0.022 of s"},
       {2, 1.5, 0.3, 1e-6, nullptr, nullptr},
-      {10, 1, 1.0, 1e-3, "law 0.0002725, dE within 800%", "dE halves every 0.078 of s"},
+      {10, 1, 1.0, 1e-3, "law 0.0002725, dE within 900%", "dE halves every 0.078 of s"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.uu << " " << c.ww << " " << c.ss);
@@ -154,9 +135,10 @@ TEST_F(Plot, LawLinesOverShapes) {
     double hs = atof(l2.c_str() + 16);
     EXPECT_NEAR(hs, (double)h, 0.05 * pow(10.0, floor(log10((double)h)))) << l2;
     if (c.tol == 1e-3) {
-      // The uncertainty of the splitting against the law, shown no smaller than it is.
-      double u = zarnderr() / (double)lawld(c.uu, c.ww, c.ss, wellpar.pi);
-      EXPECT_GE(atof(l1.c_str() + l1.find("within ") + 7), 100 * u) << l1;
+      // The bound holds every splitting within its uncertainty of the one found.
+      double law = (double)lawld(c.uu, c.ww, c.ss, wellpar.pi), u = zarnderr() / law;
+      double v = (eigsol.E2 - eigsol.E1 - law) / law;
+      EXPECT_GE(atof(l1.c_str() + l1.find("within ") + 7), 100 * (fabs(v) + u)) << l1;
     }
   }
 }
@@ -199,6 +181,29 @@ TEST_F(Plot, ChartDrawsThePointsItIsGiven) {
     if (law) {
       EXPECT_EQ(std::string(readout.splitsay[1]), "dE halves every 0.17 of s");
     }
+  }
+}
+
+// Where no point of the chart lies above the splitting's uncertainty, the chart says what limits
+// it: tol where tol does, the doubles' rounding where a lower tol would change nothing.
+TEST_F(Plot, ChartNamesWhatHidesTheSplitting) {
+  zarneps(wellpar.uu0, wellpar.ww0, wellpar.ss0);
+  splitpts_t sp = {};
+  sp.s0 = 0.1, sp.s1 = 0.85, sp.law0 = sp.kap0 = NAN;
+  for (int i = 0; i < NSPLIT; ++i) sp.ss[i] = 0.1 + 0.05 * i, sp.de[i] = 1e-20;
+  const struct {
+    double tol;
+    const char *l1, *l2;
+  } cases[] = {{1e-6, "dE within tol: tol is", "too coarse for it"},
+               {1e-30, "dE within doubles'", "rounding, any tol"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tol);
+    wellpar.tol = c.tol;
+    rlog.clear();
+    zarnsplitchart(&sp, 0.3);
+    auto calls = areacalls(ASPLIT);
+    EXPECT_EQ(rowtext(calls, 194), c.l1);
+    EXPECT_EQ(rowtext(calls, 212), c.l2);
   }
 }
 

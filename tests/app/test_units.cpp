@@ -1,11 +1,14 @@
 // Unit systems, presets and the speed of a run: the unit table against the CODATA constants,
 // the shipped presets against the figures they are made for and against an independent root
 // finder, the readout and CSV header in a physical system, and the speed keys.
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <random>
 #include <string>
 
+#include "../solver/matching.h"
 #include "pngread.h"
 #include "runprog.h"
 #include "scratch.h"
@@ -21,36 +24,6 @@ const long double PI = 3.141592653589793238462643383279503L;
 // The energy unit hbar^2 pi^2 / (8 m L0^2) in joules.
 long double eunit(long double m, long double l0) {
   return HBAR * HBAR * PI * PI / (8 * m * l0 * l0);
-}
-
-// The matching condition at the outer wall of the even (odd = 0) or odd state at energy e, with
-// the file's value of pi: continuous in e, zero at a level.
-long double cond(long double e, long double u, long double w, long double s, int odd,
-                 long double pi) {
-  long double k = pi / 2 * sqrtl(e), a = pi / 2 * sqrtl(u - e), t = tanhl(a * s);
-  long double A = odd ? t : 1, B = odd ? a / k : a * t / k;
-  return k * (-A * sinl(k * w) + B * cosl(k * w)) + a * (A * cosl(k * w) + B * sinl(k * w));
-}
-
-// The lowest level of the parity: the first sign change of cond below u, bisected to the end.
-long double level(long double u, long double w, long double s, int odd, long double pi) {
-  const int n = 20000;
-  long double lo = u / n, flo = cond(lo, u, w, s, odd, pi);
-  for (int i = 2; i < n; ++i) {
-    long double hi = u * i / n, fhi = cond(hi, u, w, s, odd, pi);
-    if ((flo > 0) != (fhi > 0)) {
-      for (int j = 0; j < 200; ++j) {
-        long double m = (lo + hi) / 2, fm = cond(m, u, w, s, odd, pi);
-        if ((fm > 0) == (flo > 0))
-          lo = m, flo = fm;
-        else
-          hi = m;
-      }
-      return lo;
-    }
-    lo = hi, flo = fhi;
-  }
-  return NAN;
 }
 
 // The number the band writes after the text key, or with range its uncertainty ("dE = 0.00117
@@ -148,7 +121,7 @@ TEST_F(Units, PresetsGiveTheirSplittingAndPeriod) {
     EXPECT_NEAR(de, r.de, 1e-3 * r.de) << b;
     EXPECT_NEAR(t, r.t, 1e-3 * r.t) << b;
     long double pi = wellpar.pi;
-    long double d = level(r.u, r.w, r.s, 1, pi) - level(r.u, r.w, r.s, 0, pi);
+    long double d = lowestlevel(1, r.u, r.w, r.s, pi) - lowestlevel(0, r.u, r.w, r.s, pi);
     EXPECT_NEAR(eigsol.E2 - eigsol.E1, (double)d, 2 * wellpar.tol + 1e-12);
     // The printed T to its uncertainty (from dE's, 2 tol) and half its last digit.
     EXPECT_NEAR(t, (double)(HPL / (d * eunit(unitsys[kunits].mass, unitsys[kunits].len))),
@@ -197,7 +170,7 @@ TEST_F(Units, AnUncertainSplittingIsWrittenWithARangeThatHoldsIt) {
   ASSERT_EQ(runprog("units gaas get"), 0);
   std::string b = band(1);
   long double pi = wellpar.pi;
-  long double d = level(10, 1, 1.133L, 1, pi) - level(10, 1, 1.133L, 0, pi);
+  long double d = lowestlevel(1, 10, 1, 1.133L, pi) - lowestlevel(0, 10, 1, 1.133L, pi);
   long double j = eunit(0.067L * ME, 10e-9L);
   // The range must hold every value a dE within 2 tol of the exact one gives.
   long double u = 2 * wellpar.tol, t = HPL / (d * j);
@@ -215,6 +188,200 @@ TEST_F(Units, AnUncertainSplittingIsWrittenWithARangeThatHoldsIt) {
     EXPECT_GE(pm, r.need) << b;
     EXPECT_LT(pm, 0.1 * v) << b;
     EXPECT_NEAR(v, r.want, pm) << b;
+  }
+}
+
+// What the band prints after key in a physical system, in J, s or Hz: the value, and its range
+// as printed (lo == hi == v for a number without one); form is '=' for a plain number, '+' for
+// "v +/- u", '.' for "lo..hi", '<' for a bound and 0 when key is not there or is "-"; last is
+// half the unit of the last digit printed.
+struct shown {
+  int form = 0;
+  double v = NAN, lo = NAN, hi = NAN, last = NAN;
+};
+shown shownat(const std::string& band, const std::string& key) {
+  static const struct {
+    const char* sym;
+    double per;
+  } units[] = {{"fs", 1e-15},      {"ps", 1e-12},
+               {"ns", 1e-9},       {"us", 1e-6},
+               {"ms", 1e-3},       {"s", 1},
+               {"THz", 1e12},      {"GHz", 1e9},
+               {"MHz", 1e6},       {"kHz", 1e3},
+               {"Hz", 1},          {"meV", 1e-3 * (double)EV},
+               {"eV", (double)EV}, {"cm^-1", (double)(HPL * CLIGHT * 100)}};
+  shown r;
+  size_t at = band.find(key);
+  if (at == std::string::npos) return r;
+  std::string p = band.substr(at + key.size());
+  bool below = p.rfind("< ", 0) == 0;
+  if (below) p = p.substr(2);
+  char num[64], more[64], unit[16];
+  int n = 0;
+  if (sscanf(p.c_str(), "%63[0-9.e+-]%n", num, &n) != 1) return r;
+  std::string a = num, b;
+  r.form = below ? '<' : '=';
+  if (size_t dots = a.find(".."); dots != std::string::npos) {
+    b = a.substr(dots + 2), a = a.substr(0, dots), r.form = '.';
+  } else if (sscanf(p.c_str() + n, " +/- %63[0-9.e+-]%n", more, &n) == 1) {
+    b = more, r.form = '+', n += (int)(strchr(p.c_str(), '/') - p.c_str()) - 2;
+  }
+  size_t u = p.find(' ', p.find(r.form == '+' ? "+/- " : " ") + (r.form == '+' ? 4 : 0));
+  if (u == std::string::npos || sscanf(p.c_str() + u, " %15[a-zA-Z^1-]", unit) != 1) return r;
+  for (const auto& x : units) {
+    if (strcmp(unit, x.sym) != 0) continue;
+    // Half the unit of the last digit of the number written first.
+    size_t dot = a.find('.');
+    int dec = dot == std::string::npos ? 0 : (int)(a.size() - dot - 1);
+    r.last = 0.5 * pow(10.0, -dec) * x.per;
+    r.v = atof(a.c_str()) * x.per;
+    r.lo = r.hi = r.v;
+    if (r.form == '+') r.lo = r.v - atof(b.c_str()) * x.per, r.hi = r.v + atof(b.c_str()) * x.per;
+    if (r.form == '.') r.lo = r.v, r.hi = atof(b.c_str()) * x.per;
+    return r;
+  }
+  r.form = 0;
+  return r;
+}
+
+// The band b of the well on the window, shown in a physical system, against the levels found on
+// their own: E1 and E2 to the digits tol leaves (within tol and half a digit), and dE, dE/h and
+// T each within its printed range, below its bound, or within its uncertainty and half its last
+// digit; dE and T in the forms given (any form for -1).
+void checkshown(const std::string& b, int deform, int tform) {
+  long double pi = wellpar.pi, uu = readout.uu, ww = readout.ww, ss = readout.ss;
+  long double e1 = lowestlevel(0, uu, ww, ss, pi), e2 = lowestlevel(1, uu, ww, ss, pi);
+  long double j = eunit(unitsys[kunits].mass, unitsys[kunits].len), de = (e2 - e1) * j;
+  double tol = wellpar.tol;
+  for (int ie = 0; ie < 2; ++ie) {
+    shown e = shownat(b, ie ? "E2 = " : "E1 = ");
+    double u = tol + 4 * DBL_EPSILON * (double)e2;
+    ASSERT_EQ(e.form, '=') << b;
+    EXPECT_LE(fabsl(e.v - (ie ? e2 : e1) * j), (u * j + e.last) * (1 + 1e-9)) << b;
+    // To the place of the uncertainty's leading digit: no digit more, none less.
+    EXPECT_GT(20 * e.last, u * (double)j) << b;
+    EXPECT_LE(2 * e.last, u * (double)j) << b;
+  }
+  // T's uncertainty from the splitting found, which may lie above the true one by u.
+  long double t = HPL / de, f = de / HPL, u = (2 * tol + 8 * DBL_EPSILON * (double)e2) * j;
+  long double found = (eigsol.E2 - eigsol.E1) * j;
+  bool below = b.find("dE <") != std::string::npos;
+  const struct {
+    const char* key;
+    long double want, uncertain;
+    int form;
+  } nums[] = {{below ? "dE " : "dE = ", de, u, deform},
+              {"dE/h = ", f, u / HPL, -1},
+              {"T = ", t, HPL / found * u / (found - u), tform}};
+  for (const auto& x : nums) {
+    SCOPED_TRACE(x.key);
+    shown v = shownat(b, x.key);
+    if (x.form >= 0) {
+      EXPECT_EQ(v.form, x.form) << b;
+    }
+    if (v.form == '<') {
+      EXPECT_LT(x.want, v.v) << b;
+    } else if (v.form == '=') {
+      EXPECT_LE(fabsl(v.v - x.want), (x.uncertain + v.last) * (1 + 1e-9)) << b;
+    } else if (v.form) {
+      EXPECT_LE(v.lo, x.want) << b;
+      EXPECT_GE(v.hi, x.want) << b;
+      // The range is the uncertainty's, rounded: not more than three times as wide.
+      EXPECT_LT(v.hi - v.lo, 6 * x.uncertain) << b;
+    }
+  }
+  if (below) {
+    EXPECT_NE(b.find("T = -"), std::string::npos) << b;
+    EXPECT_EQ(b.find("dE/h"), std::string::npos) << b;
+  }
+}
+
+// Files shown in a physical system, checked so: the shipped well, a thick barrier, the files
+// whose ranges once left out the true value, a coarse tol, a splitting below its uncertainty.
+TEST_F(Units, PrintedRangesHoldTheTrueValuesInPhysicalUnits) {
+  const struct {
+    const char* units;
+    const char *line2, *line4;
+    int de, t; // the forms of dE and T
+  } rows[] = {
+      {"electron", "10.0 1.0 0.2 1.5 2.0 2.0 2.5", "3.14159265 5.0 1.0e-6", '=', '='},
+      {"gaas", "10.0 1.0 1.133 1.5 2.0 2.0 2.5", "3.14159265 5.0 1.0e-6", '+', '+'},
+      {"electron", "50 0.5 0.6396 7.709933 9.96536 7.709933 9.96536", "3.14159265 0.25 9.6e-06",
+       '+', '.'},
+      {"ammonia", "1000 0.1 0.1778 165.3103 202.1197 165.3103 202.1197", "3.14159265 5.0 5.1e-06",
+       '+', '.'},
+      {"gaas", "10.0 1.0 0.2 1.5 2.0 2.0 2.5", "3.14159265 5.0 0.01", '+', '.'},
+      {"gaas", "10.0 1.0 5.0 1.5 2.0 2.0 2.5", "3.14159265 5.0 1.0e-6", '<', 0},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(std::string(r.units) + ": " + r.line2 + " / " + r.line4);
+    write_params(params({{2, r.line2}, {4, r.line4}}));
+    ASSERT_EQ(runprog(std::string("units ") + r.units + " get"), 0);
+    checkshown(band(0) + band(1) + band(2), r.de, r.t);
+  }
+}
+
+// Random wells in the three physical systems (U w^2 up to 10^4, barriers thin to thick, tol
+// from coarse to fine), each checked so. Prints how many files were checked.
+TEST_F(Units, RandomWellsInPhysicalUnitsStayWithinTheirPrintedRanges) {
+  std::mt19937_64 rng(21);
+  std::uniform_real_distribution<double> u01(0, 1);
+  const double tols[] = {1e-6, 1e-4, 1e-8, 1e-3, 1e-10, 0.02};
+  const char* systems[] = {"electron", "gaas", "ammonia"};
+  int nfiles = 0, forms[128] = {};
+  for (int f = 0; f < 150; ++f) {
+    double ww = pow(10, -1 + 1.3 * u01(rng)), uu = pow(10, 0.5 + 3.5 * u01(rng)) / (ww * ww);
+    uu = fmin(uu, 900);
+    double ss = 1.5 * u01(rng) * u01(rng), tol = tols[rng() % 6];
+    char l2[200], l4[100];
+    snprintf(l2, sizeof l2, "%.9g %.9g %.9g 0 %.9g 0 %.9g", uu, ww, ss, uu, uu);
+    snprintf(l4, sizeof l4, "3.14159265 %.3g %g", 1 + 10 * u01(rng), tol);
+    const char* sys = systems[rng() % 3];
+    SCOPED_TRACE(std::string(sys) + ": " + l2 + " / " + l4);
+    long double e1 = lowestlevel(0, uu, ww, ss, 3.14159265L);
+    long double e2 = lowestlevel(1, uu, ww, ss, 3.14159265L);
+    if (std::isnan(e1) || std::isnan(e2)) continue;
+    write_params(params({{2, l2}, {4, l4}}));
+    ASSERT_EQ(runprog(std::string("units ") + sys + " get"), 0);
+    if (eigfind.kfound[0] == 2 || eigfind.kfound[1] == 2) continue;
+    std::string b = band(0) + band(1) + band(2);
+    checkshown(b, -1, -1);
+    ++nfiles;
+    ++forms[shownat(b, "T = ").form];
+  }
+  printf("physical units: %d random files: T known in %d, +/- in %d, lo..hi in %d, none (dE below "
+         "its bound) in %d\n",
+         nfiles, forms['='], forms['+'], forms['.'], forms[0]);
+  EXPECT_GT(nfiles, 100);
+  // Every form T takes is among them.
+  for (int c : {int('='), int('+'), int('.'), 0}) EXPECT_GT(forms[c], 0) << c;
+}
+
+// The period measured from a run is shown in the system's time unit beside the predicted one:
+// the shipped run of 240 steps (two crossings) and one of 600 (five, with an uncertainty), each
+// within a step of the exact period, the predicted within its last digit.
+TEST_F(Units, TheMeasuredPeriodIsShownInTheTimeUnit) {
+  for (const char* nstp : {"240 5 2 180 10", "600 5 2 180 10"}) {
+    SCOPED_TRACE(nstp);
+    write_params(params({{6, nstp}}));
+    ASSERT_EQ(runprog("units electron get run"), 0);
+    std::string b = band(0) + band(1) + band(2);
+    long double pi = wellpar.pi, j = eunit(ME, 1e-9L);
+    long double t = HPL / ((lowestlevel(1, 10, 1, 0.2L, pi) - lowestlevel(0, 10, 1, 0.2L, pi)) * j);
+    double step = wellpar.dph * (double)(HBAR / j);
+    shown m = shownat(b, "T measured "), p = shownat(b, ", predicted ");
+    EXPECT_EQ(m.form, nstp[0] == '6' ? '+' : '=') << b;
+    EXPECT_EQ(b.find("steps, predicted"), std::string::npos) << b;
+    EXPECT_LE(fabsl(m.v - t), step) << b;
+    if (m.form == '+') {
+      EXPECT_LE(m.lo, t) << b;
+      EXPECT_GE(m.hi, t) << b;
+    }
+    EXPECT_EQ(p.form, '=') << b;
+    EXPECT_LE(fabsl(p.v - t), p.last + 1e-3 * step) << b;
+    // To a tenth of a step, the finest the crossings are placed to.
+    EXPECT_LE(2 * p.last, 0.1 * step) << b;
+    EXPECT_GT(20 * p.last, 0.1 * step) << b;
   }
 }
 
@@ -350,32 +517,6 @@ TEST_F(Units, SpeedChangedDuringARunGoesOnFromThePhase) {
   EXPECT_EQ(differ, 0) << "rows of the density frame differ";
   // Get rewinds the phase but keeps the speed.
   ASSERT_EQ(runprog("get speed 2 get", {[] { EXPECT_EQ(zarnsteptime(10), 20); }}), 0);
-}
-
-// zarnshot's new actions and key names, and what it refuses with status 2.
-TEST(UnitScript, ActionsParse) {
-  const struct {
-    const char* actions;
-    int rc;
-  } cases[] = {
-      {"preset gaas", 0}, {"units ammonia", 0}, {"speed 0.5", 0},   {"key PLUS", 0},
-      {"key -", 0},       {"preset", 2},        {"preset GaAs", 2}, {"units mks", 2},
-      {"units", 2},       {"speed 0", 2},       {"speed 2e6", 2},   {"speed x", 2},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.actions);
-    headless_reset();
-    std::vector<std::string> words = {"zarnshot"};
-    std::istringstream in(c.actions);
-    for (std::string w; in >> w;) words.push_back(w);
-    std::vector<char*> argv;
-    for (auto& w : words) argv.push_back(w.data());
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(zarnscript((int)argv.size(), argv.data()), c.rc);
-    std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(err.empty(), c.rc == 0) << err;
-  }
-  headless_reset();
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // law_test.cpp: the splitting's law for a thick barrier against the exact splitting, both found
 // here on their own in long double, and the splitting chart's points kept while only s changes.
-#include "levels.h"
+#include "law.h"
 #include "solver_fixture.h"
 
 #include <cmath>
@@ -9,22 +9,6 @@
 namespace {
 
 const ld PI = 3.14159265358979323846264338L;
-
-// Ground level of one well of width ww between walls uu, in long double: k tan(k ww / 2) = kap.
-ld well0(ld uu, ld ww) {
-  ld lo = 0, hi = fminl(uu, 4 / (ww * ww));
-  for (int it = 0; it < 300; it++) {
-    ld e = (lo + hi) / 2, k = PI / 2 * sqrtl(e), kap = PI / 2 * sqrtl(uu - e);
-    (k * tanl(k * ww / 2) < kap ? lo : hi) = e;
-  }
-  return (lo + hi) / 2;
-}
-
-// The law 8 e0 (uu - e0) / (uu (2 + kap0 ww)) exp(-2 kap0 ss), in long double.
-ld lawld(ld uu, ld ww, ld ss) {
-  ld e0 = well0(uu, ww), kap = PI / 2 * sqrtl(uu - e0);
-  return 8 * e0 * (uu - e0) / (uu * (2 + kap * ww)) * expl(-2 * kap * ss);
-}
 
 class Law : public SolverTest {
 protected:
@@ -42,7 +26,7 @@ TEST_F(Law, AgainstTheExactSplittingAtFiveWidths) {
   zarnlaw(10.0, 1.0, 0.0, &e0, &kap0);
   EXPECT_NEAR(e0, 1.99113847, 5e-9);
   EXPECT_NEAR(kap0, 4.44534293, 5e-9);
-  EXPECT_NEAR(e0, (double)well0(10, 1), 1e-13);
+  EXPECT_NEAR(e0, (double)well0(10, 1, PI), 1e-13);
   const struct {
     double ss, rel;
   } cases[] = {{0.1, 1.9e-3}, {0.25, 6.9e-4}, {0.5, 1.3e-5}, {0.75, 1.2e-7}, {1.0, 1.3e-10}};
@@ -50,7 +34,7 @@ TEST_F(Law, AgainstTheExactSplittingAtFiveWidths) {
     SCOPED_TRACE(c.ss);
     ld exact = level(1, 0, 10, 1, c.ss, PI) - level(0, 0, 10, 1, c.ss, PI);
     double law = zarnlaw(10.0, 1.0, c.ss, nullptr, nullptr);
-    EXPECT_NEAR(law, (double)lawld(10, 1, c.ss), 1e-13 * law);
+    EXPECT_NEAR(law, (double)lawld(10, 1, c.ss, PI), 1e-13 * law);
     // Rounded to two digits, the relative distance is the figure: within half its last digit.
     double rel = (double)fabsl(law / exact - 1), half = 0.05 * pow(10.0, floor(log10(c.rel)));
     EXPECT_NEAR(rel, c.rel, half);
@@ -67,12 +51,12 @@ TEST_F(Law, SingleWellLevelOverShapes) {
     SCOPED_TRACE(testing::Message() << c.uu << " " << c.ww);
     double e0, kap0;
     double law = zarnlaw(c.uu, c.ww, 0.3, &e0, &kap0);
-    ld want = well0(c.uu, c.ww);
+    ld want = well0(c.uu, c.ww, PI);
     EXPECT_NEAR(e0, (double)want, 1e-12 * c.uu);
     EXPECT_GT(e0, 0);
     EXPECT_LT(e0, c.uu);
     EXPECT_NEAR(kap0, (double)(PI / 2 * sqrtl(c.uu - want)), 1e-9 * kap0);
-    EXPECT_NEAR(law, (double)lawld(c.uu, c.ww, 0.3), 1e-11 * law);
+    EXPECT_NEAR(law, (double)lawld(c.uu, c.ww, 0.3, PI), 1e-11 * law);
   }
   for (double v : {0.0, -1.0, (double)NAN}) {
     double e0 = 1, kap0 = 1;
@@ -98,7 +82,7 @@ TEST_F(Law, PointsKeptUntilUOrWChange) {
     EXPECT_NEAR(splitpts.ss[i], ss[i], 1e-15);
     ld exact = level(1, 0, 10, 1, ss[i], PI) - level(0, 0, 10, 1, ss[i], PI);
     EXPECT_NEAR(splitpts.de[i], (double)exact, 4 * wellpar.tol);
-    EXPECT_NEAR(splitpts.law[i], (double)lawld(10, 1, ss[i]), 1e-13 * splitpts.law[i]);
+    EXPECT_NEAR(splitpts.law[i], (double)lawld(10, 1, ss[i], PI), 1e-13 * splitpts.law[i]);
   }
   zarnsplit(10.0, 1.0, splitpts.ss, NSPLIT, de);
   EXPECT_EQ(memcmp(de, splitpts.de, sizeof de), 0);
@@ -122,7 +106,7 @@ TEST_F(Law, PointsKeptUntilUOrWChange) {
     EXPECT_TRUE(std::isnan(splitpts.ss[i]) && std::isnan(splitpts.de[i]) &&
                 std::isnan(splitpts.law[i]));
   EXPECT_NEAR(splitpts.e0, 1.99113847, 5e-9);
-  EXPECT_NEAR(splitpts.law0, (double)lawld(10, 1, 0), 1e-13);
+  EXPECT_NEAR(splitpts.law0, (double)lawld(10, 1, 0, PI), 1e-13);
 }
 
 } // namespace
