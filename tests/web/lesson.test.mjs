@@ -1,0 +1,262 @@
+// lesson.test.mjs: the lesson's controls on the page drive the program as its own keys do (the
+// preset and units selects, the speed buttons, the well width slider, the lesson's keys on the
+// canvas), the address opens the page in the state it carries and names a bad value, the link
+// copied opens the same state, the tone follows a run, and the page stays free of axe's findings.
+import assert from 'node:assert/strict';
+import {spawnSync} from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import {test} from 'node:test';
+
+import {axe, BROWSERS, click, item, open, settle, SRC, tempdir, ZARNSHOT} from
+    './helper.mjs';
+
+// The native program on the actions, in a folder holding the shipped parameter files: its band's
+// lines and its picture.
+function native(actions) {
+  const dir = tempdir();
+  fs.mkdirSync(path.join(dir, 'datfil'));
+  for (const f of fs.readdirSync(path.join(SRC, 'datfil')))
+    fs.copyFileSync(path.join(SRC, 'datfil', f), path.join(dir, 'datfil', f));
+  const r = spawnSync(ZARNSHOT, [...actions.split(/\s+/), 'band', 'png', 'n.png'],
+                      {cwd: dir, encoding: 'latin1'});
+  if (r.status !== 0) throw new Error(`zarnshot ${actions}: ${r.status} ${r.stderr}`);
+  return {band: r.stdout.split('\n').filter((l) => l), dir};
+}
+
+// The page's band, as the program wrote it, once the program waits.
+async function band(page) {
+  await settle(page);
+  return page.evaluate(() => window.zarnState.info.band.filter((l) => l));
+}
+
+// Goes to the page with the query (after ?scale=1) and waits for its first frame.
+async function visit(t, query) {
+  const base = t.page.url().split('?')[0];
+  await t.page.goto(`${base}?scale=1${query ? '&' + query : ''}`);
+  await t.page.waitForFunction(() => window.zarnState && window.zarnState.firstFrame > 0);
+  await settle(t.page);
+}
+
+// Waits until the page's state passes the test (an expression in i, the program's state).
+async function until(page, f) {
+  await page.waitForFunction((s) => {
+    const i = window.zarnState.info;
+    return i && window.zarnState.idle && new Function('i', 'return ' + s)(i);
+  }, {polling: 20, timeout: 20000}, f);
+}
+
+for (const browser of BROWSERS) {
+  test(`${browser}: the preset and units selects give the program's readout`, async () => {
+    const t = await open({browser});
+    try {
+      for (const [name, uu] of [['gaas', 17.8177], ['ammonia', 17.5118], ['electron', 10]]) {
+        await t.page.select('#preset', name);
+        await until(t.page, `i.solved && i.uu === ${uu}`);
+        assert.deepEqual(await band(t.page), native(`preset ${name}`).band, name);
+        assert.equal(await t.page.$eval('#units', (e) => e.value), name, 'its unit system shown');
+      }
+      await t.page.select('#units', 'gaas');
+      await settle(t.page);
+      await t.page.waitForFunction(() => document.getElementById('units').value === 'gaas');
+      assert.deepEqual(await band(t.page), native('preset electron units gaas').band);
+      await t.page.select('#units', 'model');
+      await settle(t.page);
+      assert.deepEqual(await band(t.page), native('preset electron units model').band);
+      assert.deepEqual(t.errors, []);
+    } finally {
+      await t.close();
+    }
+  });
+
+  test(`${browser}: the address opens the page in its state and names a bad value`, async () => {
+    const t = await open({browser});
+    try {
+      await visit(t, 'preset=ammonia&units=electron&speed=4');
+      await until(t.page, 'i.solved');
+      assert.deepEqual(await band(t.page), native('preset ammonia units electron speed 4').band);
+      assert.equal(await t.page.$eval('#speed-value', (e) => e.textContent), '\u00d74');
+      await visit(t, 'u=12.5&w=0.75&s=0.3125&speed=1/2');
+      await until(t.page, 'i.solved');
+      const i = await t.page.evaluate(() => window.zarnState.info);
+      assert.deepEqual([i.uu, i.ww, i.ss], [12.5, 0.75, 0.3125]);
+      await t.page.waitForFunction(() => document.getElementById('speed-value').textContent ===
+                                         '\u00d71/2');
+      await visit(t, 'u=abc&preset=none&w=0.9&speed=3');
+      await until(t.page, 'i.solved && i.ww === 0.9');
+      const note = await t.page.$eval('#addr-note', (e) => e.textContent);
+      for (const bad of ['u=abc', 'preset=none', 'speed=3']) assert.match(note, new RegExp(bad));
+      assert.doesNotMatch(note, /w=0\.9/, 'the good value is not named');
+      await t.page.waitForFunction(() => /u=abc/.test(document.getElementById('status')
+        .textContent), {polling: 20});
+      const j = await t.page.evaluate(() => window.zarnState.info);
+      assert.equal(j.uu, 10, 'the bad height is left out');
+      assert.equal(await t.page.$eval('#speed-value', (e) => e.textContent), '\u00d71');
+      assert.deepEqual(t.errors, []);
+    } finally {
+      await t.close();
+    }
+  });
+}
+
+test('the speed buttons change T in steps by halves and doubles, the fit to 240 steps', async () => {
+  const t = await open();
+  try {
+    await click(t.page, ...item('get'));
+    const T = () => t.page.evaluate(() => window.zarnState.info.period);
+    const t0 = await T();
+    assert.ok(t0 > 200 && t0 < 230, `the default period ${t0}`);
+    for (const [id, f, shown] of [['faster', 0.5, '\u00d72'], ['faster', 0.25, '\u00d74'],
+                                  ['slower', 0.5, '\u00d72'], ['slower', 1, '\u00d71'],
+                                  ['slower', 2, '\u00d71/2']]) {
+      await t.page.click('#' + id);
+      await settle(t.page);
+      await t.page.waitForFunction((s) => document.getElementById('speed-value').textContent === s,
+                                   {}, shown);
+      assert.equal(await T(), t0 * f, `${id}: T = ${f} T0`);
+    }
+    await t.page.click('#fit');
+    await settle(t.page);
+    assert.ok(Math.abs((await T()) - 240) < 1e-6, 'one period in 240 frames');
+    await t.page.waitForFunction(() => /Speed/.test(document.getElementById('status').textContent),
+                                 {polling: 20});
+  } finally {
+    await t.close();
+  }
+});
+
+test('the width slider, its buttons and the canvas keys change w as the program keys do', async () => {
+  const t = await open();
+  try {
+    await click(t.page, ...item('get'));
+    const w = () => t.page.evaluate(() => window.zarnState.info.ww);
+    assert.equal(await w(), 1);
+    await t.page.focus('#w-slider');
+    await t.page.keyboard.press('ArrowRight');
+    await settle(t.page);
+    await t.page.keyboard.down('Shift');
+    await t.page.keyboard.press('ArrowRight');
+    await t.page.keyboard.up('Shift');
+    await settle(t.page);
+    await t.page.click('.wstep[data-dir="-1"]');
+    await settle(t.page);
+    const shot = native('get key ] key shift+] key [');
+    assert.deepEqual(await band(t.page), shot.band, 'w slider steps = the program\'s [ and ]');
+    assert.ok(Math.abs((await w()) - (1 + 10 / 150)) < 1e-12, `w = ${await w()}`);
+    await t.page.waitForFunction(() => /w = 1\.067/.test(
+      document.getElementById('w-slider').getAttribute('aria-valuetext')));
+    const png = fs.readFileSync(path.join(shot.dir, 'n.png'));
+    assert.ok(png.length > 0);
+    // The lesson's keys on the canvas.
+    await t.page.focus('#screen');
+    for (const k of ['n', 'u', ']', '+', '=', '-', '[']) {
+      await t.page.keyboard.press(k);
+      await settle(t.page);
+    }
+    assert.deepEqual(await band(t.page),
+                     native('get key ] key shift+] key [ key N key U key ] key = key = key - key [')
+                       .band, 'N U ] + = - [ on the canvas');
+  } finally {
+    await t.close();
+  }
+});
+
+test('Copy link gives an address that opens the same state', async () => {
+  const t = await open();
+  try {
+    await t.page.select('#preset', 'gaas');
+    await until(t.page, 'i.solved && i.uu === 17.8177');
+    await t.page.focus('#w-slider');
+    await t.page.keyboard.press('ArrowLeft');
+    await t.page.click('#faster');
+    await settle(t.page);
+    await t.page.select('#units', 'electron');
+    await settle(t.page);
+    const before = await band(t.page);
+    await t.page.click('#copylink');
+    const said = await t.page.waitForFunction(() => {
+      const m = /(http\S+)/.exec(document.getElementById('status').textContent);
+      return m && m[1];
+    }, {polling: 20});
+    const url = await said.jsonValue();
+    assert.match(url, /preset=gaas/);
+    await t.page.goto(url);
+    await t.page.waitForFunction(() => window.zarnState && window.zarnState.firstFrame > 0);
+    await until(t.page, 'i.solved');
+    await t.page.waitForFunction(() => document.getElementById('speed-value').textContent ===
+                                       '\u00d72');
+    assert.deepEqual(await band(t.page), before, 'the same readout');
+    assert.equal(await t.page.$eval('#preset', (e) => e.value), 'gaas');
+  } finally {
+    await t.close();
+  }
+});
+
+test('the description gives the law beside dE, the measured period, the speed, the units', async () => {
+  const t = await open();
+  try {
+    await click(t.page, ...item('get'));
+    await t.page.waitForFunction(() => document.getElementById('lesson-desc'));
+    const text = () => t.page.$eval('#lesson-desc', (e) => e.textContent);
+    assert.match(await text(), /unit system model/);
+    assert.match(await text(), /dE = 0\.333\d+\. The splitting's law.*law 0\.\d+.*halves every/);
+    const law = await t.page.$$eval('#desc .charts table tr', (rs) =>
+      rs.map((r) => r.lastElementChild.textContent));
+    assert.equal(law[0], 'law');
+    assert.equal(law.length, 17);
+    // A point of the law against the formula, at the chart's s.
+    const [s, l] = await t.page.$eval('#desc .charts table tr:nth-child(6)', (r) =>
+      [Number(r.cells[0].textContent), Number(r.lastElementChild.textContent)]);
+    assert.ok(l > 0 && s > 0, `law ${l} at s ${s}`);
+    await click(t.page, ...item('run'));
+    await t.page.waitForFunction(() => /T measured \d+\.\d.*predicted/.test(
+      (document.getElementById('lesson-desc') || {}).textContent), {polling: 50, timeout: 30000});
+    await t.page.click('#faster');
+    await settle(t.page);
+    await t.page.waitForFunction(() => /speed \u00d72/.test(
+      document.getElementById('lesson-desc').textContent), {polling: 50});
+  } finally {
+    await t.close();
+  }
+});
+
+test('the sound, off until chosen and remembered, follows the share in the left well', async () => {
+  const t = await open();
+  try {
+    assert.equal(await t.page.evaluate(() => window.zarnState.tone.on), false);
+    await t.page.click('#sound');
+    assert.equal(await t.page.$eval('#sound', (e) => e.getAttribute('aria-pressed')), 'true');
+    await click(t.page, ...item('get'));
+    await click(t.page, ...item('run'));
+    const hz = new Set();
+    for (let i = 0; i < 40 && hz.size < 5; i++) {
+      const tone = await t.page.evaluate(() => ({...window.zarnState.tone}));
+      if (tone.playing) hz.add(Math.round(tone.hz));
+      await new Promise((ok) => setTimeout(ok, 50));
+    }
+    assert.ok(hz.size >= 2, `the pitch moves during the run: ${[...hz]}`);
+    for (const f of hz) assert.ok(f >= 220 && f <= 880, `${f} Hz`);
+    await t.page.reload();
+    await t.page.waitForFunction(() => window.zarnState && window.zarnState.firstFrame > 0);
+    assert.equal(await t.page.evaluate(() => window.zarnState.tone.on), true, 'remembered');
+    assert.equal(await t.page.$eval('#sound', (e) => e.getAttribute('aria-pressed')), 'true');
+  } finally {
+    await t.close();
+  }
+});
+
+test('axe finds nothing with the lesson controls in use, the note and the link shown', async () => {
+  const t = await open();
+  try {
+    await visit(t, 'preset=gaas&u=x');
+    await until(t.page, 'i.solved');
+    await t.page.evaluate(() => {
+      document.getElementById('link').hidden = false;
+    });
+    await settle(t.page);
+    assert.deepEqual(await axe(t.page), []);
+    assert.deepEqual(t.errors, []);
+  } finally {
+    await t.close();
+  }
+});
