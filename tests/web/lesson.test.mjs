@@ -174,11 +174,9 @@ test('Copy link gives an address that opens the same state', async () => {
     await settle(t.page);
     const before = await band(t.page);
     await t.page.click('#copylink');
-    const said = await t.page.waitForFunction(() => {
-      const m = /(http\S+)/.exec(document.getElementById('status').textContent);
-      return m && m[1];
-    }, {polling: 20});
-    const url = await said.jsonValue();
+    await t.page.waitForFunction(() => /link to this state/.test(
+      document.getElementById('status').textContent), {polling: 20});
+    const url = await t.page.$eval('#link', (e) => e.value);
     assert.match(url, /preset=gaas/);
     await t.page.goto(url);
     await t.page.waitForFunction(() => window.zarnState && window.zarnState.firstFrame > 0);
@@ -200,7 +198,7 @@ test('the description gives the law beside dE, the measured period, the speed, t
     const text = () => t.page.$eval('#lesson-desc', (e) => e.textContent);
     assert.match(await text(), /unit system model/);
     assert.match(await text(), /dE = 0\.333\d+\. The splitting's law.*law 0\.\d+.*halves every/);
-    const law = await t.page.$$eval('#desc .charts table tr', (rs) =>
+    const law = await t.page.$$eval('#desc .charts table:first-of-type tr', (rs) =>
       rs.map((r) => r.lastElementChild.textContent));
     assert.equal(law[0], 'law');
     assert.equal(law.length, 17);
@@ -227,7 +225,8 @@ test('the sound, off until chosen and remembered, follows the share in the left 
     await t.page.click('#sound');
     assert.equal(await t.page.$eval('#sound', (e) => e.getAttribute('aria-pressed')), 'true');
     await click(t.page, ...item('get'));
-    await click(t.page, ...item('run'));
+    // The run goes on while the pitch is read (a click() would wait for its end).
+    await t.page.mouse.click(...item('run'), {delay: 100});
     const hz = new Set();
     for (let i = 0; i < 40 && hz.size < 5; i++) {
       const tone = await t.page.evaluate(() => ({...window.zarnState.tone}));

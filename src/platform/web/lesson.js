@@ -106,11 +106,19 @@
     const file = `datfil/${addr.preset || 'zarn'}.beg`;
     const lines = new TextDecoder('latin1').decode(FS.readFile(file)).split('\n');
     if (lines.length < 2) return;
-    const m = /^(\s*)(\S+)(\s+)(\S+)(\s+)(\S+)(.*)$/s.exec(lines[1]);
+    // NOTE: the reader takes a line in pieces of 80 characters: the line keeps its words after
+    // the seven numbers only where they fit, and the numbers are shortened where they would not.
+    const m = /^\s*((?:\S+\s+){6}\S+)(.*?)(\r?)$/s.exec(lines[1]);
     if (!m) return;
-    const v = (k, was) => (k in sh ? String(sh[k]) : was);
-    lines[1] = m[1] + v('u', m[2]) + m[3] + v('w', m[4]) + m[5] + v('s', m[6]) + m[7];
-    FS.writeFile(file, lines.join('\n'));
+    const n = m[1].split(/\s+/), words = m[2].trim();
+    for (const digits of [17, 12]) {
+      const v = (k, was) => (k in sh ? String(Number(sh[k].toPrecision(digits))) : was);
+      const l = [v('u', n[0]), v('w', n[1]), v('s', n[2]), ...n.slice(3)].join(' ');
+      if (l.length > 79) continue;
+      lines[1] = (l.length + words.length < 79 ? l + ' ' + words : l) + m[3];
+      FS.writeFile(file, lines.join('\n'));
+      return;
+    }
   }
 
   // The address of the page in the state it shows now.
@@ -137,7 +145,10 @@
     const url = link();
     linkOut.value = url;
     try {
-      await navigator.clipboard.writeText(url);
+      // NOTE: a browser may leave the clipboard's promise pending while it asks; after a second
+      // the box shows the link.
+      await Promise.race([navigator.clipboard.writeText(url), new Promise((ok, no) =>
+        setTimeout(() => no(new Error('no answer')), 1000))]);
       linkOut.hidden = true;
       pg.controls.say('The link to this state is copied: ' + url);
     } catch (e) {
