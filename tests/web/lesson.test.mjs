@@ -21,7 +21,7 @@ function native(actions) {
   const r = spawnSync(ZARNSHOT, [...actions.split(/\s+/), 'band', 'png', 'n.png'],
                       {cwd: dir, encoding: 'latin1'});
   if (r.status !== 0) throw new Error(`zarnshot ${actions}: ${r.status} ${r.stderr}`);
-  return {band: r.stdout.split('\n').filter((l) => l), dir};
+  return {band: r.stdout.split('\n').filter((l) => l), lines: r.stdout.split('\n'), dir};
 }
 
 // The page's band, as the program wrote it, once the program waits.
@@ -202,10 +202,11 @@ test('the description gives the law beside dE, the measured period, the speed, t
       rs.map((r) => r.lastElementChild.textContent));
     assert.equal(law[0], 'law');
     assert.equal(law.length, 17);
-    // A point of the law against the formula, at the chart's s.
-    const [s, l] = await t.page.$eval('#desc .charts table tr:nth-child(6)', (r) =>
-      [Number(r.cells[0].textContent), Number(r.lastElementChild.textContent)]);
-    assert.ok(l > 0 && s > 0, `law ${l} at s ${s}`);
+    // The law's column holds the chart's own values, as the native program prints them.
+    const split = native('get split').lines.filter((l) => /^[^,]+,[^,]*,[^,]+$/.test(l))
+      .map((l) => Number(l.split(',')[2]).toPrecision(4));
+    assert.equal(split.length, 16);
+    assert.deepEqual(law.slice(1), split);
     await click(t.page, ...item('run'));
     await t.page.waitForFunction(() => /T measured \d+\.\d.*predicted/.test(
       (document.getElementById('lesson-desc') || {}).textContent), {polling: 50, timeout: 30000});

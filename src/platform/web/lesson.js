@@ -24,7 +24,6 @@
   let info = null;         // the program's lesson state as last read (zw_lesson)
   let keys = null;         // the codes of the keys without a letter, once read
   let seen = null;         // what was last announced: preset, unit, speed, w
-  let sayTimer = 0;
   let readAt = 0;          // when info was last read during a run
   let first = true;        // the address applies to the first start only
   const addr = parse(location.search);
@@ -299,8 +298,8 @@
     wEl.firstElementChild.style.left = (100 * Math.min(1, Math.max(0, f))).toFixed(2) + '%';
   }
 
-  // Says in the live region what of the lesson's state has changed since it was last said,
-  // after the band's own words.
+  // Says in the live region what of the lesson's state has changed since it was last said; the
+  // band's own words follow it.
   function announce() {
     const now = {preset: info.preset, unit: info.unit, speed: info.speed,
                  ww: pg.info && pg.info.solved ? info.ww : null};
@@ -311,10 +310,9 @@
     if (now.preset !== was.preset && now.preset >= 0) said.push('Preset ' + PRESETS[now.preset]);
     if (now.unit !== was.unit) said.push(`Units ${UNITS[now.unit]} (${info.what})`);
     if (now.speed !== was.speed) said.push('Speed ' + factor(now.speed));
-    if (now.ww !== was.ww && now.ww !== null) said.push('Well width ' + info.wsay);
-    if (!said.length) return;
-    clearTimeout(sayTimer);
-    sayTimer = setTimeout(() => pg.controls.say(said.join('. ') + '.'), 350);
+    if (now.ww !== was.ww && now.ww !== null && was.ww !== null)
+      said.push('Well width ' + info.wsay);
+    if (said.length) pg.controls.say(said.join('. ') + '.');
   }
 
   // The lesson's part of the description, and the law's column in the splitting chart's table.
@@ -440,7 +438,6 @@
     reset();
     info = null;
     seen = null;
-    clearTimeout(sayTimer);
     show();
   };
   ctl.ended = () => {
