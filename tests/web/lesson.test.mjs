@@ -260,3 +260,30 @@ test('axe finds nothing with the lesson controls in use, the note and the link s
     await t.close();
   }
 });
+
+test('by touch on a phone: a tap on the speed and on the width track', async () => {
+  const t = await open({width: 844, height: 390, touch: true});
+  try {
+    await t.page.tap('#commands button');
+    await settle(t.page);
+    await t.page.tap('#faster');
+    await settle(t.page);
+    await t.page.waitForFunction(() => document.getElementById('speed-value').textContent ===
+                                       '\u00d72');
+    // A tap at three quarters of the width track: the width there, in the width keys' steps
+    // (the track runs from one step to the widest well).
+    await t.page.$eval('#w-slider', (e) => e.scrollIntoView());
+    const b = await t.page.$eval('#w-slider', (e) => e.getBoundingClientRect().toJSON());
+    const [max, step] = await t.page.$eval('#w-slider', (e) =>
+      ['aria-valuemax', 'aria-valuemin'].map((a) => Number(e.getAttribute(a))));
+    const x = Math.round(b.x + 0.75 * b.width), f = (x - b.x) / b.width;
+    await t.page.touchscreen.tap(x, b.y + b.height / 2);
+    await settle(t.page);
+    const n = Math.round((step + f * (max - step) - 1) / step);
+    const ww = await t.page.evaluate(() => window.zarnState.info.ww);
+    assert.ok(n > 50 && Math.abs(ww - (1 + n * step)) < 1e-9, `w ${ww} after ${n} steps`);
+    assert.deepEqual(await band(t.page), native('get speed 2' + ' key ]'.repeat(n)).band);
+  } finally {
+    await t.close();
+  }
+});
