@@ -281,8 +281,11 @@
     for (const b of wSteps) b.disabled = !sv;
     wEl.setAttribute('aria-disabled', String(!sv));
     if (!info) return;
-    presetSel.value = info.preset >= 0 ? PRESETS[info.preset] : '';
-    unitsSel.value = UNITS[info.unit];
+    // NOTE: keys still queued would show the presets and systems they pass on the way.
+    if (state.idle) {
+      presetSel.value = info.preset >= 0 ? PRESETS[info.preset] : '';
+      unitsSel.value = UNITS[info.unit];
+    }
     speedOut.textContent = factor(info.speed);
     if (!sv) {
       wEl.setAttribute('aria-valuetext', 'not solved yet');
