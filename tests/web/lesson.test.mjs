@@ -8,8 +8,8 @@ import fs from 'node:fs';
 import path from 'node:path';
 import {test} from 'node:test';
 
-import {axe, BROWSERS, click, item, open, settle, SRC, tempdir, ZARNSHOT} from
-    './helper.mjs';
+import {axe, BROWSERS, click, DEFAULT_PARAMS, item, open, openParams, paramFile, settle, SRC,
+        tempdir, withLine, ZARNSHOT} from './helper.mjs';
 
 // The native program on the actions, in a folder holding the shipped parameter files: its band's
 // lines and its picture.
@@ -283,6 +283,28 @@ test('by touch on a phone: a tap on the speed and on the width track', async () 
     const ww = await t.page.evaluate(() => window.zarnState.info.ww);
     assert.ok(n > 50 && Math.abs(ww - (1 + n * step)) < 1e-9, `w ${ww} after ${n} steps`);
     assert.deepEqual(await band(t.page), native('get speed 2' + ' key ]'.repeat(n)).band);
+  } finally {
+    await t.close();
+  }
+});
+
+test('with a parameter file of the user\'s opened, the presets are there too and none goes back', async () => {
+  const t = await open();
+  try {
+    const mine = withLine(2, '12.0 0.8 0.25 1.5 2.0 2.0 2.5     uu0 ww0 ss0 el[0] eu[0] el[1] eu[1]');
+    assert.equal(await openParams(t.page, paramFile(mine, 'mine.beg')), 'started');
+    await t.page.select('#preset', 'gaas');
+    await until(t.page, 'i.solved && i.uu === 17.8177');
+    assert.deepEqual(await band(t.page), native('preset gaas').band);
+    const starts = await t.page.evaluate(() => window.zarnState.starts);
+    await t.page.select('#preset', '');
+    await t.page.waitForFunction((n) => window.zarnState.starts > n && window.zarnState.idle, {},
+                                 starts);
+    await click(t.page, ...item('get'));
+    const i = await t.page.evaluate(() => window.zarnState.info);
+    assert.deepEqual([i.uu, i.ww, i.ss], [12, 0.8, 0.25], 'none: the opened file again');
+    assert.equal(await t.page.$eval('#units', (e) => e.value), 'model');
+    assert.notEqual(mine, DEFAULT_PARAMS);
   } finally {
     await t.close();
   }
