@@ -38,6 +38,23 @@ async function visit(t, query) {
   await settle(t.page);
 }
 
+// Keeps every text the live region takes from now on (window.heard), however soon the next
+// replaces it.
+async function listen(page) {
+  await page.evaluate(() => {
+    const st = document.getElementById('status');
+    window.heard = [];
+    new MutationObserver(() => window.heard.push(st.textContent))
+      .observe(st, {childList: true, characterData: true, subtree: true});
+  });
+}
+
+// Waits until the live region has said a text that matches the regular expression.
+async function heard(page, re) {
+  await page.waitForFunction((src) => window.heard.some((h) => new RegExp(src).test(h)),
+                             {polling: 50}, re.source);
+}
+
 // Waits until the page's state passes the test (an expression in i, the program's state).
 async function until(page, f) {
   await page.waitForFunction((s) => {
@@ -51,8 +68,10 @@ for (const browser of BROWSERS) {
     const t = await open({browser});
     try {
       for (const [name, uu] of [['gaas', 17.8177], ['ammonia', 17.5118], ['electron', 10]]) {
+        await listen(t.page);
         await t.page.select('#preset', name);
         await until(t.page, `i.solved && i.uu === ${uu}`);
+        await heard(t.page, new RegExp(`^Preset ${name}\\. Units ${name} `));
         assert.deepEqual(await band(t.page), native(`preset ${name}`).band, name);
         assert.equal(await t.page.$eval('#units', (e) => e.value), name, 'its unit system shown');
       }
@@ -83,12 +102,12 @@ for (const browser of BROWSERS) {
       await t.page.waitForFunction(() => document.getElementById('speed-value').textContent ===
                                          '\u00d71/2');
       await visit(t, 'u=abc&preset=none&w=0.9&speed=3');
+      await listen(t.page);
       await until(t.page, 'i.solved && i.ww === 0.9');
       const note = await t.page.$eval('#addr-note', (e) => e.textContent);
       for (const bad of ['u=abc', 'preset=none', 'speed=3']) assert.match(note, new RegExp(bad));
       assert.doesNotMatch(note, /w=0\.9/, 'the good value is not named');
-      await t.page.waitForFunction(() => /u=abc/.test(document.getElementById('status')
-        .textContent), {polling: 20});
+      await heard(t.page, /Not used from the address: u=abc/);
       const j = await t.page.evaluate(() => window.zarnState.info);
       assert.equal(j.uu, 10, 'the bad height is left out');
       assert.equal(await t.page.$eval('#speed-value', (e) => e.textContent), '\u00d71');
@@ -115,11 +134,11 @@ test('the speed buttons change T in steps by halves and doubles, the fit to 240 
                                    {}, shown);
       assert.equal(await T(), t0 * f, `${id}: T = ${f} T0`);
     }
+    await listen(t.page);
     await t.page.click('#fit');
     await settle(t.page);
     assert.ok(Math.abs((await T()) - 240) < 1e-6, 'one period in 240 frames');
-    await t.page.waitForFunction(() => /Speed/.test(document.getElementById('status').textContent),
-                                 {polling: 20});
+    await heard(t.page, /^Speed \u00d7\d+\.\d+\.$/);
   } finally {
     await t.close();
   }
@@ -173,9 +192,9 @@ test('Copy link gives an address that opens the same state', async () => {
     await t.page.select('#units', 'electron');
     await settle(t.page);
     const before = await band(t.page);
+    await listen(t.page);
     await t.page.click('#copylink');
-    await t.page.waitForFunction(() => /link to this state/.test(
-      document.getElementById('status').textContent), {polling: 20});
+    await heard(t.page, /link to this state/);
     const url = await t.page.$eval('#link', (e) => e.value);
     assert.match(url, /preset=gaas/);
     await t.page.goto(url);
