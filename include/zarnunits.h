@@ -88,6 +88,10 @@ bool zarnspeedkey(WPARAM vk);
 
 // The index of the preset of that name (electron, gaas, ammonia), or -1.
 int zarnpresetfind(const char* name);
+// The name of preset i, nullptr past the last; and the index of the preset chosen last, -1 for
+// none.
+const char* zarnpresetname(int i);
+int zarnpresetnow(void);
 // Reads the preset's parameter file (datfil/NAME.beg), chooses its unit system and solves it as
 // Get does. Before the window exists (the command line) it reads the file, and the window's
 // creation reads it again and solves it. -1 for an unknown name, -2 when the file could not be

@@ -65,6 +65,14 @@ int zarnpresetfind(const char* name) {
   return -1;
 }
 
+const char* zarnpresetname(int i) {
+  return i >= 0 && i < NPRESET ? presets[i].name : nullptr;
+}
+
+int zarnpresetnow(void) {
+  return kpreset;
+}
+
 int zarnsetpreset(const char* name) {
   int i = zarnpresetfind(name);
   if (i < 0) return -1;

@@ -98,7 +98,7 @@ test('Tab goes through every control in order, each showing its focus, the pictu
     await t.page.keyboard.press('Tab');
     await t.page.keyboard.up('Shift');
     const order = [];
-    for (let i = 0; i < 20; i++) {
+    for (let i = 0; i < 40; i++) {
       if (i) await t.page.keyboard.press('Tab');
       const [name, outline] = await t.page.evaluate(() => {
         const e = document.activeElement;
@@ -113,8 +113,9 @@ test('Tab goes through every control in order, each showing its focus, the pictu
       assert.ok(outline, `${name} shows its focus`);
     }
     assert.deepEqual(order, ['screen', ...COMMANDS, 's -', 's-slider', 's +', 'u -', 'u-slider',
-                             'u +', 'Save picture', 'Save samples', 'panel', 'openbtn', 'full',
-                             'keys']);
+                             'u +', 'Save picture', 'Save samples', 'panel', 'preset', 'units',
+                             'slower', 'faster', 'fit', 'w-less', 'w-slider', 'w-more', 'copylink',
+                             'sound', 'openbtn', 'full', 'keys']);
   } finally {
     await t.close();
   }
@@ -133,9 +134,11 @@ test('the accessibility tree holds the commands, the sliders, the live region, t
     const prop = (n, p) => ((n.properties || []).find((q) => q.name === p) || {}).value;
     const buttons = nodes.filter((n) => role(n) === 'button').map(name);
     for (const c of COMMANDS) assert.ok(buttons.includes(c), `a button "${c}" in ${buttons}`);
-    const sliders = nodes.filter((n) => role(n) === 'slider');
-    assert.deepEqual(sliders.map(name), ['barrier half-width s', 'barrier height U']);
+    const all = nodes.filter((n) => role(n) === 'slider');
+    assert.deepEqual(all.map(name), ['barrier half-width s', 'barrier height U', 'well width w']);
     const info = await t.page.evaluate(() => window.zarnState.info);
+    assert.equal(all[2].value.value, Math.fround(info.ww), 'the well width slider holds w');
+    const sliders = all.slice(0, 2);
     assert.deepEqual(sliders.map((n) => n.value.value), [Math.fround(info.ss), Math.fround(info.uu)]);
     assert.deepEqual(sliders.map((n) => prop(n, 'valuemin').value),
                      [Math.fround(info.smin), Math.fround(info.umin)]);

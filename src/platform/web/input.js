@@ -102,13 +102,13 @@
   }
 
   // The program's name of a key it takes on the picture without Alt, or '': the arrows, Esc, S, D
-  // and P.
+  // and P, and the lesson's keys (lesson.js).
   function vkOf(e) {
     const named = {ArrowLeft: 'left', ArrowUp: 'up', ArrowRight: 'right', ArrowDown: 'down',
                    Escape: 'escape'};
     if (named[e.key]) return named[e.key];
     const l = letterOf(e);
-    return 'SDP'.includes(l) && l ? l : '';
+    return 'SDP'.includes(l) && l ? l : pg.lesson.key(e);
   }
 
   // NOTE: the focus comes without a scroll, which would move the picture under the pointer.

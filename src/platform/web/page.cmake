@@ -41,6 +41,14 @@ add_custom_target(pagefonts DEPENDS ${fonts}/regular.ttf ${fonts}/bold.ttf)
 # the program's data starts above them (GLOBAL_BASE).
 # NOTE: only the functions on the browser's list (sleepers.cmake) are made able to sleep
 # (ASYNCIFY_ONLY), with the runtime's own functions that call main.
+# The shipped parameter files: the default one and the lesson's presets.
+set(zarn_web_begs zarn electron gaas ammonia)
+set(zarn_web_files)
+foreach(b ${zarn_web_begs})
+  list(APPEND zarn_web_files "SHELL:--embed-file ${PROJECT_SOURCE_DIR}/datfil/${b}.beg@/datfil/${b}.beg")
+endforeach()
+list(TRANSFORM zarn_web_begs PREPEND ${PROJECT_SOURCE_DIR}/datfil/)
+list(TRANSFORM zarn_web_begs APPEND .beg)
 list(TRANSFORM zarn_sleepers APPEND * OUTPUT_VARIABLE sleepers)
 list(JOIN sleepers "','" sleepers)
 set(sleepers "main','__main_argc_argv','__original_main','${sleepers}")
@@ -49,7 +57,7 @@ set(zarn_web_link -O2 -msimd128 -mbulk-memory "-sASYNCIFY_ONLY=['${sleepers}']" 
   -sASYNCIFY_STACK_SIZE=65536 -sMODULARIZE=1 -sEXPORT_NAME=createZarn -sENVIRONMENT=web
   -sFORCE_FILESYSTEM=1 -sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString'] -sINITIAL_MEMORY=33554432 -sALLOW_MEMORY_GROWTH=1
   --js-library ${web}/zarnweb.js
-  "SHELL:--embed-file ${PROJECT_SOURCE_DIR}/datfil/zarn.beg@/datfil/zarn.beg"
+  ${zarn_web_files}
   "SHELL:--embed-file ${fonts}@/fonts")
 
 # zarn.js and zarn.wasm, and the same in one .js for the single file.
@@ -58,7 +66,7 @@ add_executable(zarn_single $<TARGET_OBJECTS:zarnpage>)
 target_link_options(zarn PRIVATE ${zarn_web_link})
 target_link_options(zarn_single PRIVATE ${zarn_web_link} -sSINGLE_FILE=1)
 set_target_properties(zarn zarn_single PROPERTIES SUFFIX .js
-  LINK_DEPENDS "${web}/zarnweb.js;${fonts}/regular.ttf;${fonts}/bold.ttf")
+  LINK_DEPENDS "${web}/zarnweb.js;${fonts}/regular.ttf;${fonts}/bold.ttf;${zarn_web_begs}")
 add_dependencies(zarn pagefonts)
 add_dependencies(zarn_single pagefonts)
 
@@ -69,7 +77,7 @@ add_dependencies(zarn_single pagefonts)
 # is also an installable web app that opens without a network: its manifest and icons, and a
 # worker (sw.js) that keeps every file it needs, in a cache named for the version and their
 # contents (webapp.cmake); zarn.html, opened from disk, has neither.
-set(page_scripts controls.js input.js page.js)
+set(page_scripts controls.js input.js lesson.js page.js)
 list(TRANSFORM page_scripts PREPEND ${web}/ OUTPUT_VARIABLE page_sources)
 set(page ${CMAKE_BINARY_DIR}/pagesrc/page.html)
 configure_file(${web}/page.html ${page} @ONLY)

@@ -48,6 +48,8 @@
     rename: (line) => rename(line, pg.run && pg.run.file),
     controls: null, // what controls.js offers: update, ended, say, keys, sayStep, reset
     input: null,    // what input.js offers: reset
+    lesson: null,   // what lesson.js offers: key, args, preRun
+    restart: start, // starts the program again with the parameter file in use
   };
   let drawn = null;          // the instance whose last frame the canvas holds
   let device = [pg.W, pg.H]; // the canvas's size in device pixels that fit() chose
@@ -300,7 +302,7 @@
     r.next = function () {
       if (!codes || !r.queue.length) return undefined;
       const [kind, a, b] = r.queue.shift();
-      const key = (v) => codes.keys[v] || String(v).charCodeAt(0);
+      const key = (v) => (typeof v === 'number' ? v : codes.keys[v] || String(v).charCodeAt(0));
       const bits = (m) => (m ? m.split('+').reduce((n, name) => n | codes.mods[name], 0) : 0);
       if (kind === 'key') return [codes.kinds.key, key(a), bits(b)];
       if (kind === 'mods') return [codes.kinds.mods, bits(a), 0];
@@ -377,6 +379,7 @@
     const m = r.module = {
       zarnPage: r,
       onAbort: (what) => r.crash(what),
+      arguments: pg.lesson.args(r),
       print: (t) => console.log(t),
       printErr: (t) => {
         if (!r.alive) return;
@@ -392,6 +395,7 @@
         }
         // Files offered before keep their numbers taken, as in one working directory.
         for (const name of given) mod.FS.writeFile(name, new Uint8Array(0));
+        pg.lesson.preRun(mod, r);
         loadFonts(mod);
       }],
     };
@@ -493,6 +497,7 @@
   delete window.zarnParts;
   pg.controls = parts.controls(pg);
   pg.input = parts.input(pg);
+  pg.lesson = parts.lesson(pg);
 
   $('openbtn').addEventListener('click', () => $('open').click());
   $('open').addEventListener('change', async (e) => {
