@@ -198,9 +198,10 @@ static void zarnlawsay(const splitpts_t* sp, double ss) {
     snprintf(s, sizeof s, "law %.4g%s%s, dE %s", law * f, esym[0] ? " " : "", esym, b);
     zarnsplitline(0, SY1 + 18, s);
   }
-  double h = log(2.0) / (2 * sp->kap0);
+  // The widening in the unit system's length unit.
+  double h = log(2.0) / (2 * sp->kap0) * unitsys[kunits].lper;
   int p = h < 1e6 ? 1 - (int)floor(log10(h)) : 0;
-  snprintf(a, sizeof a, "%.*f", p < 0 ? 0 : p, h);
+  snprintf(a, sizeof a, "%.*f%s%s", p < 0 ? 0 : p, h, kunits ? " " : "", unitsys[kunits].lsym);
   snprintf(s, sizeof s, "dE halves every %s of s", a);
   zarnsplitline(1, SY1 + 36, s);
 }

@@ -140,6 +140,10 @@ TEST_F(Units, ReadoutAndKeysFollowTheSystem) {
       << band(0);
   ASSERT_EQ(runprog("get units electron units model"), 0);
   EXPECT_EQ(band(0), model);
+  // The widening that halves the splitting, ln 2 / (2 kap0) with kap0 = 4.44534293, in nm.
+  EXPECT_STREQ(readout.splitsay[1], "dE halves every 0.078 of s");
+  ASSERT_EQ(runprog("get units gaas"), 0);
+  EXPECT_STREQ(readout.splitsay[1], "dE halves every 0.78 nm of s");
   ASSERT_EQ(runprog("get units ammonia abort-at 11 run"), 0);
   // Ten frames of 5 degrees of phase, each lasting hbar dph / E_unit.
   double t = printed(band(1), "t = ");
