@@ -244,7 +244,11 @@ test('the sound, off until chosen and remembered, follows the share in the left 
     assert.equal(await t.page.evaluate(() => window.zarnState.tone.on), false);
     await t.page.click('#sound');
     assert.equal(await t.page.$eval('#sound', (e) => e.getAttribute('aria-pressed')), 'true');
+    // The button lies below the picture, so reaching it scrolled the page: back up at the menu
+    // bar, as a person goes before choosing from it.
+    await t.page.evaluate(() => window.scrollTo(0, 0));
     await click(t.page, ...item('get'));
+    assert.equal(await t.page.evaluate(() => window.zarnState.info.solved), 1, 'solved');
     // The run goes on while the pitch is read (a click() would wait for its end).
     await t.page.mouse.click(...item('run'), {delay: 100});
     const hz = new Set();
