@@ -253,3 +253,11 @@ typedef struct tagMENURES {
 // The program's menu resources, as the resource compiler would have linked them; the table ends
 // with an entry whose name is null. Every program that links the window layer defines it.
 extern const MENURES menures[];
+
+// What a page reads of the program for its own elements, as JSON: the shape, levels, run and
+// handles (PAGESTATE, the drag boxes moved down by menuh rows into the page's frame), what the
+// picture shows with each state's nodes and shares (PAGEPICTURE), the lesson's controls
+// (PAGELESSON). The program defines it; the text is kept until the next call for the same what;
+// null for another what.
+enum { PAGESTATE, PAGEPICTURE, PAGELESSON };
+const char* zarnpagestate(int what, int menuh);

@@ -38,13 +38,12 @@ void zw_ended(void);
 
 // What the page reads of the program (webread.cpp), each a JSON text valid until the next call:
 // the menu bar's commands with their mnemonics and the centres of their items; the state the
-// page's controls show (the reader's failure, shape, levels, handle ranges and pixels, handle
-// boxes, step, the band's lines); and what the description of the picture says after a solve (each
-// state's nodes and shares of its density, the splitting chart's points, the share in the left well
-// at the tunnelling chart's marks).
+// page's controls show, what the description of the picture says after a solve and the lesson's
+// controls, as the program writes them (zarnpagestate).
 const char* zw_menu(void);
 const char* zw_state(void);
 const char* zw_picture(void);
+const char* zw_lesson(void);
 // The program's window coordinates of the canvas's device pixel (x, y), as (x << 16) | (y &
 // 0xFFFF).
 int zw_point(int x, int y);

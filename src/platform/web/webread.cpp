@@ -1,229 +1,77 @@
 // webread.cpp: what the page reads of the program, for its own elements (buttons, sliders, the
-// spoken readout and the description of the picture): the program's records as JSON texts,
-// read-only. The page calls these while the program sleeps; nothing here draws or changes a record.
+// spoken readout and the description of the picture): JSON texts, read-only. The menu bar's
+// items come from the window layer; the rest the program writes (zarnpagestate). The page calls
+// these while the program sleeps; nothing here draws or changes a record.
 #include <emscripten.h>
 
-#include <cmath>
 #include <cstdio>
 #include <string>
 
 #include "backend.h"
 #include "user/user.h"
 #include "web/web.h"
-#include "zarnwin.h"
 
 namespace {
 
-// A JSON text built up in order; kept until the next call of the same function.
-struct json {
-  std::string s;
-  // A member's name (with its comma when it is not the first).
-  json& key(const char* k) {
-    if (!s.empty() && s.back() != '{' && s.back() != '[') s += ',';
-    s += '"';
-    s += k;
-    s += "\":";
-    return *this;
-  }
-  // A separator before the next element of an array.
-  json& next() {
-    if (!s.empty() && s.back() != '[' && s.back() != '{' && s.back() != ':') s += ',';
-    return *this;
-  }
-  // A number; null when it is not finite.
-  json& num(double v) {
-    char b[40];
-    if (std::isfinite(v))
-      std::snprintf(b, sizeof b, "%.17g", v);
-    else
-      std::snprintf(b, sizeof b, "null");
-    s += b;
-    return *this;
-  }
-  // A string, escaped.
-  json& str(const char* t) {
-    s += '"';
-    for (; *t; ++t) {
-      unsigned char c = (unsigned char)*t;
-      if (c == '"' || c == '\\') {
-        s += '\\';
-        s += (char)c;
-      } else if (c < 0x20 || c >= 0x7F) {
-        char b[8];
-        std::snprintf(b, sizeof b, "\\u%04x", c);
-        s += b;
-      } else {
-        s += (char)c;
-      }
+// Appends a JSON string, escaped.
+void str(std::string& s, const char* t) {
+  s += '"';
+  for (; *t; ++t) {
+    unsigned char c = (unsigned char)*t;
+    if (c == '"' || c == '\\') {
+      s += '\\';
+      s += (char)c;
+    } else if (c < 0x20 || c >= 0x7F) {
+      char b[8];
+      std::snprintf(b, sizeof b, "\\u%04x", c);
+      s += b;
+    } else {
+      s += (char)c;
     }
-    s += '"';
-    return *this;
   }
-  // A rectangle as [left, top, right, bottom], moved down by dy.
-  json& rect(const RECT& r, int dy) {
-    s += '[';
-    num(r.left).next().num(r.top + dy).next().num(r.right).next().num(r.bottom + dy);
-    s += ']';
-    return *this;
-  }
-};
-
-// The readout's way of printing a shape's number: three decimals, 4 significant digits when it
-// is too large for that.
-std::string shapenum(double v) {
-  char b[40];
-  if (std::fabs(v) < 1e6 || v != v)
-    std::snprintf(b, sizeof b, "%.3f", v);
-  else
-    std::snprintf(b, sizeof b, "%.4g", v);
-  return b;
-}
-
-// Node count of state ie over the whole axis, from the signs of its samples on the half axis:
-// each sign change on one side is two nodes, and the odd state has one more at the centre.
-int nodes(int ie) {
-  const double* psi = ie == 0 ? eigsol.psi1 : eigsol.psi2;
-  int n = 0, sign = 0;
-  for (int32_t i = 1; i < ngrid(); ++i) {
-    int sg = psi[i] > 0 ? 1 : psi[i] < 0 ? -1 : 0;
-    if (sg && sign && sg != sign) ++n;
-    if (sg) sign = sg;
-  }
-  return 2 * n + ie;
-}
-
-// Shares of the density of state ie over the whole axis, from its samples: in the left well, the
-// right well, the barrier and under the outer walls (the centre sample counts half on each side).
-void shares(int ie, double out[4]) {
-  const double* psi = ie == 0 ? eigsol.psi1 : eigsol.psi2;
-  const double ww = readout.ww, ss = readout.ss;
-  double all = 0;
-  for (int k = 0; k < 4; ++k) out[k] = 0;
-  for (int side = 0; side < 2; ++side)
-    for (int32_t i = 0; i < ngrid(); ++i) {
-      double x = plotpar.xsc != 0 ? zarngridx(i) : 0;
-      double d = psi[i] * psi[i] * (i == 0 ? 0.5 : 1);
-      int k = x < ss ? 2 : x <= ss + ww ? side : 3;
-      out[k] += d;
-      all += d;
-    }
-  for (int k = 0; k < 4; ++k) out[k] = all > 0 ? out[k] / all : NAN;
-}
-
-// The share in the left well at step n, null when there is none.
-double left(int32_t n) {
-  double l = zarnleft(n);
-  return l >= 0 ? l : NAN;
+  s += '"';
 }
 
 } // namespace
 
 extern "C" {
 
+// The menu bar's items: id, text, Alt key and the centre of each in the frame.
 EMSCRIPTEN_KEEPALIVE const char* zw_menu(void) {
-  static json j;
-  j.s = "[";
+  static std::string s;
+  s = "[";
   const MENURES* m = menures;
   for (int i = 0; m && m->items && i < m->nitems; ++i) {
     const MENUITEMRES& it = m->items[i];
     RECT rc = {0, 0, 0, 0};
     menubar_item_rect(it.id, &rc);
-    char key[2] = {it.mnemonic, 0};
-    j.next().s += '{';
-    j.key("id").num(it.id).key("text").str(it.text).key("key").str(key);
-    j.key("x").num((rc.left + rc.right) / 2).key("y").num((rc.top + rc.bottom) / 2);
-    j.s += '}';
+    char key[2] = {it.mnemonic, 0}, b[64];
+    s += i ? ",{\"id\":" : "{\"id\":";
+    s += std::to_string(it.id) + ",\"text\":";
+    str(s, it.text);
+    s += ",\"key\":";
+    str(s, key);
+    std::snprintf(b, sizeof b, ",\"x\":%d,\"y\":%d}", (rc.left + rc.right) / 2,
+                  (rc.top + rc.bottom) / 2);
+    s += b;
   }
-  j.s += ']';
-  return j.s.c_str();
+  s += ']';
+  return s.c_str();
 }
 
+// The shape, levels, run and handles, in the page's frame.
 EMSCRIPTEN_KEEPALIVE const char* zw_state(void) {
-  static json j;
-  const plotpar_t& p = plotpar;
-  const wellpar_t& w = wellpar;
-  j.s = "{";
-  j.key("readerr")
-      .str(zarnerr)
-      .key("solved")
-      .num(readout.ksolved)
-      .key("uu")
-      .num(w.uu)
-      .key("ww")
-      .num(w.ww)
-      .key("ss")
-      .num(w.ss);
-  j.key("stext").str(("s = " + shapenum(w.ss)).c_str());
-  j.key("utext").str(("U = " + shapenum(w.uu)).c_str());
-  j.key("E1").num(eigsol.E1).key("E2").num(eigsol.E2);
-  j.key("found").s += '[';
-  j.num(eigfind.kfound[0]).next().num(eigfind.kfound[1]).s += ']';
-  j.key("period").num(zarnperiod()).key("step").num(readout.idrawn).key("nstp").num(p.nstp);
-  j.key("left")
-      .num(readout.idrawn > 0 ? left(readout.idrawn) : NAN)
-      .key("panel")
-      .num(tdstate.kpanel);
-  // The handles: their ranges, and where the arrow keys take each one from, in pixels, with the
-  // pixel of each end of its range.
-  double s0, s1;
-  int32_t x0, x1;
-  zarnwrange(w.ww, &s0, &s1);
-  zarnwends(w.ww, &x0, &x1);
-  j.key("smin").num(s0).key("smax").num(s1);
-  j.key("sx").num(itrunc(std::round(zarnwhx(w.ww, w.ss))));
-  j.key("sx0").num((double)x0).key("sx1").num(x1);
-  j.key("umin")
-      .num(p.yscp != 0 ? zarnpixe((int64_t)p.iy0e - HMINH) : NAN)
-      .key("umax")
-      .num(p.yscp != 0 ? zarnpixe((int64_t)p.iy0e - HMAXH) : NAN);
-  j.key("uy").num(itrunc(std::round(zarnhhy(w.uu))));
-  j.key("uy0").num(p.iy0e - (double)HMINH).key("uy1").num(p.iy0e - (double)HMAXH);
-  j.key("box1").rect(dragstate.box1, MENU_H).key("box2").rect(dragstate.box2, MENU_H);
-  j.key("band").s += '[';
-  for (const char* line : readout.band) j.next().str(line);
-  j.s += "]}";
-  return j.s.c_str();
+  return zarnpagestate(PAGESTATE, MENU_H);
 }
 
+// What the picture shows, for its description.
 EMSCRIPTEN_KEEPALIVE const char* zw_picture(void) {
-  static json j;
-  j.s = "{";
-  j.key("uu").num(readout.uu).key("ww").num(readout.ww).key("ss").num(readout.ss);
-  j.key("utext").str(shapenum(readout.uu).c_str()).key("wtext").str(shapenum(readout.ww).c_str());
-  j.key("stext").str(shapenum(readout.ss).c_str());
-  j.key("states").s += '[';
-  for (int ie = 0; ie < 2; ++ie) {
-    double sh[4];
-    shares(ie, sh);
-    j.next().s += '{';
-    j.key("E").num(ie == 0 ? eigsol.E1 : eigsol.E2).key("found").num(eigfind.kfound[ie]);
-    j.key("nodes").num(nodes(ie)).key("leftwell").num(sh[0]).key("rightwell").num(sh[1]);
-    j.key("barrier").num(sh[2]).key("walls").num(sh[3]);
-    j.s += '}';
-  }
-  j.s += ']';
-  j.key("split").s += '[';
-  for (int i = 0; i < NSPLIT; ++i) {
-    j.next().s += '[';
-    j.num(readout.splitss[i]).next().num(readout.splitde[i]).s += ']';
-  }
-  j.s += ']';
-  // The tunnelling chart's marks: every half period up to the last step (the first 20), then the
-  // last step, each with the share in the left well there.
-  double t = zarnperiod();
-  int32_t n = plotpar.nstp;
-  j.key("nstp").num(n).key("period").num(t).key("marks").s += '[';
-  for (int m = 1; t > 0 && m * t / 2 <= n && m <= 20; ++m) {
-    int32_t k = itrunc(std::round(m * t / 2));
-    j.next().s += '[';
-    j.num(m).next().num(k).next().num(left(k)).s += ']';
-  }
-  if (n > 0) {
-    j.next().s += '[';
-    j.num(0).next().num(n).next().num(left(n)).s += ']';
-  }
-  j.s += "]}";
-  return j.s.c_str();
+  return zarnpagestate(PAGEPICTURE, MENU_H);
+}
+
+// The lesson's controls (lesson.js).
+EMSCRIPTEN_KEEPALIVE const char* zw_lesson(void) {
+  return zarnpagestate(PAGELESSON, MENU_H);
 }
 
 } // extern "C"

@@ -1,0 +1,278 @@
+// pagestate.cpp: what the page reads of the program for its own elements (buttons, sliders, the
+// spoken readout, the description of the picture and the lesson's controls): the program's
+// records as JSON texts, read-only. The page asks while the program sleeps; nothing here draws or
+// changes a record.
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "zarnunits.h"
+#include "zarnwin.h"
+
+namespace {
+
+// A JSON text built up in order.
+struct json {
+  std::string s;
+  // A member's name (with its comma when it is not the first).
+  json& key(const char* k) {
+    if (!s.empty() && s.back() != '{' && s.back() != '[') s += ',';
+    s += '"';
+    s += k;
+    s += "\":";
+    return *this;
+  }
+  // A separator before the next element of an array.
+  json& next() {
+    if (!s.empty() && s.back() != '[' && s.back() != '{' && s.back() != ':') s += ',';
+    return *this;
+  }
+  // A number; null when it is not finite.
+  json& num(double v) {
+    char b[40];
+    if (std::isfinite(v))
+      std::snprintf(b, sizeof b, "%.17g", v);
+    else
+      std::snprintf(b, sizeof b, "null");
+    s += b;
+    return *this;
+  }
+  // A string, escaped.
+  json& str(const char* t) {
+    s += '"';
+    for (; *t; ++t) {
+      unsigned char c = (unsigned char)*t;
+      if (c == '"' || c == '\\') {
+        s += '\\';
+        s += (char)c;
+      } else if (c < 0x20 || c >= 0x7F) {
+        char b[8];
+        std::snprintf(b, sizeof b, "\\u%04x", c);
+        s += b;
+      } else {
+        s += (char)c;
+      }
+    }
+    s += '"';
+    return *this;
+  }
+  // A rectangle as [left, top, right, bottom], moved down by dy.
+  json& rect(const RECT& r, int dy) {
+    s += '[';
+    num(r.left).next().num(r.top + dy).next().num(r.right).next().num(r.bottom + dy);
+    s += ']';
+    return *this;
+  }
+};
+
+// The readout's way of printing a shape's number: three decimals, 4 significant digits when it
+// is too large for that.
+std::string shapenum(double v) {
+  char b[40];
+  if (std::fabs(v) < 1e6 || v != v)
+    std::snprintf(b, sizeof b, "%.3f", v);
+  else
+    std::snprintf(b, sizeof b, "%.4g", v);
+  return b;
+}
+
+// Node count of state ie over the whole axis, from the signs of its samples on the half axis:
+// each sign change on one side is two nodes, and the odd state has one more at the centre.
+int nodes(int ie) {
+  const double* psi = ie == 0 ? eigsol.psi1 : eigsol.psi2;
+  int n = 0, sign = 0;
+  for (int32_t i = 1; i < ngrid(); ++i) {
+    int sg = psi[i] > 0 ? 1 : psi[i] < 0 ? -1 : 0;
+    if (sg && sign && sg != sign) ++n;
+    if (sg) sign = sg;
+  }
+  return 2 * n + ie;
+}
+
+// Shares of the density of state ie over the whole axis, from its samples: in the left well, the
+// right well, the barrier and under the outer walls (the centre sample counts half on each side).
+void shares(int ie, double out[4]) {
+  const double* psi = ie == 0 ? eigsol.psi1 : eigsol.psi2;
+  const double ww = readout.ww, ss = readout.ss;
+  double all = 0;
+  for (int k = 0; k < 4; ++k) out[k] = 0;
+  for (int side = 0; side < 2; ++side)
+    for (int32_t i = 0; i < ngrid(); ++i) {
+      double x = plotpar.xsc != 0 ? zarngridx(i) : 0;
+      double d = psi[i] * psi[i] * (i == 0 ? 0.5 : 1);
+      int k = x < ss ? 2 : x <= ss + ww ? side : 3;
+      out[k] += d;
+      all += d;
+    }
+  for (int k = 0; k < 4; ++k) out[k] = all > 0 ? out[k] / all : NAN;
+}
+
+// The share in the left well at step n, null when there is none.
+double left(int32_t n) {
+  double l = zarnleft(n);
+  return l >= 0 ? l : NAN;
+}
+
+// The shape, the levels, the run's step and the handles' ranges and places; the drag boxes moved
+// down by menuh rows into the page's frame.
+void state(json& j, int menuh) {
+  const plotpar_t& p = plotpar;
+  const wellpar_t& w = wellpar;
+  j.s = "{";
+  j.key("readerr")
+      .str(zarnerr)
+      .key("solved")
+      .num(readout.ksolved)
+      .key("uu")
+      .num(w.uu)
+      .key("ww")
+      .num(w.ww)
+      .key("ss")
+      .num(w.ss);
+  j.key("stext").str(("s = " + shapenum(w.ss)).c_str());
+  j.key("utext").str(("U = " + shapenum(w.uu)).c_str());
+  j.key("E1").num(eigsol.E1).key("E2").num(eigsol.E2);
+  j.key("found").s += '[';
+  j.num(eigfind.kfound[0]).next().num(eigfind.kfound[1]).s += ']';
+  j.key("period").num(zarnperiod()).key("step").num(readout.idrawn).key("nstp").num(p.nstp);
+  j.key("left")
+      .num(readout.idrawn > 0 ? left(readout.idrawn) : NAN)
+      .key("panel")
+      .num(tdstate.kpanel);
+  // The handles: their ranges, and where the arrow keys take each one from, in pixels, with the
+  // pixel of each end of its range.
+  double s0, s1;
+  int32_t x0, x1;
+  zarnwrange(w.ww, &s0, &s1);
+  zarnwends(w.ww, &x0, &x1);
+  j.key("smin").num(s0).key("smax").num(s1);
+  j.key("sx").num(itrunc(std::round(zarnwhx(w.ww, w.ss))));
+  j.key("sx0").num((double)x0).key("sx1").num(x1);
+  j.key("umin")
+      .num(p.yscp != 0 ? zarnpixe((int64_t)p.iy0e - HMINH) : NAN)
+      .key("umax")
+      .num(p.yscp != 0 ? zarnpixe((int64_t)p.iy0e - HMAXH) : NAN);
+  j.key("uy").num(itrunc(std::round(zarnhhy(w.uu))));
+  j.key("uy0").num(p.iy0e - (double)HMINH).key("uy1").num(p.iy0e - (double)HMAXH);
+  j.key("box1").rect(dragstate.box1, menuh).key("box2").rect(dragstate.box2, menuh);
+  j.key("band").s += '[';
+  for (const char* line : readout.band) j.next().str(line);
+  j.s += "]}";
+}
+
+// What the picture shows: the shape as drawn, each state's level, nodes and shares, the
+// splitting chart's points and the tunnelling chart's marks.
+void picture(json& j) {
+  j.s = "{";
+  j.key("uu").num(readout.uu).key("ww").num(readout.ww).key("ss").num(readout.ss);
+  j.key("utext").str(shapenum(readout.uu).c_str()).key("wtext").str(shapenum(readout.ww).c_str());
+  j.key("stext").str(shapenum(readout.ss).c_str());
+  j.key("states").s += '[';
+  for (int ie = 0; ie < 2; ++ie) {
+    double sh[4];
+    shares(ie, sh);
+    j.next().s += '{';
+    j.key("E").num(ie == 0 ? eigsol.E1 : eigsol.E2).key("found").num(eigfind.kfound[ie]);
+    j.key("nodes").num(nodes(ie)).key("leftwell").num(sh[0]).key("rightwell").num(sh[1]);
+    j.key("barrier").num(sh[2]).key("walls").num(sh[3]);
+    j.s += '}';
+  }
+  j.s += ']';
+  j.key("split").s += '[';
+  for (int i = 0; i < NSPLIT; ++i) {
+    j.next().s += '[';
+    j.num(readout.splitss[i]).next().num(readout.splitde[i]).s += ']';
+  }
+  j.s += ']';
+  // The tunnelling chart's marks: every half period up to the last step (the first 20), then the
+  // last step, each with the share in the left well there.
+  double t = zarnperiod();
+  int32_t n = plotpar.nstp;
+  j.key("nstp").num(n).key("period").num(t).key("marks").s += '[';
+  for (int m = 1; t > 0 && m * t / 2 <= n && m <= 20; ++m) {
+    int32_t k = itrunc(std::round(m * t / 2));
+    j.next().s += '[';
+    j.num(m).next().num(k).next().num(left(k)).s += ']';
+  }
+  if (n > 0) {
+    j.next().s += '[';
+    j.num(0).next().num(n).next().num(left(n)).s += ']';
+  }
+  j.s += "]}";
+}
+
+// An energy in the program's units as the readout shows it in the chosen system.
+std::string energy(double e) {
+  char b[96];
+  if (kunits == 0)
+    std::snprintf(b, sizeof b, "%.6g", e);
+  else
+    zarnshowe(b, sizeof b, e, 0, 0);
+  return b;
+}
+
+// The lesson's controls: the presets and unit systems with the ones chosen, the speed and the
+// factor that fits one period into 4 s, the well width's range in the width keys' steps, and what
+// the description adds about the last solve (the splitting's law beside the exact dE, the
+// measured period beside the predicted one).
+void lesson(json& j) {
+  const plotpar_t& p = plotpar;
+  const wellpar_t& w = wellpar;
+  char b[200];
+  j.s = "{";
+  j.key("presets").s += '[';
+  for (int i = 0; zarnpresetname(i); ++i) j.next().str(zarnpresetname(i));
+  j.s += ']';
+  j.key("units").s += '[';
+  for (int k = 0; k < NUNITS; ++k) j.next().str(unitsys[k].name);
+  j.s += ']';
+  j.key("preset").num(zarnpresetnow()).key("unit").num(kunits).key("speed").num(speed.f);
+  j.key("speedmin").num(SPEEDMIN).key("speedmax").num(SPEEDMAX);
+  zarnspeedtext(b, sizeof b);
+  j.key("speedtext").str(b);
+  // The factor at which the fitting key makes one predicted period last 4 s at 60 frames a
+  // second.
+  double t1 = zarnperiod() * speed.f;
+  j.key("fit").num(t1 > 0 ? t1 / 240 : NAN).key("solved").num(readout.ksolved);
+  j.key("uu").num(w.uu).key("ww").num(w.ww).key("ss").num(w.ss);
+  // The width keys' step is one pixel of the picture; the widest well keeps its outer walls at
+  // the width handle's right clamp.
+  j.key("wstep").num(p.xsc > 0 ? 1 / p.xsc : NAN);
+  j.key("wmax").num(p.xsc > 0 ? zarnpixx(zarnwright() + p.ix0p) - w.ss : NAN);
+  std::snprintf(b, sizeof b, "w = %.3f", w.ww);
+  j.key("wtext").str(b);
+  if (kunits) {
+    char l[64];
+    zarnshowl(l, sizeof l, w.ww);
+    std::snprintf(b, sizeof b, "w = %.3f (%s)", w.ww, l);
+  }
+  j.key("wsay").str(b).key("what").str(unitsys[kunits].what);
+  j.key("dE").str(energy(eigsol.E2 - eigsol.E1).c_str());
+  j.key("law").num(zarnlaw(readout.uu, readout.ww, readout.ss, nullptr, nullptr));
+  j.key("lawsay").str(readout.splitsay[0]).key("halves").str(readout.splitsay[1]);
+  j.key("splitlaw").s += '[';
+  for (int i = 0; i < NSPLIT; ++i) j.next().num(readout.splitlaw[i]);
+  j.s += ']';
+  zarnmeastext(b, sizeof b);
+  j.key("measured").str(b).key("ncross").num(permeas.ncross);
+  // The keys without a letter that the lesson's controls send, in the program's codes.
+  j.key("keys").s += '{';
+  j.key("plus").num(VK_OEM_PLUS).key("minus").num(VK_OEM_MINUS).key("add").num(VK_ADD);
+  j.key("subtract").num(VK_SUBTRACT).key("narrower").num(VK_OEM_4).key("wider").num(VK_OEM_6);
+  j.s += "}}";
+}
+
+} // namespace
+
+const char* zarnpagestate(int what, int menuh) {
+  static json j[3];
+  if (what == PAGESTATE)
+    state(j[0], menuh);
+  else if (what == PAGEPICTURE)
+    picture(j[1]);
+  else if (what == PAGELESSON)
+    lesson(j[2]);
+  else
+    return nullptr;
+  return j[what].s.c_str();
+}

@@ -1,0 +1,207 @@
+// What the page reads of the program: each of zarnpagestate's texts is JSON that a strict reader
+// takes, and holds the records it names after a solve: the shape, the levels, the handles' boxes
+// in the page's frame, each state's nodes and shares, the lesson's choices.
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "runprog.h"
+#include "scratch.h"
+#include "zarnunits.h"
+
+namespace {
+
+class PageState : public Scratch {};
+
+// A JSON value as a strict reader takes it.
+struct jv {
+  enum { NUL, NUM, STR, ARR, OBJ, BOOL } t = NUL;
+  double n = NAN;
+  std::string s;
+  std::vector<jv> a;
+  std::map<std::string, jv> o;
+  // The member k of an object; fails the test when there is none.
+  const jv& operator[](const char* k) const {
+    auto it = o.find(k);
+    EXPECT_TRUE(it != o.end()) << "no member " << k;
+    static const jv none;
+    return it != o.end() ? it->second : none;
+  }
+};
+
+// A reader of one JSON text: ok is false at the first thing JSON does not allow.
+struct reader {
+  const char* p;
+  bool ok = true;
+  // Skips blanks.
+  void ws() {
+    while (*p == ' ' || *p == '\n' || *p == '\t' || *p == '\r') ++p;
+  }
+  // A string's characters after its opening quote; \uXXXX below 0x100 as one byte.
+  std::string str() {
+    std::string s;
+    for (; ok && *p != '"'; ++p) {
+      if (!*p || (unsigned char)*p < 0x20)
+        ok = false;
+      else if (*p != '\\')
+        s += *p;
+      else if (strchr("\"\\/", p[1]))
+        s += *++p;
+      else if (p[1] == 'n')
+        s += '\n', ++p;
+      else if (p[1] == 'u' && strspn(p + 2, "0123456789abcdefABCDEF") >= 4) {
+        s += (char)strtol(std::string(p + 2, 4).c_str(), nullptr, 16);
+        p += 5;
+      } else
+        ok = false;
+    }
+    if (ok) ++p;
+    return s;
+  }
+  // One value.
+  jv value() {
+    jv v;
+    ws();
+    if (*p == '{' || *p == '[') {
+      char end = *p == '{' ? '}' : ']';
+      v.t = end == '}' ? jv::OBJ : jv::ARR;
+      ++p;
+      ws();
+      if (*p == end) return ++p, v;
+      while (ok) {
+        ws();
+        std::string k;
+        if (v.t == jv::OBJ) {
+          if (*p++ != '"') ok = false;
+          k = str();
+          ws();
+          if (*p++ != ':') ok = false;
+        }
+        jv e = value();
+        if (v.t == jv::OBJ)
+          ok = ok && !v.o.count(k), v.o[k] = e;
+        else
+          v.a.push_back(e);
+        ws();
+        if (*p == ',')
+          ++p;
+        else if (*p == end)
+          return ++p, v;
+        else
+          ok = false;
+      }
+    } else if (*p == '"') {
+      ++p;
+      v.t = jv::STR, v.s = str();
+    } else if (!strncmp(p, "null", 4)) {
+      p += 4;
+    } else if (!strncmp(p, "true", 4) || !strncmp(p, "false", 5)) {
+      v.t = jv::BOOL, v.n = *p == 't', p += *p == 't' ? 4 : 5;
+    } else if (*p == '-' || (*p >= '0' && *p <= '9')) {
+      char* e;
+      v.t = jv::NUM, v.n = strtod(p, &e), p = e;
+    } else {
+      ok = false;
+    }
+    return v;
+  }
+};
+
+// The text read as JSON; fails the test where it is not, or has anything after its value.
+jv parse(const char* text) {
+  EXPECT_NE(text, nullptr);
+  if (!text) return {};
+  reader r{text};
+  jv v = r.value();
+  r.ws();
+  EXPECT_TRUE(r.ok && !*r.p) << "not JSON at: " << r.p;
+  return v;
+}
+
+// After a solve of the shipped file: the shape and levels as solved, the boxes moved down by the
+// rows asked for, and the reader's failure with its quotes and line ends kept.
+TEST_F(PageState, StateHoldsTheSolvedShapeAndLevels) {
+  Scratch::write_params(params({{1, "7"}, {2, "10.0 1.1 0.3 1.5 2.0 2.0 2.5"}}));
+  ASSERT_EQ(runprog("get"), 0);
+  ASSERT_EQ(readout.ksolved, 1);
+  std::strcpy(zarnerr, "a \"b\" \\ c\nd\x7f");
+  for (int menuh : {0, 20}) {
+    SCOPED_TRACE(menuh);
+    jv st = parse(zarnpagestate(PAGESTATE, menuh));
+    EXPECT_EQ(st["uu"].n, 10.0);
+    EXPECT_EQ(st["ww"].n, 1.1);
+    EXPECT_EQ(st["ss"].n, 0.3);
+    EXPECT_EQ(st["utext"].s, "U = 10.000");
+    EXPECT_EQ(st["stext"].s, "s = 0.300");
+    EXPECT_EQ(st["E1"].n, eigsol.E1);
+    EXPECT_EQ(st["E2"].n, eigsol.E2);
+    EXPECT_LT(st["E1"].n, st["E2"].n);
+    EXPECT_EQ(st["solved"].n, 1);
+    EXPECT_EQ(st["readerr"].s, "a \"b\" \\ c\nd\x7f");
+    ASSERT_EQ(st["box1"].a.size(), 4u);
+    EXPECT_EQ(st["box1"].a[1].n, dragstate.box1.top + menuh);
+    EXPECT_EQ(st["box1"].a[3].n, dragstate.box1.bottom + menuh);
+    EXPECT_EQ(st["box2"].a[0].n, dragstate.box2.left);
+    EXPECT_EQ(st["band"].a.size(), std::size(readout.band));
+  }
+}
+
+// The picture's states: the even one without a node, the odd one with one at the centre; each
+// state's shares add up to one, the wells hold the same, and the odd state, which vanishes at
+// the centre, has less in the barrier than the even one.
+TEST_F(PageState, PictureHoldsEachStatesNodesAndShares) {
+  Scratch::write_params(params({{1, "7"}}));
+  ASSERT_EQ(runprog("get"), 0);
+  jv pic = parse(zarnpagestate(PAGEPICTURE, 20));
+  EXPECT_EQ(pic["uu"].n, 10.0);
+  EXPECT_EQ(pic["ww"].n, 1.0);
+  EXPECT_EQ(pic["ss"].n, 0.2);
+  ASSERT_EQ(pic["states"].a.size(), 2u);
+  double barrier[2];
+  for (int ie = 0; ie < 2; ++ie) {
+    SCOPED_TRACE(ie);
+    const jv& s = pic["states"].a[ie];
+    EXPECT_EQ(s["E"].n, ie ? eigsol.E2 : eigsol.E1);
+    EXPECT_EQ(s["nodes"].n, ie);
+    double l = s["leftwell"].n, r = s["rightwell"].n, b = s["barrier"].n, w = s["walls"].n;
+    EXPECT_NEAR(l + r + b + w, 1.0, 1e-12);
+    EXPECT_NEAR(l, r, 1e-12);
+    EXPECT_GT(l, 0.4);
+    EXPECT_GT(b, 0.0);
+    EXPECT_GT(w, 0.0);
+    barrier[ie] = b;
+  }
+  EXPECT_LT(barrier[1], barrier[0]);
+  ASSERT_EQ(pic["split"].a.size(), (size_t)NSPLIT);
+  EXPECT_EQ(pic["split"].a[0].a[0].n, readout.splitss[0]);
+  // The last mark is the last step, with the share in the left well there.
+  ASSERT_FALSE(pic["marks"].a.empty());
+  const jv& last = pic["marks"].a.back();
+  EXPECT_EQ(last.a[1].n, plotpar.nstp);
+  EXPECT_EQ(last.a[2].n, zarnleft(plotpar.nstp));
+}
+
+// The lesson: the presets and unit systems by name with the ones chosen, the shape, and the
+// program's codes of the keys the lesson's controls send; no text for another what.
+TEST_F(PageState, LessonHoldsTheChoicesAndTheShape) {
+  Scratch::write_params(params({{1, "7"}}));
+  ASSERT_EQ(runprog("units electron get"), 0);
+  jv ls = parse(zarnpagestate(PAGELESSON, 20));
+  ASSERT_FALSE(ls["presets"].a.empty());
+  EXPECT_EQ(ls["presets"].a[0].s, zarnpresetname(0));
+  ASSERT_EQ(ls["units"].a.size(), (size_t)NUNITS);
+  EXPECT_EQ(ls["units"].a[(size_t)ls["unit"].n].s, "electron");
+  EXPECT_EQ(ls["uu"].n, 10.0);
+  EXPECT_EQ(ls["ww"].n, 1.0);
+  EXPECT_EQ(ls["speed"].n, speed.f);
+  EXPECT_EQ(ls["splitlaw"].a.size(), (size_t)NSPLIT);
+  EXPECT_EQ(ls["keys"]["plus"].n, VK_OEM_PLUS);
+  EXPECT_EQ(ls["keys"]["wider"].n, VK_OEM_6);
+  EXPECT_EQ(zarnpagestate(PAGELESSON + 1, 20), nullptr);
+  EXPECT_EQ(zarnpagestate(-1, 20), nullptr);
+}
+
+} // namespace
