@@ -433,8 +433,11 @@
   }
 
   const ctl = pg.controls, up = ctl.update, reset = ctl.reset, ended = ctl.ended;
-  ctl.update = () => {
-    up();
+  // During a drag on the picture the lesson's controls wait, as the page's own do, until the
+  // picture has settled (the release, or a moment without a step: update(true)).
+  ctl.update = (now) => {
+    up(now);
+    if (!now && pg.input.held()) return;
     update();
   };
   ctl.reset = () => {
