@@ -49,6 +49,19 @@ async function listen(page) {
   });
 }
 
+// As listen, for every page loaded from now on, from before its own scripts run: what the live
+// region says soon after the load is kept however long the load took.
+async function listenFromLoad(page) {
+  await page.evaluateOnNewDocument(() => {
+    window.heard = [];
+    document.addEventListener('DOMContentLoaded', () => {
+      const st = document.getElementById('status');
+      new MutationObserver(() => window.heard.push(st.textContent))
+        .observe(st, {childList: true, characterData: true, subtree: true});
+    });
+  });
+}
+
 // Waits until the live region has said a text that matches the regular expression.
 async function heard(page, re) {
   await page.waitForFunction((src) => window.heard.some((h) => new RegExp(src).test(h)),
@@ -101,8 +114,8 @@ for (const browser of BROWSERS) {
       assert.deepEqual([i.uu, i.ww, i.ss], [12.5, 0.75, 0.3125]);
       await t.page.waitForFunction(() => document.getElementById('speed-value').textContent ===
                                          '\u00d71/2');
+      await listenFromLoad(t.page);
       await visit(t, 'u=abc&preset=none&w=0.9&speed=3');
-      await listen(t.page);
       await until(t.page, 'i.solved && i.ww === 0.9');
       const note = await t.page.$eval('#addr-note', (e) => e.textContent);
       for (const bad of ['u=abc', 'preset=none', 'speed=3']) assert.match(note, new RegExp(bad));

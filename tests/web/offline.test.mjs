@@ -59,6 +59,23 @@ const cacheNames = (page) => page.evaluate(async () => {
   return caches.keys();
 });
 
+// Resolves once a page's worker that was waiting has taken over from the old one, as the
+// browser's service worker records show it (through the page, which is not one of the
+// worker's own).
+async function workerActivated(page) {
+  const cdp = await page.createCDPSession();
+  const status = new Map();
+  const done = new Promise((ok) => {
+    cdp.on('ServiceWorker.workerVersionUpdated', ({versions}) => {
+      for (const v of versions) status.set(v.versionId, v.status);
+      const s = [...status.values()];
+      if (s.includes('redundant') && s.includes('activated') && !s.includes('installed')) ok();
+    });
+  });
+  await cdp.send('ServiceWorker.enable');
+  return done;
+}
+
 test('after one visit the page opens and runs without a network, as it does online', async () => {
   const dir = copyPage();
   const server = await serve(dir);
@@ -163,7 +180,13 @@ test('a new version is taken at the next visit, and its cache replaces the old o
       const r = await navigator.serviceWorker.getRegistration();
       return !!(r && r.waiting);
     }, {polling: 50, timeout: 20000});
+    const blank = await c.newPage();
+    const activated = workerActivated(blank);
     await page.close();
+    // NOTE: the waiting worker takes over once the closed page has let go of the old one; the
+    // browser does that a moment after the close, as a person's next visit comes after it.
+    await activated;
+    await blank.close();
 
     page = await c.newPage();
     await visit(page, url);

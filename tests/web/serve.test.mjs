@@ -130,7 +130,9 @@ test('a restart takes the same port at once; a port held by another program move
     assert.equal(s.port, port, 'the same port after a restart');
     const other = await server(port);
     try {
-      assert.equal(other.port, port + 1, 'the next port while the first is held');
+      // NOTE: the port just above may be another program's by now; the next free one is taken.
+      assert.ok(other.port > port && other.port <= port + 10,
+                `a port just above while the first is held: ${other.port} after ${port}`);
     } finally {
       await stop(other);
     }
