@@ -194,8 +194,14 @@ static void zarnlawsay(const splitpts_t* sp, double ss) {
   if (eigfind.kfound[0] != 2 && eigfind.kfound[1] != 2 && std::isfinite(v) && std::isfinite(u)) {
     const char* esym;
     double f = zarnchartunit(&esym);
-    zarnpct(b, sizeof b, v, u);
-    snprintf(s, sizeof s, "law %.4g%s%s, dE %s", law * f, esym[0] ? " " : "", esym, b);
+    // A splitting not above its uncertainty says nothing of the law but that it lies below.
+    if (d > zarnderr()) {
+      zarnpct(a, sizeof a, v, u);
+      snprintf(b, sizeof b, "dE %s", a);
+    } else {
+      snprintf(b, sizeof b, "dE < %s", zarnbelow(a, sizeof a, fmax(d, 0) * f, zarnderr() * f));
+    }
+    snprintf(s, sizeof s, "law %.4g%s%s, %s", law * f, esym[0] ? " " : "", esym, b);
     zarnsplitline(0, SY1 + 18, s);
   }
   // The widening in the unit system's length unit.

@@ -240,10 +240,15 @@ void zarnread(void) {
     snprintf(s, sizeof s, "U = %s  w = %s  s = %s   ", zarnnum(a, sizeof a, readout.uu, 3),
              zarnnum(b, sizeof b, readout.ww, 3), zarnnum(c, sizeof c, readout.ss, 3));
   zarnwrap(&x, &y, BANDLAST, clrref[0], s, true);
-  // An energy that is no level is shown in the axis colour.
-  snprintf(s, sizeof s, "E1 = %s  ", zarnlevel(a, sizeof a, eigsol.E1));
+  // An energy that is no level is shown in the axis colour. Two levels closer than their
+  // uncertainty can be found the wrong way round; the odd one lies above the even one, so each
+  // true level is within its uncertainty of the lower and the higher of the two found.
+  bool both = eigfind.kfound[0] != 2 && eigfind.kfound[1] != 2;
+  double e1 = both ? fmin(eigsol.E1, eigsol.E2) : eigsol.E1;
+  double e2 = both ? fmax(eigsol.E1, eigsol.E2) : eigsol.E2;
+  snprintf(s, sizeof s, "E1 = %s  ", zarnlevel(a, sizeof a, e1));
   zarnwrap(&x, &y, BANDLAST, clrref[eigfind.kfound[0] == 2 ? 5 : 1], s, true);
-  snprintf(s, sizeof s, "E2 = %s  ", zarnlevel(a, sizeof a, eigsol.E2));
+  snprintf(s, sizeof s, "E2 = %s  ", zarnlevel(a, sizeof a, e2));
   zarnwrap(&x, &y, BANDLAST, clrref[eigfind.kfound[1] == 2 ? 5 : 2], s, true);
   int none = (eigfind.kfound[0] == 2) | (eigfind.kfound[1] == 2) << 1;
   int edge = (eigfind.kedge[0] && none & 1) | (eigfind.kedge[1] && none & 2) << 1;

@@ -107,7 +107,9 @@ TEST_F(Plot, LawDashedOverTheExactPoints) {
 }
 
 // Other shapes: the halving width from the law's decay constant to two digits; a splitting
-// within the search's uncertainty of the law is said to lie within a bound that holds it.
+// within the search's uncertainty of the law is said to lie within a bound that holds it; a
+// splitting not above its own uncertainty is given as the bound below which it lies, however far
+// below that the law lies.
 TEST_F(Plot, LawLinesOverShapes) {
   const struct {
     double uu, ww, ss, tol;
@@ -117,7 +119,8 @@ TEST_F(Plot, LawLinesOverShapes) {
       {100, 1, 0.2, 1e-14, "law 0.002878, dE +0.00022%", "dE halves every 0.022 of s"},
       {100, 1, 0.2, 1e-6, "law 0.002878, dE within 0.08%", "dE halves every 0.022 of s"},
       {2, 1.5, 0.3, 1e-6, nullptr, nullptr},
-      {10, 1, 1.0, 1e-3, "law 0.0002725, dE within 900%", "dE halves every 0.078 of s"},
+      {10, 1, 1.0, 1e-3, "law 0.0002725, dE < 0.003", "dE halves every 0.078 of s"},
+      {10, 1, 3.0, 1e-6, "law 5.164e-12, dE < 0.000003", "dE halves every 0.078 of s"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.uu << " " << c.ww << " " << c.ss);
@@ -134,11 +137,15 @@ TEST_F(Plot, LawLinesOverShapes) {
     EXPECT_TRUE(l2.starts_with("dE halves every ")) << l2;
     double hs = atof(l2.c_str() + 16);
     EXPECT_NEAR(hs, (double)h, 0.05 * pow(10.0, floor(log10((double)h)))) << l2;
-    if (c.tol == 1e-3) {
+    if (size_t at = l1.find("within "); at != std::string::npos) {
       // The bound holds every splitting within its uncertainty of the one found.
       double law = (double)lawld(c.uu, c.ww, c.ss, wellpar.pi), u = zarnderr() / law;
       double v = (eigsol.E2 - eigsol.E1 - law) / law;
-      EXPECT_GE(atof(l1.c_str() + l1.find("within ") + 7), 100 * (fabs(v) + u)) << l1;
+      EXPECT_GE(atof(l1.c_str() + at + 7), 100 * (fabs(v) + u)) << l1;
+    }
+    if (size_t at = l1.find("dE < "); at != std::string::npos) {
+      ld de = level(1, 0, c.uu, c.ww, c.ss, wellpar.pi) - level(0, 0, c.uu, c.ww, c.ss, wellpar.pi);
+      EXPECT_GT(atof(l1.c_str() + at + 5), (double)de) << l1;
     }
   }
 }

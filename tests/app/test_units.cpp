@@ -257,6 +257,8 @@ void checkshown(const std::string& b, int deform, int tform) {
   long double e1 = lowestlevel(0, uu, ww, ss, pi), e2 = lowestlevel(1, uu, ww, ss, pi);
   long double j = eunit(unitsys[kunits].mass, unitsys[kunits].len), de = (e2 - e1) * j;
   double tol = wellpar.tol;
+  // The odd level above the even one, however close the two.
+  EXPECT_LE(shownat(b, "E1 = ").v, shownat(b, "E2 = ").v) << b;
   for (int ie = 0; ie < 2; ++ie) {
     shown e = shownat(b, ie ? "E2 = " : "E1 = ");
     double u = tol + 4 * DBL_EPSILON * (double)e2;
@@ -316,6 +318,8 @@ TEST_F(Units, PrintedRangesHoldTheTrueValuesInPhysicalUnits) {
        '+', '.'},
       {"gaas", "10.0 1.0 0.2 1.5 2.0 2.0 2.5", "3.14159265 5.0 0.01", '+', '.'},
       {"gaas", "10.0 1.0 5.0 1.5 2.0 2.0 2.5", "3.14159265 5.0 1.0e-6", '<', 0},
+      // Levels closer than tol, found the wrong way round.
+      {"gaas", "17.8177 1.0 1.5 1.8 2.3 2.3 2.8", "3.14159265 5.0 1.0e-6", '<', 0},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(std::string(r.units) + ": " + r.line2 + " / " + r.line4);
