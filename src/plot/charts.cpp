@@ -162,24 +162,30 @@ static void zarnlegend(void) {
 // Prints the share v of a whole, known to within u, as a signed percentage with two significant
 // digits, or to the place of u when that is coarser; when v is not larger than u, "within b%"
 // with b the bound above |v| + u that the true share keeps below.
-static void zarnpct(char* buf, size_t len, double v, double u) {
+static const char* zarnpct(char* buf, size_t len, double v, double u) {
   char a[64];
   v *= 100, u = fmax(u * 100, 1e-12);
   if (!(fabs(v) > u)) {
     snprintf(buf, len, "within %s%%", zarnbelow(a, sizeof a, fabs(v), u));
-    return;
+    return buf;
   }
   double p = fmax(fmax(floor(log10(fabs(v))) - 1, floor(log10(u))), -12);
   snprintf(buf, len, "%s%s%%", v > 0 ? "+" : "", zarnknown(a, sizeof a, v, pow(10.0, p)));
+  return buf;
+}
+
+// Width of text in the small font.
+static int32_t zarnsmallwidth(const char* text) {
+  SIZE sz = {0, 0};
+  SelectObject(drawobj.hdc, drawobj.small);
+  GetTextExtentPoint32A(drawobj.hdc, text, (int)strlen(text), &sz);
+  return sz.cx;
 }
 
 // Writes a line under the splitting chart from x = 806, further left when it would pass the
 // client area's right edge, and keeps it in readout.splitsay[k].
 static void zarnsplitline(int k, int32_t y, const char* text) {
-  SIZE sz = {0, 0};
-  SelectObject(drawobj.hdc, drawobj.small);
-  GetTextExtentPoint32A(drawobj.hdc, text, (int)strlen(text), &sz);
-  int32_t x = sz.cx > 1006 - 806 ? 1006 - sz.cx : 806;
+  int32_t w = zarnsmallwidth(text), x = w > 1006 - 806 ? 1006 - w : 806;
   zarntext(x < 800 ? 800 : x, y, clrref[5], text, false);
   snprintf(readout.splitsay[k], sizeof readout.splitsay[k], "%s", text);
 }
@@ -194,14 +200,27 @@ static void zarnlawsay(const splitpts_t* sp, double ss) {
   if (eigfind.kfound[0] != 2 && eigfind.kfound[1] != 2 && std::isfinite(v) && std::isfinite(u)) {
     const char* esym;
     double f = zarnchartunit(&esym);
-    // A splitting not above its uncertainty says nothing of the law but that it lies below.
-    if (d > zarnderr()) {
-      zarnpct(a, sizeof a, v, u);
-      snprintf(b, sizeof b, "dE %s", a);
-    } else {
+    // A splitting not above its uncertainty says nothing of the law but that it lies below a
+    // bound. Both numbers are in the chart's unit, which its title names.
+    bool below = !(d > zarnderr());
+    if (below)
       snprintf(b, sizeof b, "dE < %s", zarnbelow(a, sizeof a, fmax(d, 0) * f, zarnderr() * f));
+    else
+      snprintf(b, sizeof b, "dE %s", zarnpct(a, sizeof a, v, u));
+    // The law to four digits, or fewer where the line would pass the area's edge. Where even
+    // two are too many, the law alone where the splitting is not resolved (the band gives its
+    // bound), else the splitting against it.
+    for (int dig = 4; dig >= 1; --dig) {
+      if (dig > 1)
+        snprintf(s, sizeof s, "law %.*g, %s", dig, law * f, b);
+      else if (below)
+        snprintf(s, sizeof s, "law %.4g", law * f);
+      else if (strncmp(b, "dE within", 9) == 0)
+        snprintf(s, sizeof s, "%s of law", b);
+      else
+        snprintf(s, sizeof s, "dE = law %s", b + 3);
+      if (zarnsmallwidth(s) <= 1006 - 800) break;
     }
-    snprintf(s, sizeof s, "law %.4g%s%s, %s", law * f, esym[0] ? " " : "", esym, b);
     zarnsplitline(0, SY1 + 18, s);
   }
   // The widening in the unit system's length unit.
@@ -209,6 +228,8 @@ static void zarnlawsay(const splitpts_t* sp, double ss) {
   int p = h < 1e6 ? 1 - (int)floor(log10(h)) : 0;
   snprintf(a, sizeof a, "%.*f%s%s", p < 0 ? 0 : p, h, kunits ? " " : "", unitsys[kunits].lsym);
   snprintf(s, sizeof s, "dE halves every %s of s", a);
+  // NOTE: a very narrow widening takes more digits than the area has room for "of s".
+  if (zarnsmallwidth(s) > 1006 - 800) snprintf(s, sizeof s, "dE halves every %s", a);
   zarnsplitline(1, SY1 + 36, s);
 }
 

@@ -250,6 +250,9 @@ void lesson(json& j) {
   j.key("dE").str(energy(eigsol.E2 - eigsol.E1).c_str());
   j.key("law").num(zarnlaw(readout.uu, readout.ww, readout.ss, nullptr, nullptr));
   j.key("lawsay").str(readout.splitsay[0]).key("halves").str(readout.splitsay[1]);
+  const char* esym;
+  zarnchartunit(&esym);
+  j.key("lawunit").str(esym);
   j.key("splitlaw").s += '[';
   for (int i = 0; i < NSPLIT; ++i) j.next().num(readout.splitlaw[i]);
   j.s += ']';

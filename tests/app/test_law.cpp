@@ -102,10 +102,12 @@ TEST_F(Plot, LawDashedOverTheExactPoints) {
   double pct = (double)(100 * (de - lw) / lw), got = atof(l1.c_str() + at + 5);
   EXPECT_NEAR(got, pct, 0.05 * pow(10.0, floor(log10(fabs(pct))))) << l1;
   EXPECT_EQ(l1.back(), '%');
-  EXPECT_EQ(l2, "dE halves every 0.078 of s");
+  EXPECT_EQ(l2, "dE halves every 0.078");
   EXPECT_NEAR(log(2.0) / (2 * kap0(uu, ww, pi)), 0.078, 0.0005);
 }
 
+// NOTE: the recorder's characters are 8 pixels wide, wider than the picture's font, so these are
+// the lines of a line too long for the area: the law to fewer digits, the halving without "of s".
 // Other shapes: the halving width from the law's decay constant to two digits; a splitting
 // within the search's uncertainty of the law is said to lie within a bound that holds it; a
 // splitting not above its own uncertainty is given as the bound below which it lies, however far
@@ -115,12 +117,12 @@ TEST_F(Plot, LawLinesOverShapes) {
     double uu, ww, ss, tol;
     const char *l1, *l2;
   } cases[] = {
-      {10, 1, 0.2, 1e-6, "law 0.3344, dE -0.13%", "dE halves every 0.078 of s"},
-      {100, 1, 0.2, 1e-14, "law 0.002878, dE +0.00022%", "dE halves every 0.022 of s"},
-      {100, 1, 0.2, 1e-6, "law 0.002878, dE within 0.08%", "dE halves every 0.022 of s"},
+      {10, 1, 0.2, 1e-6, "law 0.3344, dE -0.13%", "dE halves every 0.078"},
+      {100, 1, 0.2, 1e-14, "law 0.00288, dE +0.00022%", "dE halves every 0.022"},
+      {100, 1, 0.2, 1e-6, "dE within 0.08% of law", "dE halves every 0.022"},
       {2, 1.5, 0.3, 1e-6, nullptr, nullptr},
-      {10, 1, 1.0, 1e-3, "law 0.0002725, dE < 0.003", "dE halves every 0.078 of s"},
-      {10, 1, 3.0, 1e-6, "law 5.164e-12, dE < 0.000003", "dE halves every 0.078 of s"},
+      {10, 1, 1.0, 1e-3, "law 0.0002725, dE < 0.003", "dE halves every 0.078"},
+      {10, 1, 3.0, 1e-6, "law 5.164e-12", "dE halves every 0.078"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.uu << " " << c.ww << " " << c.ss);

@@ -302,6 +302,17 @@ void checkshown(const std::string& b, int deform, int tform) {
   }
 }
 
+// The lines under the splitting chart, measured in the picture's font while the program runs:
+// each fits the chart's area.
+void fitsplit() {
+  for (const char* line : readout.splitsay) {
+    SIZE sz = {0, 0};
+    SelectObject(drawobj.hdc, drawobj.small);
+    GetTextExtentPoint32A(drawobj.hdc, line, (int)strlen(line), &sz);
+    EXPECT_LE(sz.cx, zarnarea[ASPLIT].right - zarnarea[ASPLIT].left) << line;
+  }
+}
+
 // Files shown in a physical system, checked so: the shipped well, a thick barrier, the files
 // whose ranges once left out the true value, a coarse tol, a splitting below its uncertainty.
 TEST_F(Units, PrintedRangesHoldTheTrueValuesInPhysicalUnits) {
@@ -324,8 +335,16 @@ TEST_F(Units, PrintedRangesHoldTheTrueValuesInPhysicalUnits) {
   for (const auto& r : rows) {
     SCOPED_TRACE(std::string(r.units) + ": " + r.line2 + " / " + r.line4);
     write_params(params({{2, r.line2}, {4, r.line4}}));
-    ASSERT_EQ(runprog(std::string("units ") + r.units + " get"), 0);
+    ASSERT_EQ(runprog(std::string("units ") + r.units + " get", {fitsplit}), 0);
     checkshown(band(0) + band(1) + band(2), r.de, r.t);
+    if (r.de != '<') continue;
+    // Under the chart, the bound for the splitting in the chart's unit, above the true splitting.
+    double lv, dv;
+    ASSERT_EQ(sscanf(readout.splitsay[0], "law %lf, dE < %lf", &lv, &dv), 2) << readout.splitsay[0];
+    const char* sym;
+    double f = zarnchartunit(&sym);
+    long double pi = wellpar.pi, uu = readout.uu, ww = readout.ww, ss = readout.ss;
+    EXPECT_GT(dv, (double)(lowestlevel(1, uu, ww, ss, pi) - lowestlevel(0, uu, ww, ss, pi)) * f);
   }
 }
 
@@ -350,7 +369,7 @@ TEST_F(Units, RandomWellsInPhysicalUnitsStayWithinTheirPrintedRanges) {
     long double e2 = lowestlevel(1, uu, ww, ss, 3.14159265L);
     if (std::isnan(e1) || std::isnan(e2)) continue;
     write_params(params({{2, l2}, {4, l4}}));
-    ASSERT_EQ(runprog(std::string("units ") + sys + " get"), 0);
+    ASSERT_EQ(runprog(std::string("units ") + sys + " get", {fitsplit}), 0);
     if (eigfind.kfound[0] == 2 || eigfind.kfound[1] == 2) continue;
     std::string b = band(0) + band(1) + band(2);
     checkshown(b, -1, -1);

@@ -328,7 +328,8 @@
       desc.appendChild(p);
     }
     const law = info.lawsay ? ` The splitting's law, drawn dashed over the chart's points, ` +
-                              `gives at this s: ${info.lawsay}; ${info.halves}.` : '';
+                              `gives at this s${info.lawunit ? ', in ' + info.lawunit : ''}: ${info.lawsay}; ` +
+                              `${info.halves}.` : '';
     const t = info.measured.trim();
     const meas = t ? ` Measured from the run: ${t}.` :
                      ' The period is measured once a run has passed two crossings of one half.';
