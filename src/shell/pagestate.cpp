@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "web/jsonstr.h"
 #include "zarnunits.h"
 #include "zarnwin.h"
 
@@ -39,21 +40,7 @@ struct json {
   }
   // A string, escaped.
   json& str(const char* t) {
-    s += '"';
-    for (; *t; ++t) {
-      unsigned char c = (unsigned char)*t;
-      if (c == '"' || c == '\\') {
-        s += '\\';
-        s += (char)c;
-      } else if (c < 0x20 || c >= 0x7F) {
-        char b[8];
-        std::snprintf(b, sizeof b, "\\u%04x", c);
-        s += b;
-      } else {
-        s += (char)c;
-      }
-    }
-    s += '"';
+    zarnjsonstr(s, t);
     return *this;
   }
   // A rectangle as [left, top, right, bottom], moved down by dy.

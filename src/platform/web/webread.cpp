@@ -9,30 +9,8 @@
 
 #include "backend.h"
 #include "user/user.h"
+#include "web/jsonstr.h"
 #include "web/web.h"
-
-namespace {
-
-// Appends a JSON string, escaped.
-void str(std::string& s, const char* t) {
-  s += '"';
-  for (; *t; ++t) {
-    unsigned char c = (unsigned char)*t;
-    if (c == '"' || c == '\\') {
-      s += '\\';
-      s += (char)c;
-    } else if (c < 0x20 || c >= 0x7F) {
-      char b[8];
-      std::snprintf(b, sizeof b, "\\u%04x", c);
-      s += b;
-    } else {
-      s += (char)c;
-    }
-  }
-  s += '"';
-}
-
-} // namespace
 
 extern "C" {
 
@@ -48,9 +26,9 @@ EMSCRIPTEN_KEEPALIVE const char* zw_menu(void) {
     char key[2] = {it.mnemonic, 0}, b[64];
     s += i ? ",{\"id\":" : "{\"id\":";
     s += std::to_string(it.id) + ",\"text\":";
-    str(s, it.text);
+    zarnjsonstr(s, it.text);
     s += ",\"key\":";
-    str(s, key);
+    zarnjsonstr(s, key);
     std::snprintf(b, sizeof b, ",\"x\":%d,\"y\":%d}", (rc.left + rc.right) / 2,
                   (rc.top + rc.bottom) / 2);
     s += b;

@@ -1,0 +1,25 @@
+// jsonstr.h: a text as a JSON string, for what the page reads of the program and of the window
+// layer. Header only, so that the program's native tests build it too.
+#pragma once
+#include <cstdio>
+#include <string>
+
+// Appends t to s as a JSON string: quotes and backslashes escaped, control and non-ASCII bytes
+// as \u00XX (the program's texts are Latin-1).
+inline void zarnjsonstr(std::string& s, const char* t) {
+  s += '"';
+  for (; *t; ++t) {
+    unsigned char c = (unsigned char)*t;
+    if (c == '"' || c == '\\') {
+      s += '\\';
+      s += (char)c;
+    } else if (c < 0x20 || c >= 0x7F) {
+      char b[8];
+      std::snprintf(b, sizeof b, "\\u%04x", c);
+      s += b;
+    } else {
+      s += (char)c;
+    }
+  }
+  s += '"';
+}
