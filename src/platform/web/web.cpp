@@ -24,10 +24,9 @@ namespace {
 
 bool opened;
 
-// The frame as the page was last handed it: w x h pixels in the canvas's RGBA bytes, rows packed,
-// and the same pixels as the program drew them (0x00RRGGBB).
+// The frame as the page was last handed it: w x h pixels in the canvas's RGBA bytes, rows packed.
 struct kept {
-  std::vector<uint32_t> px, raw;
+  std::vector<uint32_t> px;
   int w = 0, h = 0;
 } shown;
 
@@ -36,38 +35,34 @@ inline uint32_t rgba(uint32_t p) {
   return 0xFF000000u | (p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16 & 0xFF);
 }
 
-// Takes n pixels of a row into the kept row (raw as drawn, dst converted), all of them or only
-// those that changed; the part of the row taken, from the first to the end of the last block of
-// 16 pixels in which a pixel changed, into [*l, *r) (empty when none did).
-// NOTE: the row is compared as drawn, and only a block that changed is converted and written:
-// most of a frame is read and left as it was.
-void take_row(const uint32_t* src, uint32_t* raw, uint32_t* dst, int n, bool all, int* l, int* r) {
+// Converts n pixels of a row into the kept row dst; the part of the row that changed, from the
+// first to the end of the last block of 16 pixels in which a pixel changed, into [*l, *r) (empty
+// when none did).
+void take_row(const uint32_t* src, uint32_t* dst, int n, int* l, int* r) {
   const v128_t opaque = wasm_i32x4_splat((int32_t)0xFF000000);
   int lo = n, hi = 0, i = 0;
   for (; i + 16 <= n; i += 16) {
     v128_t v[4], d = wasm_i32x4_splat(0);
     for (int k = 0; k < 4; k++) {
-      v[k] = wasm_v128_load(src + i + 4 * k);
-      d = wasm_v128_or(d, wasm_v128_xor(v[k], wasm_v128_load(raw + i + 4 * k)));
+      v128_t p = wasm_v128_load(src + i + 4 * k);
+      v[k] = wasm_v128_or(
+          wasm_i8x16_shuffle(p, p, 2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15), opaque);
+      d = wasm_v128_or(d, wasm_v128_xor(v[k], wasm_v128_load(dst + i + 4 * k)));
     }
-    if (!all && !wasm_v128_any_true(d)) continue;
-    for (int k = 0; k < 4; k++) {
-      wasm_v128_store(raw + i + 4 * k, v[k]);
-      wasm_v128_store(dst + i + 4 * k,
-                      wasm_v128_or(wasm_i8x16_shuffle(v[k], v[k], 2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8,
-                                                      11, 14, 13, 12, 15),
-                                   opaque));
+    // NOTE: only a block that changed is written: most of a frame is read and left as it was.
+    if (wasm_v128_any_true(d)) {
+      for (int k = 0; k < 4; k++) wasm_v128_store(dst + i + 4 * k, v[k]);
+      if (lo == n) lo = i;
+      hi = i + 16;
     }
-    if (lo == n) lo = i;
-    hi = i + 16;
   }
   uint32_t d = 0;
   for (int k = i; k < n; k++) {
-    d |= src[k] ^ raw[k];
-    raw[k] = src[k];
-    dst[k] = rgba(src[k]);
+    uint32_t v = rgba(src[k]);
+    d |= v ^ dst[k];
+    dst[k] = v;
   }
-  if (d || (all && i < n)) {
+  if (d) {
     if (lo == n) lo = i;
     hi = n;
   }
@@ -85,16 +80,13 @@ constexpr int BAND = 32;
 void take(const zsurface* f, std::vector<int32_t>* parts) {
   const int w = f->w, h = f->h;
   bool whole = shown.w != w || shown.h != h;
-  if (whole)
-    shown = {std::vector<uint32_t>((size_t)w * h), std::vector<uint32_t>((size_t)w * h), w, h};
+  if (whole) shown = {std::vector<uint32_t>((size_t)w * h), w, h};
   parts->clear();
   for (int y0 = 0; y0 < h; y0 += BAND) {
     int left = w, right = 0, top = h, bottom = 0;
     for (int y = y0; y < std::min(h, y0 + BAND); y++) {
       int l, r;
-      const size_t at = (size_t)y * w;
-      take_row(f->px + (ptrdiff_t)y * f->stride, shown.raw.data() + at, shown.px.data() + at, w,
-               whole, &l, &r);
+      take_row(f->px + (ptrdiff_t)y * f->stride, shown.px.data() + (size_t)y * w, w, &l, &r);
       if (l >= r) continue;
       left = std::min(left, l), right = std::max(right, r);
       top = std::min(top, y), bottom = y + 1;
