@@ -66,6 +66,29 @@ for (const f of [1, 1.5, 2, 3]) {
   });
 }
 
+// A window moved to a screen of twice the resolution after the first picture (its width changed
+// by a pixel, which leaves the scale at 2): the frame then has another size and lies elsewhere in
+// the program's memory, and the canvas shows the picture drawn at the new scale, not the one of
+// the old size.
+test('after a change of DPR the canvas shows the picture at the new scale', async () => {
+  const t = await open({pin: false, dpr: 1, width: 1040, height: 710});
+  try {
+    await click(t.page, ...item('get'));
+    await t.page.setViewport({width: 1041, height: 710, deviceScaleFactor: 2});
+    await t.page.waitForFunction((w) => document.getElementById('screen').width === w,
+                                 {polling: 50}, Math.round(W * 2));
+    await settle(t.page);
+    const c = await canvas(t.page), n = native('get scale 2').png;
+    const m = close(crop(c, 0, 40, c.w, c.h), n);
+    assert.ok(m.any <= 0.01 && m.far <= 0.002,
+              `${(100 * m.any).toFixed(3)} % of the pixels differ, ${(100 * m.far).toFixed(3)} % ` +
+              'by more than 64');
+    assert.deepEqual(t.errors, []);
+  } finally {
+    await t.close();
+  }
+});
+
 // Windows and screens: the box is the largest the window holds (not only up to 1:1), and the
 // backing store is the box in device pixels.
 const windows = [

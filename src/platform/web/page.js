@@ -196,6 +196,18 @@
     return f ? line.split(SHIPPED).join(f.name) : line;
   }
 
+  // An ImageData over the kept frame's bytes in the program's memory, made again only when they
+  // have moved (the memory grew, or the frame's size changed) rather than at every frame.
+  let image = null;
+  function frameImage(bytes, fw, fh) {
+    const d = image && image.data;
+    if (!d || d.buffer !== bytes.buffer || d.byteOffset !== bytes.byteOffset ||
+        image.width !== fw || image.height !== fh)
+      image = new ImageData(new Uint8ClampedArray(bytes.buffer, bytes.byteOffset, fw * fh * 4),
+                            fw, fh);
+    return image;
+  }
+
   // The page's object for one instance: what the imports of zarnweb.js call. A quiet one (a
   // parameter file on trial) draws nothing and keeps its last frame for when it takes over.
   function makeRun(f, quiet) {
@@ -233,8 +245,7 @@
         canvas.height = fh;
       }
       if (parts.length) {
-        const img = new ImageData(new Uint8ClampedArray(bytes.buffer, bytes.byteOffset, fw * fh * 4),
-                                  fw, fh);
+        const img = frameImage(bytes, fw, fh);
         for (let i = 0; i < parts.length; i += 4)
           ctx.putImageData(img, 0, 0, parts[i], parts[i + 1], parts[i + 2], parts[i + 3]);
       }
