@@ -1,5 +1,6 @@
 // bench_raster.cpp: drawing into the client-area buffer: the erase and the stationary plot's load,
-// and a line far longer than the buffer against one that fits in it.
+// a line far longer than the buffer against one that fits in it, and the text of the readout and
+// the charts at scales 1 and 3 (the argument is the scale in hundredths).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -109,5 +110,52 @@ void BM_visible_line(benchmark::State& st) {
   }
 }
 BENCHMARK(BM_visible_line)->Repetitions(10)->ReportAggregatesOnly(true);
+
+// The readout's line and the splitting chart's labels in the small bold font, drawn over black
+// at the scale into the whole client area's buffer at that scale: the cost of blending glyphs.
+void BM_text(benchmark::State& st) {
+  double f = st.range(0) / 100.0;
+  int w = (int)gdi_dev(f, W), h = (int)gdi_dev(f, H);
+  std::vector<uint32_t> buf((size_t)w * h);
+  zsurface s = {buf.data(), w, h, w};
+  HDC dc = gdi_dc_create(&s);
+  gdi_dc_set_scale(dc, f);
+  LOGFONTA lf = {};
+  lf.lfHeight = 16;
+  lf.lfWeight = 700;
+  lf.lfPitchAndFamily = 0x22;
+  std::strcpy(lf.lfFaceName, "Arial");
+  HFONT small = CreateFontIndirectA(&lf);
+  SelectObject(dc, small);
+  SetBkMode(dc, TRANSPARENT);
+  static const char* lines[] = {"U = 10.000  w = 1.000  s = 0.333  E1 = 1.939738  E2 = 2.041919  "
+                                "dE = 0.102180  T = 705 steps",
+                                "splitting E2 - E1",
+                                "exact",
+                                "law",
+                                "1e-1",
+                                "1e-2",
+                                "1e-3",
+                                "1e-4",
+                                "1e-5",
+                                "0.01",
+                                "s",
+                                "1.13",
+                                "law 0.1022, dE -0.021%",
+                                "dE halves every 0.078 of s",
+                                "share in left well"};
+  for (auto _ : st) {
+    int y = 40;
+    for (const char* l : lines) {
+      SetTextColor(dc, RGB(y & 255, 200, 128));
+      TextOutA(dc, 8 + y % 40, y, l, (int)std::strlen(l));
+      y += 18;
+    }
+    benchmark::ClobberMemory();
+  }
+  gdi_dc_delete(dc);
+  DeleteObject(small);
+}
+BENCHMARK(BM_text)->Arg(100)->Arg(300);
 
 } // namespace
