@@ -13,16 +13,19 @@ namespace {
 
 const int W = 1007, H = 690, NPT = 359;
 
-// The buffer, its context, six pens, the two fonts and the ten curves of one plot.
+// The buffer at a scale, its context, six pens, the two fonts and the ten curves of one plot.
 struct scene {
-  std::vector<uint32_t> buf = std::vector<uint32_t>(W * H);
-  zsurface s = {buf.data(), W, H, W};
+  double f;
+  int w = (int)gdi_dev(f, W), h = (int)gdi_dev(f, H);
+  std::vector<uint32_t> buf = std::vector<uint32_t>((size_t)w * h);
+  zsurface s = {buf.data(), w, h, w};
   HDC dc = gdi_dc_create(&s);
   HPEN pen[6];
   HFONT arial, symbol;
   POINT curve[10][NPT];
 
-  scene() {
+  explicit scene(double f_ = 1) : f(f_) {
+    gdi_dc_set_scale(dc, f);
     const COLORREF clr[6] = {RGB(255, 255, 0), RGB(0, 255, 0),   RGB(255, 0, 255),
                              RGB(0, 255, 255), RGB(255, 128, 0), RGB(128, 128, 255)};
     for (int k = 0; k < 6; k++) pen[k] = CreatePen(PS_SOLID, 1, clr[k]);
@@ -88,6 +91,19 @@ void BM_plot(benchmark::State& st) {
   }
 }
 BENCHMARK(BM_plot)->Repetitions(10)->ReportAggregatesOnly(true);
+
+// The same at a scale by a context that keeps a record, as the window's does: its erase paints
+// only where the last plot drew.
+void BM_plot_at(benchmark::State& st) {
+  scene sc(st.range(0) / 100.0);
+  gdi_dc_record(sc.dc, W, H);
+  for (auto _ : st) {
+    plot(sc);
+    benchmark::DoNotOptimize(sc.buf.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_plot_at)->Arg(100)->Arg(300);
 
 // A line from x = -2e9 to 2e9 across the buffer: it should cost what its visible part costs.
 void BM_huge_line(benchmark::State& st) {
