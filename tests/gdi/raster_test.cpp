@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -432,4 +433,34 @@ TEST_F(GdiBlend, ABlockTouchesNothingPastItsEnd) {
       }
   });
   munmap(mem, 4 * page);
+}
+
+// A device coordinate rounds down as std::floor does, on both sides of 0, at whole numbers and
+// just off them, up to and past 2^52 where a double holds no fraction any more, and for the
+// edges the scaled contexts work out (v * f + 0.5 for scales that fall between pixels).
+TEST(GdiFloor, RoundsDownAsFloorDoes) {
+  const double p52 = 4503599627370496.0;
+  std::vector<double> xs = {0.0,
+                            -0.0,
+                            0.5,
+                            -0.5,
+                            1.0,
+                            -1.0,
+                            2.999999,
+                            -2.000001,
+                            1e15 + 0.5,
+                            -1e15 - 0.5,
+                            p52 - 0.5,
+                            -p52 + 0.5,
+                            p52,
+                            -p52,
+                            p52 + 2,
+                            -p52 - 2,
+                            1.0e18,
+                            -1.0e18,
+                            std::nextafter(1.0, 0.0),
+                            std::nextafter(-1.0, -2.0)};
+  for (double f : {0.5, 1.25, 1.5, 2.25, 3.0, 3.7})
+    for (int64_t v = -3000; v <= 3000; v += 7) xs.push_back((double)v * f + 0.5);
+  for (double x : xs) EXPECT_EQ(gdi_floor(x), (int64_t)std::floor(x)) << x;
 }
