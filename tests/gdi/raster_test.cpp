@@ -1,9 +1,12 @@
 // raster_test.cpp: the pixel rules of lines, rectangles and black fills, clipping, colours, and
 // what null and released contexts do; the mixing of a glyph's coverage into the pixels.
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -318,37 +321,146 @@ TEST(GdiObjects, DeletingFreesOnceAndNeverStockObjects) {
   EXPECT_EQ(GetStockObject(12345), nullptr);
 }
 
-// Every colour, pixel and coverage mixed as one channel of a glyph's pixel is
-// (colour * cov + pixel * (255 - cov) + 127) / 255, in rows of every length up to 9 from every
-// start (the processor's four at a time and the rest one by one), through runs of no coverage;
-// a pixel of coverage 0 is left as it was, top byte too, the others get a top byte of 0.
-TEST(GdiBlend, EveryChannelValueMixesByItsCoverage) {
-  std::vector<uint8_t> cov;
-  for (int c = 0; c < 256; c++) cov.push_back((uint8_t)(c * 37 % 256));
-  cov.insert(cov.begin() + 100, 9, 0);
-  cov.insert(cov.begin() + 40, 9, 255);
-  auto ref = [](uint32_t s, uint32_t d, uint32_t c) {
-    if (c == 0) return d;
-    uint32_t out = 0;
-    for (int sh = 0; sh < 24; sh += 8)
-      out |= ((((s >> sh) & 255) * c + ((d >> sh) & 255) * (255 - c) + 127) / 255) << sh;
-    return out;
-  };
-  size_t bad = 0;
-  for (uint32_t s = 0; s < 256; s++) {
-    uint32_t color = s | (255 - s) << 8 | (s * 7 % 256) << 16;
-    for (uint32_t d = 0; d < 256; d += s % 2 ? 1 : 3) {
-      std::vector<uint32_t> row(cov.size()), want(cov.size());
-      for (size_t i = 0; i < row.size(); i++) {
-        row[i] = (d ^ (uint32_t)i) % 256 | d << 8 | (uint32_t)(i * 5 % 256) << 16 |
-                 (i % 3 ? 0xA5000000u : 0);
-        want[i] = ref(color, row[i], cov[i]);
-      }
-      for (size_t i = 0, len = 1; i < row.size(); i += len, len = len % 9 + 1)
-        gdi_blend_row(row.data() + i, cov.data() + i, (int64_t)std::min(len, row.size() - i),
-                      color);
-      for (size_t i = 0; i < row.size(); i++) bad += row[i] != want[i];
+// One channel of a glyph's pixel: colour s and pixel d mixed by the coverage c.
+static uint32_t ref_mix(uint32_t s, uint32_t d, uint32_t c) {
+  if (c == 0) return d;
+  uint32_t out = 0;
+  for (int sh = 0; sh < 24; sh += 8)
+    out |= ((((s >> sh) & 255) * c + ((d >> sh) & 255) * (255 - c) + 127) / 255) << sh;
+  return out;
+}
+
+// The mix at each level of instructions the processor has (AVX2's eight at a time, SSE2's four,
+// one by one), back to the widest when the test ends.
+struct GdiBlend : ::testing::Test {
+  void TearDown() override { gdi_set_blend_level(2); }
+  template <class F> void each(F f) {
+    for (int l = 2; l >= 0; l--) {
+      if (gdi_set_blend_level(l) != l) continue;
+      SCOPED_TRACE(l);
+      f();
     }
   }
-  EXPECT_EQ(bad, 0u);
+};
+
+// Every colour, pixel and coverage mixed as one channel of a glyph's pixel is
+// (colour * cov + pixel * (255 - cov) + 127) / 255, in rows of every length up to 19 from every
+// start (the processor's eight or four at a time and the rest through a mask or one by one),
+// through runs of no and of full coverage; a pixel of coverage 0 is left as it was, top byte too,
+// the others get a top byte of 0.
+TEST_F(GdiBlend, EveryChannelValueMixesByItsCoverage) {
+  std::vector<uint8_t> cov;
+  for (int c = 0; c < 256; c++) cov.push_back((uint8_t)(c * 37 % 256));
+  cov.insert(cov.begin() + 100, 19, 0);
+  cov.insert(cov.begin() + 40, 19, 255);
+  cov.insert(cov.begin() + 7, 9, 255);
+  each([&] {
+    size_t bad = 0;
+    for (uint32_t s = 0; s < 256; s++) {
+      uint32_t color = s | (255 - s) << 8 | (s * 7 % 256) << 16;
+      for (uint32_t d = 0; d < 256; d += s % 2 ? 1 : 3) {
+        std::vector<uint32_t> row(cov.size()), want(cov.size());
+        for (size_t i = 0; i < row.size(); i++) {
+          row[i] = (d ^ (uint32_t)i) % 256 | d << 8 | (uint32_t)(i * 5 % 256) << 16 |
+                   (i % 3 ? 0xA5000000u : 0);
+          want[i] = ref_mix(color, row[i], cov[i]);
+        }
+        for (size_t i = 0, len = 1 + s % 19; i < row.size(); i += len, len = len % 19 + 1)
+          gdi_blend_row(row.data() + i, cov.data() + i, (int64_t)std::min(len, row.size() - i),
+                        color);
+        for (size_t i = 0; i < row.size(); i++) bad += row[i] != want[i];
+      }
+    }
+    EXPECT_EQ(bad, 0u);
+  });
+}
+
+// A glyph's block mixed at once: w x h pixels of a wider surface by coverage rows of their own
+// stride, for widths on both sides of eight and four; nothing beside, above or below the block
+// changes. The block also lies in the buffer's last pixels, so that a sanitised build sees a
+// write beyond them.
+TEST_F(GdiBlend, ABlockMixesItsRowsAndNothingElse) {
+  const int SW = 40, SH = 9, CS = 23;
+  each([&] {
+    for (int w : {1, 3, 4, 5, 7, 8, 9, 15, 16, 17, 23}) {
+      for (int h : {1, 2, 5}) {
+        for (bool corner : {false, true}) {
+          SCOPED_TRACE(testing::Message() << w << " x " << h << (corner ? " in the corner" : ""));
+          std::vector<uint32_t> px(SW * SH), want;
+          std::vector<uint8_t> cov(CS * h);
+          for (size_t i = 0; i < px.size(); i++) px[i] = (uint32_t)(i * 2654435761u) | 0x5A000000u;
+          for (size_t i = 0; i < cov.size(); i++)
+            cov[i] = i % 5 == 0 ? 0 : i % 7 == 0 ? 255 : (uint8_t)(i * 89);
+          want = px;
+          const int x0 = corner ? SW - w : 3, y0 = corner ? SH - h : 2;
+          const uint32_t color = 0x00C81E64;
+          for (int y = 0; y < h; y++)
+            for (int x = 0; x < w; x++) {
+              uint32_t& p = want[(y0 + y) * SW + x0 + x];
+              p = ref_mix(color, p, cov[y * CS + x]);
+            }
+          gdi_blend(px.data() + y0 * SW + x0, SW, cov.data(), CS, w, h, color);
+          EXPECT_EQ(px, want);
+        }
+      }
+    }
+  });
+}
+
+// A block whose last pixel and last coverage lie just before a page that may be neither read
+// nor written: the mix touches nothing past either, at any width (a fault ends the test).
+TEST_F(GdiBlend, ABlockTouchesNothingPastItsEnd) {
+  const size_t page = (size_t)sysconf(_SC_PAGESIZE);
+  auto* mem =
+      (uint8_t*)mmap(nullptr, 4 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(mem, MAP_FAILED);
+  ASSERT_EQ(mprotect(mem + page, page, PROT_NONE), 0);
+  ASSERT_EQ(mprotect(mem + 3 * page, page, PROT_NONE), 0);
+  auto* end = (uint32_t*)(mem + page);
+  uint8_t* cend = mem + 3 * page;
+  each([&] {
+    for (int w = 1; w <= 19; w++)
+      for (int h : {1, 3}) {
+        SCOPED_TRACE(testing::Message() << w << " x " << h);
+        const int stride = 24;
+        uint32_t* px = end - ((h - 1) * stride + w);
+        uint8_t* cov = cend - (h * w);
+        for (int i = 0; i < h * w; i++) cov[i] = (uint8_t)(i % 3 ? 200 : 0);
+        px[(h - 1) * stride + w - 1] = 0x00FFFFFF;
+        gdi_blend(px, stride, cov, w, w, h, 0);
+        uint32_t want = ref_mix(0, 0x00FFFFFF, cov[h * w - 1]);
+        EXPECT_EQ(px[(h - 1) * stride + w - 1], want);
+      }
+  });
+  munmap(mem, 4 * page);
+}
+
+// A device coordinate rounds down as std::floor does, on both sides of 0, at whole numbers and
+// just off them, up to and past 2^52 where a double holds no fraction any more, and for the
+// edges the scaled contexts work out (v * f + 0.5 for scales that fall between pixels).
+TEST(GdiFloor, RoundsDownAsFloorDoes) {
+  const double p52 = 4503599627370496.0;
+  std::vector<double> xs = {0.0,
+                            -0.0,
+                            0.5,
+                            -0.5,
+                            1.0,
+                            -1.0,
+                            2.999999,
+                            -2.000001,
+                            1e15 + 0.5,
+                            -1e15 - 0.5,
+                            p52 - 0.5,
+                            -p52 + 0.5,
+                            p52,
+                            -p52,
+                            p52 + 2,
+                            -p52 - 2,
+                            1.0e18,
+                            -1.0e18,
+                            std::nextafter(1.0, 0.0),
+                            std::nextafter(-1.0, -2.0)};
+  for (double f : {0.5, 1.25, 1.5, 2.25, 3.0, 3.7})
+    for (int64_t v = -3000; v <= 3000; v += 7) xs.push_back((double)v * f + 0.5);
+  for (double x : xs) EXPECT_EQ(gdi_floor(x), (int64_t)std::floor(x)) << x;
 }

@@ -17,9 +17,18 @@ inline uint32_t gdi_pixel(COLORREF c) {
   return ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
 }
 
+// The largest integer not above x, as (int64_t)std::floor(x) gives it, without a call where the
+// processor has no rounding instruction: below 2^52 in magnitude a truncation toward zero is
+// exact and is one too high just where x is negative and not whole.
+inline int64_t gdi_floor(double x) {
+  if (!(x > -0x1p52 && x < 0x1p52)) return (int64_t)std::floor(x);
+  int64_t i = (int64_t)x;
+  return i - (x < (double)i);
+}
+
 // The device coordinate of the program's coordinate v at scale f: the edge v * f, rounded.
 inline int64_t gdi_dev(double f, int64_t v) {
-  return f == 1 ? v : (int64_t)std::floor((double)v * f + 0.5);
+  return f == 1 ? v : gdi_floor((double)v * f + 0.5);
 }
 
 // Makes a device context that draws into the surface; the surface must outlive the context.

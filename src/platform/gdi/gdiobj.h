@@ -59,9 +59,18 @@ HGDIOBJ gdi_obj_add(zgdiobj obj);
 zgdiobj* gdi_default_font(void);
 // Makes the text code's record for a font description (never null; null: the default font).
 std::shared_ptr<zfont> gdi_font_make(const LOGFONTA* lf);
-// Mixes the colour into the n pixels of a row by their coverage, 0 (the pixel stays) to 255 (the
-// colour), channel by channel: (colour * cov + pixel * (255 - cov) + 127) / 255.
-void gdi_blend_row(uint32_t* row, const uint8_t* cov, int64_t n, uint32_t color);
+// Mixes the colour into the w x h pixels from px (rows stride apart) by their coverage from cov
+// (rows cstride apart), 0 (the pixel stays) to 255 (the colour), channel by channel:
+// (colour * cov + pixel * (255 - cov) + 127) / 255 (blend.cpp).
+void gdi_blend(uint32_t* px, ptrdiff_t stride, const uint8_t* cov, ptrdiff_t cstride, int64_t w,
+               int64_t h, uint32_t color);
+// Mixes the colour into the n pixels of a row by their coverage.
+inline void gdi_blend_row(uint32_t* row, const uint8_t* cov, int64_t n, uint32_t color) {
+  gdi_blend(row, 0, cov, 0, n, 1, color);
+}
+// For the tests: the widest instructions the mix may use, 2 AVX2, 1 SSE2, 0 none, at most what
+// the processor has; returns the level it uses from then on.
+int gdi_set_blend_level(int level);
 // Fills [l, r) x [t, b) with the pixel value, clipped to the surface (device pixels).
 void gdi_fill_px(const zsurface* s, int64_t l, int64_t t, int64_t r, int64_t b, uint32_t px);
 

@@ -7,9 +7,6 @@
 #include <memory>
 #include <unordered_map>
 #include <utility>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 #include "gdiobj.h"
 
@@ -145,7 +142,7 @@ zbox draw_line(zdc* dc, const zop& op) {
   }
   int64_t th = pen_width(f);
   double o = (f - (double)th) / 2 + 0.5;
-  auto at = [&](int64_t v) { return (int64_t)std::floor((double)v * f + o); };
+  auto at = [&](int64_t v) { return gdi_floor((double)v * f + o); };
   // A pixel's far edge, less one, where the line runs towards smaller coordinates.
   auto major = [&](int64_t v, bool back) { return back ? at(v + 1) - 1 : at(v); };
   bool xmaj = std::llabs(op.r - op.l) >= std::llabs(op.b - op.t);
@@ -222,49 +219,6 @@ void gdi_draw(zdc* dc, const zop& op) {
     break;
   }
   if (dc->rec) gdi_rec_ink(dc, d.l, d.t, d.r, d.b);
-}
-
-// Mixes the colour into a row by the coverage, x / 255 taken as (x + 1 + (x >> 8)) >> 8, exact
-// for every x the mix gives; where the processor has SSE2, four pixels at a time without a
-// branch (a glyph's row is mostly pixels of no or of full coverage, which a test per pixel
-// mispredicts), else red and blue together in one word and green in another.
-// NOTE: a pixel of coverage 0 keeps its top byte, the others get 0 there, as the frame's are.
-void gdi_blend_row(uint32_t* row, const uint8_t* cov, int64_t n, uint32_t color) {
-  int64_t i = 0;
-#ifdef __SSE2__
-  const __m128i z = _mm_setzero_si128(), k255 = _mm_set1_epi16(255), k127 = _mm_set1_epi16(127);
-  const __m128i k1 = _mm_set1_epi16(1), low = _mm_set1_epi32(0xFFFFFF),
-                top = _mm_set1_epi32(~0xFFFFFF);
-  const __m128i s = _mm_unpacklo_epi8(_mm_set1_epi32((int)(color & 0xFFFFFFu)), z);
-  // Two pixels' four channels each as 16-bit lanes, mixed by their coverages in c.
-  auto mix = [&](__m128i d, __m128i c) {
-    __m128i x = _mm_add_epi16(_mm_mullo_epi16(s, c), _mm_mullo_epi16(d, _mm_sub_epi16(k255, c)));
-    x = _mm_add_epi16(x, k127);
-    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, k1), _mm_srli_epi16(x, 8)), 8);
-  };
-  for (; i + 4 <= n; i += 4) {
-    int32_t c4;
-    std::memcpy(&c4, cov + i, 4);
-    if (c4 == 0) continue;
-    __m128i d = _mm_loadu_si128((const __m128i*)(row + i));
-    __m128i c = _mm_cvtsi32_si128(c4);
-    c = _mm_unpacklo_epi8(c, c);
-    c = _mm_unpacklo_epi16(c, c); // each pixel's coverage in all four of its bytes
-    __m128i o = _mm_packus_epi16(mix(_mm_unpacklo_epi8(d, z), _mm_unpacklo_epi8(c, z)),
-                                 mix(_mm_unpackhi_epi8(d, z), _mm_unpackhi_epi8(c, z)));
-    __m128i keep = _mm_and_si128(_mm_cmpeq_epi32(c, z), _mm_and_si128(d, top));
-    _mm_storeu_si128((__m128i*)(row + i), _mm_or_si128(_mm_and_si128(o, low), keep));
-  }
-#endif
-  uint32_t srb = color & 0xFF00FFu, sg = color & 0xFF00u;
-  for (; i < n; i++) {
-    uint32_t c = cov[i], d = row[i];
-    uint32_t rb = srb * c + (d & 0xFF00FFu) * (255 - c) + 0x7F007Fu;
-    uint32_t g = sg * c + (d & 0xFF00u) * (255 - c) + 0x7F00u;
-    rb = ((rb + 0x10001u + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
-    g = ((g + 0x100u + ((g >> 8) & 0xFF00u)) >> 8) & 0xFF00u;
-    row[i] = rb | g | (c ? 0 : d & 0xFF000000u);
-  }
 }
 
 // Fills [l, r) x [t, b) with the pixel value, clipped to the surface.

@@ -95,11 +95,9 @@ void draw_glyph(const zsurface* s, const zglyph& g, int64_t px, int64_t base, ui
   int64_t x0 = px + g.left, y0 = base - g.top;
   int64_t gx0 = std::max<int64_t>(0, -x0), gx1 = std::min<int64_t>(g.w, s->w - x0);
   int64_t gy0 = std::max<int64_t>(0, -y0), gy1 = std::min<int64_t>(g.h, s->h - y0);
-  if (gx0 >= gx1) return;
-  for (int64_t gy = gy0; gy < gy1; gy++) {
-    uint32_t* row = s->px + ((y0 + gy) * s->stride + x0 + gx0);
-    gdi_blend_row(row, g.cov.data() + gy * g.w + gx0, gx1 - gx0, color);
-  }
+  if (gx0 >= gx1 || gy0 >= gy1) return;
+  gdi_blend(s->px + ((y0 + gy0) * s->stride + x0 + gx0), s->stride, g.cov.data() + gy0 * g.w + gx0,
+            g.w, gx1 - gx0, gy1 - gy0, color);
 }
 
 // The font record selected into the context, made on first use for the default font; null when
