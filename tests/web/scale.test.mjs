@@ -42,6 +42,17 @@ function fitted(s) {
   return [edge(W, s.aw), edge(H, s.ah)];
 }
 
+// The canvas below the menu bar against the native picture of Get at scale f: at most 1 % of
+// the pixels differ, and at most 0.2 % by more than 64; the comparison.
+async function likeNative(page, f) {
+  const c = await canvas(page), n = native(`get scale ${f}`).png;
+  const m = close(crop(c, 0, 20 * f, c.w, c.h), n);
+  assert.ok(m.any <= 0.01 && m.far <= 0.002,
+            `${(100 * m.any).toFixed(3)} % of the pixels differ, ${(100 * m.far).toFixed(3)} % ` +
+            'by more than 64');
+  return m;
+}
+
 // A viewport of 1040 x 710 CSS pixels holds the picture at one CSS pixel a picture pixel, so the
 // program draws at exactly devicePixelRatio.
 for (const f of [1, 1.5, 2, 3]) {
@@ -53,12 +64,8 @@ for (const f of [1, 1.5, 2, 3]) {
       assert.deepEqual([s.w, s.h], [Math.round(W * f), H * f], 'the backing store');
       assert.ok(Math.abs(s.bw * f - s.w) < 0.1 && s.bh === H, 'the box in CSS pixels');
       await click(t.page, ...item('get'));
-      const c = await canvas(t.page), n = native(`get scale ${f}`).png;
-      const m = close(crop(c, 0, 20 * f, c.w, c.h), n);
+      const m = await likeNative(t.page, f);
       if (f === 1) assert.equal(m.any, 0, 'identical at 1');
-      assert.ok(m.any <= 0.01 && m.far <= 0.002,
-                `${(100 * m.any).toFixed(3)} % of the pixels differ, ${(100 * m.far).toFixed(3)} % ` +
-                'by more than 64');
       assert.deepEqual(t.errors, []);
     } finally {
       await t.close();
@@ -78,11 +85,7 @@ test('after a change of DPR the canvas shows the picture at the new scale', asyn
     await t.page.waitForFunction((w) => document.getElementById('screen').width === w,
                                  {polling: 50}, Math.round(W * 2));
     await settle(t.page);
-    const c = await canvas(t.page), n = native('get scale 2').png;
-    const m = close(crop(c, 0, 40, c.w, c.h), n);
-    assert.ok(m.any <= 0.01 && m.far <= 0.002,
-              `${(100 * m.any).toFixed(3)} % of the pixels differ, ${(100 * m.far).toFixed(3)} % ` +
-              'by more than 64');
+    await likeNative(t.page, 2);
     assert.deepEqual(t.errors, []);
   } finally {
     await t.close();
