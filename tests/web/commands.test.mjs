@@ -148,6 +148,9 @@ test('an error inside the program ends it with a message and Start again', async
     assert.match(said, /Start again starts it again/);
     assert.equal(await t.page.$eval('#cover', (e) => e.hidden), false);
     assert.match(await t.page.$eval('#crash', (e) => e.textContent), /stopped on an error/);
+    // The lesson's controls are off with the page's own.
+    assert.deepEqual(await t.page.$$eval('#preset, #units, #faster', (es) => es.map((e) => e.disabled)),
+                     [true, true, true]);
     await t.page.evaluate(() => {
       window.zarnBreak = false;
     });

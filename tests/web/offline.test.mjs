@@ -78,6 +78,7 @@ async function workerActivated(page) {
 
 test('after one visit the page opens and runs without a network, as it does online', async () => {
   const dir = copyPage();
+  fs.copyFileSync(path.join(PAGE, 'zarn.html'), path.join(dir, 'zarn.html'));
   const server = await serve(dir);
   const c = await chromium();
   try {
@@ -93,6 +94,10 @@ test('after one visit the page opens and runs without a network, as it does onli
                      'zarn.webmanifest', 'zarn-192.png', 'zarn-512.png'])
       assert.ok(held.includes(f), `the cache holds ${f}: ${held}`);
     const again = await visit(page);
+    // The single-file page beside it is not the worker's: it opens as itself.
+    await page.goto(server.url + 'zarn.html');
+    assert.equal(await page.$('link[rel=manifest]'), null, 'zarn.html, not index.html');
+    await visit(page, url);
     const start = await canvas(page);
     await click(page, ...item('get'));
     const want = await canvas(page);

@@ -22,6 +22,10 @@
   let settleTimer = 0;
   const QUIET = 250;       // ms without a change after which the page's elements follow
 
+  // What other parts of the page (the lesson's controls) do after the controls' update, end and
+  // reset, whoever called them: the page, a timer here, or a crash.
+  const after = {update: [], ended: [], reset: []};
+
   // The controls as at a new start of the program.
   function reset() {
     pg.info = null;
@@ -39,6 +43,7 @@
     for (const b of actions()) b.disabled = false;
     panelButton.setAttribute('aria-pressed', 'false');
     desc.innerHTML = '<p id="well">Nothing is drawn yet: choose Get E and PSI.</p>';
+    for (const f of after.reset) f();
   }
 
   // The buttons that act on the running program: the commands and the picture's own.
@@ -56,11 +61,14 @@
     say(why ? `${why} ${restart}` : `The program has ended. ${restart}`);
     const mine = commands.contains(had) || picture.contains(had);
     if (!had || had === document.body || had === canvas || mine) again.focus();
+    for (const f of after.ended) f();
   }
 
   // The program stopped on an error: a message on the dimmed picture, and "Start again".
   function crashed(what) {
     state.ended = true;
+    // NOTE: the stopped program can be asked nothing more, not even the description.
+    unwritten = false;
     crash.textContent = `The program stopped on an error (${what}). The picture is the last ` +
                         'one it drew.';
     crash.hidden = false;
@@ -104,6 +112,12 @@
   // everything waits until the picture has settled: the release, or a quarter of a second
   // without a step (unless now is set).
   function update(now) {
+    own(now);
+    for (const f of after.update) f(now);
+  }
+
+  // The controls' own part of update.
+  function own(now) {
     if (!now && pg.input.held()) {
       stepAt = performance.now();
       if (!settleTimer) settleTimer = setTimeout(settled, QUIET);
@@ -398,5 +412,5 @@
   $('keys').addEventListener('click', keys);
 
   return {update: update, ended: ended, crashed: crashed, running: running, say: say, keys: keys,
-          sayStep: sayStep, reset: reset, spoken: spoken};
+          sayStep: sayStep, reset: reset, spoken: spoken, after: after};
 };

@@ -433,25 +433,21 @@
     follow(pg.run);
   }
 
-  const ctl = pg.controls, up = ctl.update, reset = ctl.reset, ended = ctl.ended;
   // During a drag on the picture the lesson's controls wait, as the page's own do, until the
   // picture has settled (the release, or a moment without a step: update(true)).
-  ctl.update = (now) => {
-    up(now);
+  pg.controls.after.update.push((now) => {
     if (!now && pg.input.held()) return;
     update();
-  };
-  ctl.reset = () => {
-    reset();
+  });
+  pg.controls.after.reset.push(() => {
     info = null;
     seen = null;
     show();
-  };
-  ctl.ended = () => {
-    ended();
+  });
+  pg.controls.after.ended.push(() => {
     show();
     tone();
-  };
+  });
 
   // The lesson's keys in the list of keys.
   const rows = [['N', 'the next preset (Shift: the one before), solved at once'],
