@@ -209,6 +209,8 @@ void zarnchart(void);
 // text whose top is in the band below the animation (y 620 to 679) is added to its line in
 // readout.band.
 int32_t zarntext(int32_t x, int32_t y, COLORREF c, const char* text, bool right);
+// Width of the first n characters of text in the small font.
+int32_t zarnwidth(const char* text, size_t n);
 // Clears the tunnelling chart to its axes and makes the next frame start it anew (every solve
 // calls it).
 void zarnchartnew(void);

@@ -174,18 +174,10 @@ static const char* zarnpct(char* buf, size_t len, double v, double u) {
   return buf;
 }
 
-// Width of text in the small font.
-static int32_t zarnsmallwidth(const char* text) {
-  SIZE sz = {0, 0};
-  SelectObject(drawobj.hdc, drawobj.small);
-  GetTextExtentPoint32A(drawobj.hdc, text, (int)strlen(text), &sz);
-  return sz.cx;
-}
-
 // Writes a line under the splitting chart from x = 806, further left when it would pass the
 // client area's right edge, and keeps it in readout.splitsay[k].
 static void zarnsplitline(int k, int32_t y, const char* text) {
-  int32_t w = zarnsmallwidth(text), x = w > 1006 - 806 ? 1006 - w : 806;
+  int32_t w = zarnwidth(text, strlen(text)), x = w > 1006 - 806 ? 1006 - w : 806;
   zarntext(x < 800 ? 800 : x, y, clrref[5], text, false);
   snprintf(readout.splitsay[k], sizeof readout.splitsay[k], "%s", text);
 }
@@ -219,17 +211,21 @@ static void zarnlawsay(const splitpts_t* sp, double ss) {
         snprintf(s, sizeof s, "%s of law", b);
       else
         snprintf(s, sizeof s, "dE = law %s", b + 3);
-      if (zarnsmallwidth(s) <= 1006 - 800) break;
+      if (zarnwidth(s, strlen(s)) <= 1006 - 800) break;
     }
     zarnsplitline(0, SY1 + 18, s);
   }
   // The widening in the unit system's length unit.
   double h = log(2.0) / (2 * sp->kap0) * unitsys[kunits].lper;
+  // Two digits; a widening too narrow for decimals (a very high barrier) in powers of ten.
   int p = h < 1e6 ? 1 - (int)floor(log10(h)) : 0;
-  snprintf(a, sizeof a, "%.*f%s%s", p < 0 ? 0 : p, h, kunits ? " " : "", unitsys[kunits].lsym);
+  if (p > 12)
+    snprintf(a, sizeof a, "%.2g%s%s", h, kunits ? " " : "", unitsys[kunits].lsym);
+  else
+    snprintf(a, sizeof a, "%.*f%s%s", p < 0 ? 0 : p, h, kunits ? " " : "", unitsys[kunits].lsym);
   snprintf(s, sizeof s, "dE halves every %s of s", a);
   // NOTE: a very narrow widening takes more digits than the area has room for "of s".
-  if (zarnsmallwidth(s) > 1006 - 800) snprintf(s, sizeof s, "dE halves every %s", a);
+  if (zarnwidth(s, strlen(s)) > 1006 - 800) snprintf(s, sizeof s, "dE halves every %s", a);
   zarnsplitline(1, SY1 + 36, s);
 }
 

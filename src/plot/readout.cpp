@@ -41,8 +41,11 @@ const char* zarnnum(char* buf, size_t len, double v, int prec) {
 }
 
 // The place of the leading digit of u > 0, as a power of ten.
+// NOTE: an infinite or not-a-number u (an overflowed sum) is held at the doubles' range, so that
+// no conversion to int is undefined.
 static int zarnplace(double u) {
-  return (int)floor(log10(u));
+  double p = floor(log10(u));
+  return p == p ? (int)fmin(fmax(p, -400), 400) : 400;
 }
 
 // Rounds v to a multiple of 10^p: to the nearest when dir is 0, down when below 0, up when above;
@@ -110,7 +113,7 @@ static const COLORREF msgcolor = 0xFFFFFF;
 enum { BANDTOP = 628, BANDLAST = 668, BANDEDGE = 1007 - 8 };
 
 // Width of the first n characters of text in the band's font.
-static int32_t zarnwidth(const char* text, size_t n) {
+int32_t zarnwidth(const char* text, size_t n) {
   SIZE sz = {0, 0};
   SelectObject(drawobj.hdc, drawobj.small);
   GetTextExtentPoint32A(drawobj.hdc, text, (int)n, &sz);

@@ -28,7 +28,6 @@ static int zarnwdrag(int32_t x) {
   dragstate.ixlast = x;
   w.ss = zarnpixx(x) - w.ww;
   if (zarneps(w.uu, w.ww, w.ss) < 0) return -1;
-  tdstate.istp = 0;
   return 0;
 }
 
@@ -41,7 +40,6 @@ static int zarnhdrag(int32_t y) {
   dragstate.iylast = y;
   w.uu = zarnpixe(y);
   if (zarneps(w.uu, w.ww, w.ss) < 0) return -1;
-  tdstate.istp = 0;
   return 0;
 }
 
@@ -97,7 +95,6 @@ bool zarnwkey(WPARAM vk, bool shift) {
     zarnquit();
     return true;
   }
-  tdstate.istp = 0;
   dragstate.ixlast = itrunc(zarnwhx(w.ww, w.ss));
   return true;
 }

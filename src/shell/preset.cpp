@@ -80,7 +80,7 @@ int zarnsetpreset(const char* name) {
   wellpar_t w = wellpar;
   plotpar_t p = plotpar;
   uint32_t c[6];
-  char err[200], warn[200], terr[200];
+  char err[sizeof zarnerr], warn[sizeof zarnwarn], terr[sizeof trcerr];
   memcpy(c, clrref, sizeof c);
   memcpy(err, zarnerr, sizeof err);
   memcpy(warn, zarnwarn, sizeof warn);
@@ -126,6 +126,8 @@ void zarnsetspeed(double f) {
   speed.t0 = zarnsteptime(n);
   speed.i0 = n;
   speed.f = f;
+  // Crossings are counted in steps, which have another length now.
+  zarnmeasnew();
   zarnrelabel(false);
 }
 

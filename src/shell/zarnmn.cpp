@@ -22,6 +22,9 @@ int zarneps(double uu, double ww, double ss) {
   int32_t psi1sqpix[NXMAX], psi2sqpix[NXMAX];
   trcline("ZARNEPS start kprlv= %d\n", kprlv);
   readout.note[0] = 0; // a note belongs to the picture it was written on
+  // A new shape: the next run starts from the beginning, at time 0 whatever the speed.
+  tdstate.istp = 0;
+  zarnspeedzero();
   // NOTE: a shape read beside a refused value may be no well at all (w below 0, values left 0
   // after a failure), so nothing is solved or drawn from it.
   if (zarnerr[0]) {
@@ -117,8 +120,6 @@ void zarnget(void) {
     zarnquit();
     return;
   }
-  tdstate.istp = 0;
-  zarnspeedzero();
   trcline("ZARNMN after call zarneps\n");
   dragstate.ixlast = itrunc(zarnwhx(w.ww, w.ss));
 }
@@ -127,10 +128,7 @@ void zarnget(void) {
 static void zarnreset(void) {
   if (zarneps(wellpar.uu, wellpar.ww, wellpar.ss) < 0) {
     zarnquit();
-    return;
   }
-  tdstate.istp = 0;
-  zarnspeedzero();
 }
 
 // Notes that the run has reached its last step, so that choosing it again does not seem to do

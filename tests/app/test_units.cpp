@@ -546,4 +546,20 @@ TEST_F(Units, SpeedChangedDuringARunGoesOnFromThePhase) {
   ASSERT_EQ(runprog("get speed 2 get", {[] { EXPECT_EQ(zarnsteptime(10), 20); }}), 0);
 }
 
+// Every new shape rewinds the phase, however it came (a width key, a drag); a speed change
+// during a run starts the measured period again, so that it is measured at one speed.
+TEST_F(Units, ANewShapeRewindsAndASpeedChangeMeasuresAgain) {
+  for (const char* then : {"key ]", "press 580 80 move 570 80 release", "reset"}) {
+    SCOPED_TRACE(then);
+    ASSERT_EQ(runprog(std::string("get at 31 key PLUS run ") + then,
+                      {[] { EXPECT_EQ(zarnsteptime(10), 20); }}),
+              0);
+  }
+  // At speed 1 the left share crosses one half near steps 108 and 216; after the speed doubles
+  // at step 121 it crosses near 168 and 222, half a period of 108 steps apart at the new speed.
+  ASSERT_EQ(runprog("get at 121 key PLUS run"), 0);
+  EXPECT_EQ(permeas.ncross, 2);
+  EXPECT_NEAR(permeas.tm, zarnperiod(), 1);
+}
+
 } // namespace
