@@ -69,6 +69,7 @@ int zarnsplitpts(double uu, double ww, double s0, double s1) {
   }
   for (int i = 0; i < NSPLIT; ++i) p.ss[i] = s0 + (s1 - s0) * i / (NSPLIT - 1);
   zarnsplit(uu, ww, p.ss, NSPLIT, p.de);
-  for (int i = 0; i < NSPLIT; ++i) p.law[i] = zarnlaw(uu, ww, p.ss[i], nullptr, nullptr);
+  // The law's factor in front of the exponential is law0, the law at s = 0.
+  for (int i = 0; i < NSPLIT; ++i) p.law[i] = p.law0 * std::exp(-2.0 * p.kap0 * p.ss[i]);
   return 0;
 }
