@@ -72,14 +72,6 @@ set(zarn_pack_dirs ${CMAKE_INSTALL_MANDIR}/man1 ${CMAKE_INSTALL_DATADIR}/metainf
 foreach(n IN LISTS zarn_icon_sizes)
   list(APPEND zarn_pack_dirs ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${n}x${n}/apps)
 endforeach()
-# The folders of datfil/ (presets kept in one of their own) go under the default file's folder.
-file(GLOB_RECURSE found LIST_DIRECTORIES true RELATIVE ${PROJECT_SOURCE_DIR}/datfil
-  ${PROJECT_SOURCE_DIR}/datfil/*)
-foreach(d IN LISTS found)
-  if(IS_DIRECTORY ${PROJECT_SOURCE_DIR}/datfil/${d})
-    list(APPEND zarn_pack_dirs ${zarn_own}/${d})
-  endif()
-endforeach()
 
 # The install of these files; called after the first of the install's rules (the list's).
 function(zarn_install_pack)
