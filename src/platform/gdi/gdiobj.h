@@ -87,6 +87,8 @@ void gdi_rec_add(zdc* dc, zop op);
 void gdi_rec_replay(zdc* dc);
 // Notes that the device pixels [l, r) x [t, b) of the context's surface may hold ink (record.cpp).
 void gdi_rec_ink(zdc* dc, int64_t l, int64_t t, int64_t r, int64_t b);
+// Notes where the line of th-pixel runs from (x0, y0) to (x1, y1) may hold ink (device pixels).
+void gdi_rec_ink_line(zdc* dc, int64_t x0, int64_t y0, int64_t x1, int64_t y1, int64_t th);
 // Paints the device pixels [l, r) x [t, b) black where they may hold ink: the same pixels as a
 // black fill of the whole box (record.cpp).
 void gdi_rec_erase(zdc* dc, int64_t l, int64_t t, int64_t r, int64_t b);

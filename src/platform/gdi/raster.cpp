@@ -78,6 +78,15 @@ void line(const zsurface* s, int64_t x0, int64_t y0, int64_t x1, int64_t y1, uin
   int64_t sa = (xmaj ? dx : dy) > 0 ? 1 : -1, sm = (xmaj ? dy : dx) >= 0 ? 1 : -1;
   int64_t alim = xmaj ? s->w : s->h, mlim = xmaj ? s->h : s->w;
   if (n == 0 || alim <= 0 || mlim <= 0) return;
+  if (dm == 0) {
+    // Level or upright: the pixels form a box, filled a row at a time.
+    int64_t lo = sa > 0 ? a0 : a0 - n + 1, hi = lo + n;
+    if (xmaj)
+      gdi_fill_px(s, lo, m0, hi, m0 + th, px);
+    else
+      gdi_fill_px(s, m0, lo, m0 + th, hi, px);
+    return;
+  }
   int64_t bias = sm > 0 ? n - 1 : n;
   int64_t ilo = 0, ihi = n - 1;
   bool inside =
@@ -132,17 +141,23 @@ int64_t pen_width(double f) {
 // program's pixels it covers (the first one's, up to the end point's, left out, in either
 // direction); across it the run of the pen's thickness is centred on the scaled program pixel. A
 // line of the program that comes out shorter than a device pixel (below scale 1) keeps its first
-// pixel. Returns the device pixels it may have changed.
-zbox draw_line(zdc* dc, const zop& op) {
+// pixel. A context with a record notes where the line may have left ink.
+void draw_line(zdc* dc, const zop& op) {
   double f = dc->f;
   if (f == 1) {
     line(dc->s, op.l, op.t, op.r, op.b, op.px, 1);
-    return zbox{std::min(op.l, op.r), std::min(op.t, op.b), std::max(op.l, op.r) + 1,
-                std::max(op.t, op.b) + 1};
+    if (dc->rec) gdi_rec_ink_line(dc, op.l, op.t, op.r, op.b, 1);
+    return;
   }
   int64_t th = pen_width(f);
   double o = (f - (double)th) / 2 + 0.5;
-  auto at = [&](int64_t v) { return gdi_floor((double)v * f + o); };
+  // At a whole scale the pen is f wide and o is 1/2, so a program pixel v starts at v * f: the
+  // same pixel without the rounding, while v * f is exact in a double.
+  int64_t fi = f <= 64 && f == (double)(int64_t)f ? (int64_t)f : 0;
+  auto at = [&](int64_t v) {
+    return fi && v > -(INT64_C(1) << 40) && v < (INT64_C(1) << 40) ? v * fi
+                                                                   : gdi_floor((double)v * f + o);
+  };
   // A pixel's far edge, less one, where the line runs towards smaller coordinates.
   auto major = [&](int64_t v, bool back) { return back ? at(v + 1) - 1 : at(v); };
   bool xmaj = std::llabs(op.r - op.l) >= std::llabs(op.b - op.t);
@@ -157,7 +172,7 @@ zbox draw_line(zdc* dc, const zop& op) {
       y1 += op.b > op.t ? 1 : -1;
   }
   line(dc->s, x0, y0, x1, y1, op.px, th);
-  return zbox{std::min(x0, x1), std::min(y0, y1), std::max(x0, x1) + th, std::max(y0, y1) + th};
+  if (dc->rec) gdi_rec_ink_line(dc, x0, y0, x1, y1, th);
 }
 
 // The rectangle at the context's scale: its edges scaled, its outline the pen's thickness.
@@ -209,8 +224,8 @@ void gdi_draw(zdc* dc, const zop& op) {
     gdi_fill_px(dc->s, d.l, d.t, d.r, d.b, op.px);
     break;
   case zop::LINE:
-    d = draw_line(dc, op);
-    break;
+    draw_line(dc, op);
+    return;
   case zop::RECT:
     d = draw_rect(dc, op);
     break;

@@ -14,7 +14,8 @@
 #include "gdiobj.h"
 
 // The tiles of the surface that may hold ink (a pixel that is not black), TILE x TILE device
-// pixels each, tw x th of them, 1 where there may be ink; every pixel of a tile at 0 is black.
+// pixels each, tw x th of them; bit j of a tile is set where its row j may hold ink, and every
+// pixel of a row whose bit is clear is black.
 // The map belongs to the surface at px of w x h pixels (stride apart): drawn into another, every
 // tile counts as inked until the record is drawn again over black.
 struct zink {
@@ -161,42 +162,107 @@ void gdi_rec_replay(zdc* dc) {
   for (const zop& op : r.ops) gdi_draw(dc, op);
 }
 
-// Notes that the device pixels [l, r) x [t, b) may hold ink: their tiles.
+// The bits of a tile's rows [a, b), 0 <= a <= b <= TILE.
+inline uint8_t rows(int64_t a, int64_t b) {
+  return (uint8_t)((1u << b) - (1u << a));
+}
+
+// ORs m into the n bytes from p, or ANDs them with m: eight at a time, which the compiler does
+// not do by itself at the optimisation we build with.
+template <bool OR> inline void mask_bytes(uint8_t* p, int64_t n, uint8_t m) {
+  uint64_t mm = m * UINT64_C(0x0101010101010101);
+  for (; n >= 8; n -= 8, p += 8) {
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    w = OR ? w | mm : w & mm;
+    std::memcpy(p, &w, 8);
+  }
+  for (; n > 0; n--, p++) *p = OR ? *p | m : *p & m;
+}
+
+// The first tile from a before x1 with ink in the rows of box, else x1: eight tiles at a time
+// across the black stretches between curves.
+inline int64_t next_ink(const uint8_t* row, int64_t a, int64_t x1, uint8_t box) {
+  uint64_t bb = box * UINT64_C(0x0101010101010101);
+  for (; a + 8 <= x1; a += 8) {
+    uint64_t w;
+    std::memcpy(&w, row + a, 8);
+    // NOTE: the first byte in memory is the lowest on the little-endian machines we build for.
+    if (w & bb) return a + __builtin_ctzll(w & bb) / 8;
+  }
+  for (; a < x1; a++)
+    if (row[a] & box) return a;
+  return x1;
+}
+
+// Notes that the device pixels [l, r) x [t, b) may hold ink: their rows in their tiles.
 void gdi_rec_ink(zdc* dc, int64_t l, int64_t t, int64_t r, int64_t b) {
   if (!on_surface(dc->s, &l, &t, &r, &b)) return;
   zink& k = ink_of(dc);
   int64_t x0 = l / TILE, x1 = (r - 1) / TILE + 1;
-  for (int64_t ty = t / TILE; ty <= (b - 1) / TILE; ty++)
-    std::memset(&k.t[(size_t)ty * k.tw + x0], 1, (size_t)(x1 - x0));
+  for (int64_t ty = t / TILE; ty <= (b - 1) / TILE; ty++) {
+    uint8_t m = rows(std::max(t - ty * TILE, (int64_t)0), std::min(b - ty * TILE, (int64_t)TILE));
+    mask_bytes<true>(&k.t[(size_t)ty * k.tw + x0], x1 - x0, m);
+  }
 }
 
-// Paints black the part of [l, r) x [t, b) that lies in inked tiles, run by run of them along
-// each row of tiles; the tiles the box covers whole are black then.
+// Notes where the line of th-pixel runs from (x0, y0) to (x1, y1), its end point left out, may
+// hold ink: a box for each TILE pixels along its major axis, so that a long slanted line marks
+// the tiles it passes through rather than every tile of its box.
+void gdi_rec_ink_line(zdc* dc, int64_t x0, int64_t y0, int64_t x1, int64_t y1, int64_t th) {
+  bool xmaj = std::llabs(x1 - x0) >= std::llabs(y1 - y0);
+  int64_t a0 = xmaj ? x0 : y0, m0 = xmaj ? y0 : x0;
+  int64_t n = std::llabs(xmaj ? x1 - x0 : y1 - y0), dm = std::llabs(xmaj ? y1 - y0 : x1 - x0);
+  int64_t sa = (xmaj ? x1 - x0 : y1 - y0) > 0 ? 1 : -1,
+          sm = (xmaj ? y1 - y0 : x1 - x0) >= 0 ? 1 : -1;
+  const int64_t FAR = INT64_C(1) << 24;
+  bool near = std::max({std::llabs(x0), std::llabs(y0), std::llabs(x1), std::llabs(y1)}) < FAR;
+  if (n < 2 * TILE || dm < TILE || !near) {
+    gdi_rec_ink(dc, std::min(x0, x1), std::min(y0, y1), std::max(x0, x1) + th,
+                std::max(y0, y1) + th);
+    return;
+  }
+  // Pixel i lies floor((2 i dm + bias) / (2 n)) minor steps from the start, bias n - 1 or n:
+  // between floor(i dm / n) and floor(i dm / n + 1/2).
+  for (int64_t ia = 0; ia < n; ia += TILE) {
+    int64_t ib = std::min(ia + TILE, n) - 1;
+    int64_t klo = ia * dm / n, khi = (2 * ib * dm + n) / (2 * n);
+    int64_t alo = std::min(a0 + sa * ia, a0 + sa * ib), ahi = std::max(a0 + sa * ia, a0 + sa * ib);
+    int64_t mlo = std::min(m0 + sm * klo, m0 + sm * khi),
+            mhi = std::max(m0 + sm * klo, m0 + sm * khi);
+    if (xmaj)
+      gdi_rec_ink(dc, alo, mlo, ahi + 1, mhi + th);
+    else
+      gdi_rec_ink(dc, mlo, alo, mhi + th, ahi + 1);
+  }
+}
+
+// Paints black the rows of [l, r) x [t, b) that lie in inked rows of tiles, run by run of tiles
+// with the same rows along each row of tiles; the rows the box covers across whole tiles are
+// black then.
 void gdi_rec_erase(zdc* dc, int64_t l, int64_t t, int64_t r, int64_t b) {
   const zsurface* s = dc->s;
   if (!on_surface(s, &l, &t, &r, &b)) return;
   zink& k = ink_of(dc);
   if (whole_erase) gdi_fill_px(s, l, t, r, b, 0);
   int64_t x0 = l / TILE, x1 = (r - 1) / TILE + 1;
+  // A tile at the surface's right edge is covered across once its part on the surface is.
+  int64_t cx0 = (l + TILE - 1) / TILE, cx1 = r == s->w ? k.tw : r / TILE;
   for (int64_t ty = t / TILE; ty <= (b - 1) / TILE; ty++) {
-    const uint8_t* row = &k.t[(size_t)ty * k.tw];
+    uint8_t* row = &k.t[(size_t)ty * k.tw];
     int64_t y0 = std::max(t, ty * TILE), y1 = std::min(b, ty * TILE + TILE);
-    for (int64_t a = x0; a < x1;) {
-      const void* q = std::memchr(row + a, 1, (size_t)(x1 - a));
-      if (!q) break;
-      a = (const uint8_t*)q - row;
-      int64_t c = a;
-      while (c < x1 && row[c]) c++;
+    uint8_t box = rows(y0 - ty * TILE, y1 - ty * TILE);
+    for (int64_t a = next_ink(row, x0, x1, box); a < x1; a = next_ink(row, a, x1, box)) {
+      uint8_t m = row[a] & box;
+      int64_t c = a + 1;
+      while (c < x1 && (row[c] & box) == m) c++;
       int64_t xl = std::max(l, a * TILE), xr = std::min(r, c * TILE);
-      for (int64_t y = y0; y < y1; y++) black(s->px + y * s->stride + xl, xr - xl);
+      for (int64_t y = y0; y < y1; y++)
+        if (m >> (y - ty * TILE) & 1) black(s->px + y * s->stride + xl, xr - xl);
       a = c;
     }
+    if (cx0 < cx1) mask_bytes<false>(row + cx0, cx1 - cx0, (uint8_t)~box);
   }
-  // A tile at the surface's right or bottom edge is covered once its part on the surface is.
-  int64_t cx0 = (l + TILE - 1) / TILE, cx1 = r == s->w ? k.tw : r / TILE;
-  int64_t cy0 = (t + TILE - 1) / TILE, cy1 = b == s->h ? k.th : b / TILE;
-  for (int64_t ty = cy0; ty < cy1 && cx0 < cx1; ty++)
-    std::memset(&k.t[(size_t)ty * k.tw + cx0], 0, (size_t)(cx1 - cx0));
 }
 
 // For the tests: with on, every black fill of a context with a record paints its whole box.
