@@ -59,6 +59,13 @@ void gdi_set_whole_erase(bool on);
 size_t gdi_dc_record_size(HDC hdc);
 // Fills the rectangle [l, r) x [t, b) with a colour, clipped to the surface; recorded as a fill.
 void gdi_fill(HDC hdc, int l, int t, int r, int b, COLORREF color);
+// The side of the square blocks in which gdi_damage_take counts what was drawn.
+constexpr int GDI_BLOCK = 32;
+// The blocks of the frame (a surface that others may lie in, their rows as far apart), GDI_BLOCK
+// pixels square, *bw across and *bh down, rows first: 1 for each that anything has drawn into
+// since the last call for the same frame, which starts them again. The first call, or one for
+// another buffer or size, gives every block. Only a frame asked for is watched.
+const uint8_t* gdi_damage_take(const zsurface* f, int* bw, int* bh);
 // Number of operations drawn so far into any context: a picture may have changed when it grows.
 uint64_t gdi_drawn(void);
 // Width in pixels of the text in the context's current font (0 when no font is usable).

@@ -89,6 +89,14 @@ void gdi_rec_replay(zdc* dc);
 void gdi_rec_ink(zdc* dc, int64_t l, int64_t t, int64_t r, int64_t b);
 // Notes where the line of th-pixel runs from (x0, y0) to (x1, y1) may hold ink (device pixels).
 void gdi_rec_ink_line(zdc* dc, int64_t x0, int64_t y0, int64_t x1, int64_t y1, int64_t th);
+// True once a back end watches a frame for what is drawn into it (damage.cpp).
+extern bool gdi_damage_on;
+// Notes that the pixels [l, r) x [t, b) of the surface may have changed (damage.cpp).
+void gdi_damage_box(const zsurface* s, int64_t l, int64_t t, int64_t r, int64_t b);
+// The same, at the cost of a test while no frame is watched.
+inline void gdi_damage(const zsurface* s, int64_t l, int64_t t, int64_t r, int64_t b) {
+  if (gdi_damage_on) gdi_damage_box(s, l, t, r, b);
+}
 // Paints the device pixels [l, r) x [t, b) black where they may hold ink: the same pixels as a
 // black fill of the whole box (record.cpp).
 void gdi_rec_erase(zdc* dc, int64_t l, int64_t t, int64_t r, int64_t b);

@@ -94,6 +94,7 @@ void line(const zsurface* s, int64_t x0, int64_t y0, int64_t x1, int64_t y1, uin
   if (!inside &&
       !visible_steps(a0, sa, alim, m0 + th - 1, sm, mlim + th - 1, n, dm, bias, &ilo, &ihi))
     return;
+  gdi_damage(s, std::min(x0, x1), std::min(y0, y1), std::max(x0, x1) + th, std::max(y0, y1) + th);
   int64_t e = bias, m = m0;
   if (ilo > 0) {
     i128 t = 2 * (i128)ilo * dm + bias;
@@ -243,6 +244,7 @@ void gdi_fill_px(const zsurface* s, int64_t l, int64_t t, int64_t r, int64_t b, 
   r = std::min<int64_t>(r, s->w);
   b = std::min<int64_t>(b, s->h);
   if (l >= r || t >= b) return;
+  gdi_damage(s, l, t, r, b);
   // The first row by hand, the others copied from it.
   uint32_t* first = s->px + t * s->stride;
   std::fill(first + l, first + r, px);

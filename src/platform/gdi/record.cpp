@@ -257,6 +257,7 @@ void gdi_rec_erase(zdc* dc, int64_t l, int64_t t, int64_t r, int64_t b) {
       int64_t c = a + 1;
       while (c < x1 && (row[c] & box) == m) c++;
       int64_t xl = std::max(l, a * TILE), xr = std::min(r, c * TILE);
+      gdi_damage(s, xl, y0, xr, y1);
       for (int64_t y = y0; y < y1; y++)
         if (m >> (y - ty * TILE) & 1) black(s->px + y * s->stride + xl, xr - xl);
       a = c;

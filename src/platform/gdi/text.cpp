@@ -96,6 +96,7 @@ void draw_glyph(const zsurface* s, const zglyph& g, int64_t px, int64_t base, ui
   int64_t gx0 = std::max<int64_t>(0, -x0), gx1 = std::min<int64_t>(g.w, s->w - x0);
   int64_t gy0 = std::max<int64_t>(0, -y0), gy1 = std::min<int64_t>(g.h, s->h - y0);
   if (gx0 >= gx1 || gy0 >= gy1) return;
+  gdi_damage(s, x0 + gx0, y0 + gy0, x0 + gx1, y0 + gy1);
   gdi_blend(s->px + ((y0 + gy0) * s->stride + x0 + gx0), s->stride, g.cov.data() + gy0 * g.w + gx0,
             g.w, gx1 - gx0, gy1 - gy0, color);
 }

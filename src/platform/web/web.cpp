@@ -1,9 +1,9 @@
 // web.cpp: the back end of the browser page. The frame goes to the page's canvas (what changed of
-// it since the last frame shown, in the canvas's byte order), laid out for
-// the canvas's device pixels at the largest scale that fits them (the window's rule); the page's
-// input events come in through a queue, the pointer's mapped back by the page through zw_point;
-// waits sleep in the browser (ASYNCIFY) until an event or the timeout, and the animation's button
-// polls present once per display refresh.
+// it since the last frame shown, looked for where something was drawn, in the canvas's byte
+// order), laid out for the canvas's device pixels at the largest scale that fits them (the
+// window's rule); the page's input events come in through a queue, the pointer's mapped back by
+// the page through zw_point; waits sleep in the browser (ASYNCIFY) until an event or the timeout,
+// and the animation's button polls present once per display refresh.
 // Implements: pacing (the browser's display refresh), key repeat (the browser's, marked for the
 // layer, which keeps it for the arrows), scale (the canvas's device pixels; 1:1 when the page
 // pins it).
@@ -69,27 +69,39 @@ void take_row(const uint32_t* src, uint32_t* dst, int n, int* l, int* r) {
   *l = lo, *r = hi;
 }
 
-// Rows of the frame in a band whose changed part is put on its own.
+// Takes the frame into the kept one, comparing only the blocks drawn into since the last take;
+// the rectangles (x, y, w, h) that hold every pixel that changed, at most one a band of
+// GDI_BLOCK rows, into parts (none when nothing changed; the whole frame when its size did).
 // NOTE: the parts that change in a step lie scattered over the picture; bands keep what is put
 // near what changed, and few enough that a put's own cost stays small.
-constexpr int BAND = 32;
-
-// Takes the frame into the kept one; the rectangles (x, y, w, h) that hold every pixel that
-// changed, at most one a band of rows, into parts (none when nothing changed; the whole frame
-// when its size did).
 void take(const zsurface* f, std::vector<int32_t>* parts) {
   const int w = f->w, h = f->h;
   bool whole = shown.w != w || shown.h != h;
   if (whole) shown = {std::vector<uint32_t>((size_t)w * h), w, h};
+  int bw, bh;
+  const uint8_t* drawn = gdi_damage_take(f, &bw, &bh);
   parts->clear();
-  for (int y0 = 0; y0 < h; y0 += BAND) {
+  for (int by = 0; by < bh; by++) {
+    const uint8_t* row = drawn + (size_t)by * bw;
+    int y0 = by * GDI_BLOCK, y1 = std::min(h, y0 + GDI_BLOCK);
     int left = w, right = 0, top = h, bottom = 0;
-    for (int y = y0; y < std::min(h, y0 + BAND); y++) {
-      int l, r;
-      take_row(f->px + (ptrdiff_t)y * f->stride, shown.px.data() + (size_t)y * w, w, &l, &r);
-      if (l >= r) continue;
-      left = std::min(left, l), right = std::max(right, r);
-      top = std::min(top, y), bottom = y + 1;
+    for (int a = 0; a < bw;) {
+      if (!row[a]) {
+        a++;
+        continue;
+      }
+      int c = a;
+      while (c < bw && row[c]) c++;
+      int x0 = a * GDI_BLOCK, x1 = std::min(w, c * GDI_BLOCK);
+      for (int y = y0; y < y1; y++) {
+        int l, r;
+        take_row(f->px + (ptrdiff_t)y * f->stride + x0, shown.px.data() + (size_t)y * w + x0,
+                 x1 - x0, &l, &r);
+        if (l >= r) continue;
+        left = std::min(left, x0 + l), right = std::max(right, x0 + r);
+        top = std::min(top, y), bottom = std::max(bottom, y + 1);
+      }
+      a = c;
     }
     if (left < right && !whole)
       parts->insert(parts->end(), {left, top, right - left, bottom - top});
