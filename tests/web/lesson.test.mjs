@@ -8,8 +8,8 @@ import fs from 'node:fs';
 import path from 'node:path';
 import {test} from 'node:test';
 
-import {axe, BROWSERS, click, DEFAULT_PARAMS, item, open, openParams, paramFile, settle, SRC,
-        tempdir, withLine, ZARNSHOT} from './helper.mjs';
+import {axe, BROWSERS, click, DEFAULT_PARAMS, item, open, openParams, paramFile, settle, sleep,
+        SRC, tempdir, withLine, ZARNSHOT} from './helper.mjs';
 
 // The native program on the actions, in a folder holding the shipped parameter files: its band's
 // lines and its picture.
@@ -251,6 +251,51 @@ test('the description gives the law beside dE, the measured period, the speed, t
     await t.page.select('#units', 'gaas');
     await t.page.waitForFunction(() => /gives at this s, in meV: law [\d.e-]+, dE/.test(
       document.getElementById('lesson-desc').textContent), {polling: 50});
+  } finally {
+    await t.close();
+  }
+});
+
+// A drag on the picture, along the controls' s slider and along the lesson's w slider: the
+// description is written once the drag has settled, never at each step, and then for the last
+// solve.
+test('a drag on the picture or along a slider writes the description once it has settled', async () => {
+  const t = await open();
+  try {
+    await click(t.page, ...item('get'));
+    await t.page.evaluate(() => {
+      window.writes = 0;
+      new MutationObserver(() => window.writes++).observe(document.getElementById('desc'),
+                                                          {childList: true, subtree: true});
+    });
+    const track = async (id) => {
+      await t.page.$eval(id, (e) => e.scrollIntoView());
+      const b = await t.page.$eval(id, (e) => e.getBoundingClientRect().toJSON());
+      return [b.x + 0.3 * b.width, b.y + b.height / 2];
+    };
+    for (const [what, at, by] of [['the picture', async () => [580, 100], 1],
+                                  ['the s slider', () => track('#s-slider'), 3],
+                                  ['the w slider', () => track('#w-slider'), 3]]) {
+      const [x, y] = await at();
+      const before = await t.page.evaluate(() => window.writes);
+      const solves = await t.page.evaluate(() => window.zarnState.info.E1);
+      await t.page.mouse.move(x, y);
+      await t.page.mouse.down();
+      for (let i = 1; i <= 12; i++) {
+        await t.page.mouse.move(x + i * by, y);
+        await sleep(20);
+      }
+      const during = (await t.page.evaluate(() => window.writes)) - before;
+      await t.page.mouse.up();
+      await settle(t.page);
+      await t.page.waitForFunction((n) => window.writes > n, {timeout: 5000}, before + during);
+      const [E1, text] = await t.page.evaluate(() => [window.zarnState.info.E1,
+                                                      document.getElementById('desc').textContent]);
+      assert.notEqual(E1, solves, `${what}: the drag changed the shape`);
+      // A machine under load may leave a quarter of a second between two steps now and then.
+      assert.ok(during <= 2, `${what}: ${during} writes during 12 steps`);
+      assert.ok(text.includes(`E1 = ${E1.toFixed(6)}`), `${what}: the last solve, E1 = ${E1}`);
+    }
   } finally {
     await t.close();
   }

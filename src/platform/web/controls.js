@@ -23,8 +23,11 @@
   const QUIET = 250;       // ms without a change after which the page's elements follow
 
   // What other parts of the page (the lesson's controls) do after the controls' update, end and
-  // reset, whoever called them: the page, a timer here, or a crash.
-  const after = {update: [], ended: [], reset: []};
+  // reset, whoever called them (the page, a timer here, or a crash), and after the description
+  // of the picture is written.
+  const after = {update: [], ended: [], reset: [], described: []};
+  // Whether a drag along one of the other parts' sliders is going on, one function a slider.
+  const drags = [];
 
   // The controls as at a new start of the program.
   function reset() {
@@ -165,7 +168,8 @@
   }
 
   // Whether a handle is being dragged along a slider.
-  const dragging = () => Object.values(sliders).some((sl) => sl.aim !== null);
+  const dragging = () => Object.values(sliders).some((sl) => sl.aim !== null) ||
+                         drags.some((f) => f());
 
   // Writes the description for the last solve, when it is still to be written.
   function write() {
@@ -380,6 +384,7 @@
       h += '</table>';
     }
     desc.innerHTML = h + '</div>';
+    for (const f of after.described) f();
   }
 
   // Says the step of the frame on the picture and the share of its density in the left well.
@@ -412,5 +417,5 @@
   $('keys').addEventListener('click', keys);
 
   return {update: update, ended: ended, crashed: crashed, running: running, say: say, keys: keys,
-          sayStep: sayStep, reset: reset, spoken: spoken, after: after};
+          sayStep: sayStep, reset: reset, spoken: spoken, after: after, drags: drags, dragging: dragging};
 };

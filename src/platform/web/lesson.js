@@ -25,6 +25,7 @@
   let keys = null;         // the codes of the keys without a letter, once read
   let seen = null;         // what was last announced: preset, unit, speed, w
   let readAt = 0;          // when info was last read during a run
+  let dragTimer = 0;       // brings everything up to date once a drag along a slider has ended
   let first = true;        // the address applies to the first start only
   const addr = parse(location.search);
 
@@ -240,11 +241,11 @@
     e.preventDefault();
   });
   // A press on the track moves the width there, and a drag along it follows; aim is the width
-  // the keys sent so far lead to.
-  let aim = null;
+  // the keys sent so far lead to, and box the track's box, taken at the press.
+  let aim = null, box = null;
+  pg.controls.drags.push(() => aim !== null);
   const track = (e) => {
-    const b = wEl.getBoundingClientRect();
-    const f = Math.min(1, Math.max(0, (e.clientX - b.left) / b.width));
+    const f = Math.min(1, Math.max(0, (e.clientX - box.left) / box.width));
     const n = Math.round((info.wstep + f * (info.wmax - info.wstep) - aim) / info.wstep);
     wsteps(n);
     aim += n * info.wstep;
@@ -254,6 +255,7 @@
     e.preventDefault();
     wEl.focus();
     wEl.setPointerCapture(e.pointerId);
+    box = wEl.getBoundingClientRect();
     aim = info.ww;
     track(e);
   });
@@ -334,8 +336,9 @@
     const meas = t ? ` Measured from the run: ${t}.` :
                      ' The period is measured once a run has passed two crossings of one half.';
     const sp = info.speed !== 1 ? ` The run goes at speed ${factor(info.speed)}.` : '';
-    p.textContent = `The numbers are in the unit system ${UNITS[info.unit]} (${info.what}). ` +
-                    `The exact splitting dE = ${info.dE}.${law}${meas}${sp}`;
+    const text = `The numbers are in the unit system ${UNITS[info.unit]} (${info.what}). ` +
+                 `The exact splitting dE = ${info.dE}.${law}${meas}${sp}`;
+    if (p.textContent !== text) p.textContent = text;
     const table = desc.querySelector('.charts table');
     if (!table || table.querySelector('th.law')) return;
     const rows = table.querySelectorAll('tr');
@@ -428,6 +431,13 @@
     if (info && !keys) keys = info.keys;
     show();
     if (!info || !state.idle || state.ended) return;
+    // During a drag along a slider the announcements and the lesson's part of the description
+    // wait, as the rest of the description does, until the drag has ended.
+    clearTimeout(dragTimer);
+    if (pg.controls.dragging()) {
+      dragTimer = setTimeout(update, 300);
+      return;
+    }
     announce();
     describe();
     follow(pg.run);
@@ -443,6 +453,11 @@
     info = null;
     seen = null;
     show();
+  });
+  // The lesson's part follows the rest of the description, for the same solve.
+  pg.controls.after.described.push(() => {
+    if (pg.run) info = pg.read(pg.run, '_zw_lesson') || info;
+    if (info) describe();
   });
   pg.controls.after.ended.push(() => {
     show();
