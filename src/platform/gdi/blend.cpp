@@ -15,7 +15,12 @@
 namespace {
 
 // The widest instructions the processor has that the mix uses: 2 AVX2, 1 SSE2, 0 none.
+// NOTE: the vector mixes give a mixed pixel the top byte 0: with the page's pixels, whose top
+// byte is never 0, only the mix one by one is used.
 int best_level(void) {
+#ifdef ZARN_PIXEL_RGBA
+  return 0;
+#endif
 #ifdef ZARN_AVX2
   __builtin_cpu_init();
   if (__builtin_cpu_supports("avx2")) return 2;
@@ -37,7 +42,7 @@ inline uint32_t mix1(uint32_t d, uint32_t c, uint32_t color) {
   uint32_t g = (color & 0xFF00u) * c + (d & 0xFF00u) * (255 - c) + 0x7F00u;
   rb = ((rb + 0x10001u + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
   g = ((g + 0x100u + ((g >> 8) & 0xFF00u)) >> 8) & 0xFF00u;
-  return rb | g | (c ? 0 : d & 0xFF000000u);
+  return rb | g | (c ? GDI_BLACK : d & 0xFF000000u);
 }
 
 // Rows mixed four pixels at a time with SSE2 (when sse), the rest of each one by one.
@@ -133,7 +138,7 @@ __attribute__((target("avx2"))) void blend_avx2(uint32_t* px, ptrdiff_t stride, 
 } // namespace
 
 // Mixes the colour into the w x h pixels by the coverage, with the widest instructions allowed.
-// NOTE: a pixel of coverage 0 keeps its top byte, the others get 0 there, as the frame's are.
+// NOTE: a pixel of coverage 0 keeps its top byte, the others get black's, as the frame's are.
 void gdi_blend(uint32_t* px, ptrdiff_t stride, const uint8_t* cov, ptrdiff_t cstride, int64_t w,
                int64_t h, uint32_t color) {
   if (w <= 0 || h <= 0) return;

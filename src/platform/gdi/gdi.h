@@ -6,16 +6,29 @@
 
 #include "winapi.h"
 
-// A 32-bit pixel buffer: pixel (x, y) is px[y * stride + x], 0x00RRGGBB, top row first.
+// A 32-bit pixel buffer: pixel (x, y) is px[y * stride + x], top row first; 0x00RRGGBB, or in
+// the page (ZARN_PIXEL_RGBA) the canvas's opaque RGBA bytes read as a little-endian word,
+// 0xFFBBGGRR, so that the canvas takes the frame as it is.
 struct zsurface {
   uint32_t* px;
   int w, h, stride;
 };
 
+#ifdef ZARN_PIXEL_RGBA
+// Black, and the top byte of every pixel.
+constexpr uint32_t GDI_BLACK = 0xFF000000u;
+// The pixel value of a COLORREF: its bytes are the canvas's red, green and blue.
+inline uint32_t gdi_pixel(COLORREF c) {
+  return GDI_BLACK | (c & 0xFFFFFFu);
+}
+#else
+// Black, and the top byte of every pixel.
+constexpr uint32_t GDI_BLACK = 0;
 // The pixel value of a COLORREF (0x00bbggrr becomes 0x00rrggbb).
 inline uint32_t gdi_pixel(COLORREF c) {
   return ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
 }
+#endif
 
 // The largest integer not above x, as (int64_t)std::floor(x) gives it, without a call where the
 // processor has no rounding instruction: below 2^52 in magnitude a truncation toward zero is

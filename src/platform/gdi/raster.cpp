@@ -218,7 +218,7 @@ void gdi_draw(zdc* dc, const zop& op) {
   switch (op.kind) {
   case zop::FILL:
     d = zbox{gdi_dev(f, op.l), gdi_dev(f, op.t), gdi_dev(f, op.r), gdi_dev(f, op.b)};
-    if (op.px == 0 && dc->rec) {
+    if (op.px == GDI_BLACK && dc->rec) {
       gdi_rec_erase(dc, d.l, d.t, d.r, d.b);
       return;
     }
@@ -394,7 +394,7 @@ BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop) {
   if (!dc || rop != BLACKNESS) return 0;
   int64_t l = x, t = y, r = (int64_t)x + w, b = (int64_t)y + h;
   zbox bx{std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b)};
-  draw_and_record(dc, zop{zop::FILL, bx.l, bx.t, bx.r, bx.b, 0, 0, bx, {}, {}});
+  draw_and_record(dc, zop{zop::FILL, bx.l, bx.t, bx.r, bx.b, GDI_BLACK, 0, bx, {}, {}});
   return 1;
 }
 

@@ -63,6 +63,10 @@ zink& ink_of(zdc* dc) {
 // Paints n pixels black, a tile's width at a time where it can: most runs are a tile or two
 // wide, which a call to memset for each row of them costs more than the writing.
 inline void black(uint32_t* p, int64_t n) {
+  if constexpr (GDI_BLACK != 0) {
+    std::fill_n(p, n, GDI_BLACK);
+    return;
+  }
   for (; n >= TILE; n -= TILE, p += TILE) std::memset(p, 0, TILE * sizeof *p);
   if (n > 0) std::memset(p, 0, (size_t)n * sizeof *p);
 }
@@ -142,7 +146,7 @@ void gdi_rec_add(zdc* dc, zop op) {
 // Black, the base picture scaled from its own scale, then every operation in order.
 void gdi_rec_replay(zdc* dc) {
   const zsurface* s = dc->s;
-  gdi_fill_px(s, 0, 0, s->w, s->h, 0);
+  gdi_fill_px(s, 0, 0, s->w, s->h, GDI_BLACK);
   if (!dc->rec) return;
   zrec& r = *dc->rec;
   ink_reset(r.ink, s, 0);
@@ -244,7 +248,7 @@ void gdi_rec_erase(zdc* dc, int64_t l, int64_t t, int64_t r, int64_t b) {
   const zsurface* s = dc->s;
   if (!on_surface(s, &l, &t, &r, &b)) return;
   zink& k = ink_of(dc);
-  if (whole_erase) gdi_fill_px(s, l, t, r, b, 0);
+  if (whole_erase) gdi_fill_px(s, l, t, r, b, GDI_BLACK);
   int64_t x0 = l / TILE, x1 = (r - 1) / TILE + 1;
   // A tile at the surface's right edge is covered across once its part on the surface is.
   int64_t cx0 = (l + TILE - 1) / TILE, cx1 = r == s->w ? k.tw : r / TILE;

@@ -197,7 +197,8 @@ zbox gdi_draw_text(zdc* dc, const zop& op) {
   int64_t pen = op.l, top = gdi_dev(sc, op.t), base = top + fc->ascent;
   if (op.px2) {
     int64_t r = gdi_dev(sc, op.l + width_of(f, op.text.data(), (int)op.text.size()));
-    gdi_fill_px(dc->s, gdi_dev(sc, op.l), top, r, gdi_dev(sc, op.t + f->base.height), 0xFFFFFF);
+    gdi_fill_px(dc->s, gdi_dev(sc, op.l), top, r, gdi_dev(sc, op.t + f->base.height),
+                gdi_pixel(0xFFFFFF));
     add(gdi_dev(sc, op.l), top, r, gdi_dev(sc, op.t + f->base.height));
   }
   bool sub = sc < 1 && f->src->render_at;

@@ -119,7 +119,7 @@ void layout() {
     stride = w;
   }
   frame = zsurface{px, w, h, stride};
-  gdi_fill_px(&frame, 0, 0, w, h, 0);
+  gdi_fill_px(&frame, 0, 0, w, h, GDI_BLACK);
   bar = zsurface{px, w, std::min(bh, h), stride};
   cx = std::max(0, (w - pw) / 2);
   cy = std::min(h, bh + std::max(0, (h - bh - ch) / 2));

@@ -17,7 +17,8 @@ endif()
 
 add_library(zarnpage OBJECT ${zarn_page_sources} ${table})
 target_include_directories(zarnpage PUBLIC include src/platform)
-target_compile_definitions(zarnpage PRIVATE ZARN_GLYPHS=web_glyphs)
+# The page draws in the canvas's byte order, which its canvas then takes as it is.
+target_compile_definitions(zarnpage PRIVATE ZARN_GLYPHS=web_glyphs ZARN_PIXEL_RGBA)
 
 # The fonts the browser draws the text with at scales other than 1: the program's two faces cut
 # down to the characters the text code can ask for (Latin-1 and the Symbol font's Greek).
@@ -35,7 +36,7 @@ add_custom_command(OUTPUT ${fonts}/regular.ttf ${fonts}/bold.ttf
   COMMENT "Cutting the fonts down to the program's characters")
 add_custom_target(pagefonts DEPENDS ${fonts}/regular.ttf ${fonts}/bold.ttf)
 
-# NOTE: the memory grows with the frame: three copies of it at up to 4028 x 2840 pixels.
+# NOTE: the memory grows with the frame, of up to 4028 x 2840 pixels.
 # NOTE: SHELL: keeps CMake from dropping the second --embed-file as a repeated option.
 # NOTE: the window layer takes addresses below 0x10000 for resource numbers, as Windows does, so
 # the program's data starts above them (GLOBAL_BASE).

@@ -1,9 +1,9 @@
-// web.cpp: the back end of the browser page. The frame goes to the page's canvas (what changed of
-// it since the last frame shown, looked for where something was drawn, in the canvas's byte
-// order), laid out for the canvas's device pixels at the largest scale that fits them (the
-// window's rule); the page's input events come in through a queue, the pointer's mapped back by
-// the page through zw_point; waits sleep in the browser (ASYNCIFY) until an event or the timeout,
-// and the animation's button polls present once per display refresh.
+// web.cpp: the back end of the browser page. The frame, drawn in the canvas's byte order, goes to
+// the page's canvas (the parts of it drawn into since the last frame shown), laid out for the
+// canvas's device pixels at the largest scale that fits them (the window's rule); the page's
+// input events come in through a queue, the pointer's mapped back by the page through zw_point;
+// waits sleep in the browser (ASYNCIFY) until an event or the timeout, and the animation's button
+// polls present once per display refresh.
 // Implements: pacing (the browser's display refresh), key repeat (the browser's, marked for the
 // layer, which keeps it for the arrows), scale (the canvas's device pixels; 1:1 when the page
 // pins it).
@@ -14,7 +14,6 @@
 #include <vector>
 
 #include <emscripten.h>
-#include <wasm_simd128.h>
 
 #include "backend.h"
 #include "sdl/fit.h"
@@ -24,89 +23,27 @@ namespace {
 
 bool opened;
 
-// The frame as the page was last handed it: w x h pixels in the canvas's RGBA bytes, rows packed.
-struct kept {
-  std::vector<uint32_t> px;
-  int w = 0, h = 0;
-} shown;
-
-// A pixel 0x00RRGGBB as the canvas's opaque RGBA bytes, read as a little-endian word.
-inline uint32_t rgba(uint32_t p) {
-  return 0xFF000000u | (p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16 & 0xFF);
-}
-
-// Converts n pixels of a row into the kept row dst; the part of the row that changed, from the
-// first to the end of the last block of 16 pixels in which a pixel changed, into [*l, *r) (empty
-// when none did).
-void take_row(const uint32_t* src, uint32_t* dst, int n, int* l, int* r) {
-  const v128_t opaque = wasm_i32x4_splat((int32_t)0xFF000000);
-  int lo = n, hi = 0, i = 0;
-  for (; i + 16 <= n; i += 16) {
-    v128_t v[4], d = wasm_i32x4_splat(0);
-    for (int k = 0; k < 4; k++) {
-      v128_t p = wasm_v128_load(src + i + 4 * k);
-      v[k] = wasm_v128_or(
-          wasm_i8x16_shuffle(p, p, 2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15), opaque);
-      d = wasm_v128_or(d, wasm_v128_xor(v[k], wasm_v128_load(dst + i + 4 * k)));
-    }
-    // NOTE: only a block that changed is written: most of a frame is read and left as it was.
-    if (wasm_v128_any_true(d)) {
-      for (int k = 0; k < 4; k++) wasm_v128_store(dst + i + 4 * k, v[k]);
-      if (lo == n) lo = i;
-      hi = i + 16;
-    }
-  }
-  uint32_t d = 0;
-  for (int k = i; k < n; k++) {
-    uint32_t v = rgba(src[k]);
-    d |= v ^ dst[k];
-    dst[k] = v;
-  }
-  if (d) {
-    if (lo == n) lo = i;
-    hi = n;
-  }
-  *l = lo, *r = hi;
-}
-
-// Takes the frame into the kept one, comparing only the blocks drawn into since the last take;
-// the rectangles (x, y, w, h) that hold every pixel that changed, at most one a band of
-// GDI_BLOCK rows, into parts (none when nothing changed; the whole frame when its size did).
+// Rows of the frame in a band whose part drawn into is put on its own: a row of blocks.
 // NOTE: the parts that change in a step lie scattered over the picture; bands keep what is put
 // near what changed, and few enough that a put's own cost stays small.
-void take(const zsurface* f, std::vector<int32_t>* parts) {
-  const int w = f->w, h = f->h;
-  bool whole = shown.w != w || shown.h != h;
-  if (whole) shown = {std::vector<uint32_t>((size_t)w * h), w, h};
+constexpr int BAND = GDI_BLOCK;
+
+// The rectangles (x, y, w, h) of the frame that hold every block drawn into since the frame was
+// last shown, one a band of rows, into parts (none when nothing was drawn).
+void drawn_parts(const zsurface* f, std::vector<int32_t>* parts) {
   int bw, bh;
   const uint8_t* drawn = gdi_damage_take(f, &bw, &bh);
   parts->clear();
   for (int by = 0; by < bh; by++) {
     const uint8_t* row = drawn + (size_t)by * bw;
-    int y0 = by * GDI_BLOCK, y1 = std::min(h, y0 + GDI_BLOCK);
-    int left = w, right = 0, top = h, bottom = 0;
-    for (int a = 0; a < bw;) {
-      if (!row[a]) {
-        a++;
-        continue;
-      }
-      int c = a;
-      while (c < bw && row[c]) c++;
-      int x0 = a * GDI_BLOCK, x1 = std::min(w, c * GDI_BLOCK);
-      for (int y = y0; y < y1; y++) {
-        int l, r;
-        take_row(f->px + (ptrdiff_t)y * f->stride + x0, shown.px.data() + (size_t)y * w + x0,
-                 x1 - x0, &l, &r);
-        if (l >= r) continue;
-        left = std::min(left, x0 + l), right = std::max(right, x0 + r);
-        top = std::min(top, y), bottom = std::max(bottom, y + 1);
-      }
-      a = c;
-    }
-    if (left < right && !whole)
-      parts->insert(parts->end(), {left, top, right - left, bottom - top});
+    int a = 0, c = bw;
+    while (a < bw && !row[a]) a++;
+    while (c > a && !row[c - 1]) c--;
+    if (a == c) continue;
+    int x0 = a * GDI_BLOCK, y0 = by * BAND;
+    parts->insert(parts->end(),
+                  {x0, y0, std::min(f->w, c * GDI_BLOCK) - x0, std::min(f->h, y0 + BAND) - y0});
   }
-  if (whole) *parts = {0, 0, w, h};
 }
 
 // Lays the frame out for the canvas's device size, at the largest scale that fits it; 0 x 0 keeps
@@ -147,18 +84,12 @@ void take_events() {
 
 } // namespace
 
-// Converts pixels of a surface (0x00RRGGBB) to opaque RGBA bytes.
+// The pixels of a surface as rows packed one after the other: the canvas's RGBA bytes.
 const uint8_t* web_rgba(const zsurface* s, int x, int y, int w, int h) {
   static std::vector<uint32_t> buf;
   buf.resize((size_t)w * h);
-  for (int r = 0; r < h; r++) {
-    const uint32_t* src = s->px + (ptrdiff_t)(y + r) * s->stride + x;
-    uint32_t* dst = buf.data() + (size_t)r * w;
-    for (int i = 0; i < w; i++) {
-      uint32_t p = src[i];
-      dst[i] = 0xFF000000u | (p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16 & 0xFF);
-    }
-  }
+  for (int r = 0; r < h; r++)
+    std::copy_n(s->px + (ptrdiff_t)(y + r) * s->stride + x, w, buf.data() + (size_t)r * w);
   return reinterpret_cast<const uint8_t*>(buf.data());
 }
 
@@ -197,16 +128,17 @@ EMSCRIPTEN_KEEPALIVE int zw_point(int x, int y) {
   return (int)((uint32_t)wx << 16 | (uint32_t)(wy & 0xFFFF));
 }
 
-// Shows the frame on the canvas: only the parts in which it differs from the frame shown last,
-// unless the page needs the whole of it.
+// Shows the frame on the canvas: only the parts drawn into since the last frame shown, unless the
+// page needs the whole of it.
+// NOTE: the layer's own frame has its rows packed (stride w), as the canvas's image data does.
 void be_show(const zsurface* frame) {
   if (!opened) return;
   static std::vector<int32_t> parts;
-  take(frame, &parts);
-  const uint8_t* px = reinterpret_cast<const uint8_t*>(shown.px.data());
-  if (!zw_show(px, shown.w, shown.h, parts.data(), (int)parts.size() / 4)) {
-    const int32_t all[4] = {0, 0, shown.w, shown.h};
-    zw_show(px, shown.w, shown.h, all, 1);
+  drawn_parts(frame, &parts);
+  const uint8_t* px = reinterpret_cast<const uint8_t*>(frame->px);
+  if (!zw_show(px, frame->w, frame->h, parts.data(), (int)parts.size() / 4)) {
+    const int32_t all[4] = {0, 0, frame->w, frame->h};
+    zw_show(px, frame->w, frame->h, all, 1);
   }
 }
 

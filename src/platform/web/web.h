@@ -57,5 +57,6 @@ enum { ZE_PRESS = 1, ZE_RELEASE, ZE_MOVE, ZE_KEY, ZE_MODS, ZE_SIZE };
 // kinds, the modifier bits and the virtual-key codes of the keys that have no letter.
 const char* web_codes(void);
 
-// Converts w x h pixels of a surface to RGBA bytes in a buffer kept for the next call.
+// The w x h pixels of a surface from (x, y), their rows packed (RGBA bytes), in a buffer kept
+// for the next call.
 const uint8_t* web_rgba(const zsurface* s, int x, int y, int w, int h);
