@@ -100,4 +100,21 @@ TEST(Erase, BlackFillLeavesThePixelsOfTheWholeFill) {
   for (HFONT fo : fonts) DeleteObject(fo);
 }
 
+// A context that keeps a record takes its surface as it finds it: before anything is drawn
+// again over black, a black fill paints every pixel of its box, whatever the surface held.
+TEST(Erase, BeforeTheFirstRedrawAFillPaintsItsWholeBox) {
+  guarded g(21, 13);
+  gdi_dc_record(g.dc, 21, 13);
+  PatBlt(g.dc, 1, 2, 18, 9, BLACKNESS);
+  int left = 0;
+  for (int y = 0; y < 13; y++) {
+    for (int x = 0; x < 21; x++) {
+      bool in = x >= 1 && x < 19 && y >= 2 && y < 11;
+      left += g.at(x, y) != (in ? 0u : BG);
+    }
+  }
+  EXPECT_EQ(left, 0);
+  EXPECT_TRUE(g.guard_ok());
+}
+
 } // namespace

@@ -39,9 +39,10 @@ namespace {
 
 const size_t MAX_OPS = 1 << 16;
 const int TILE = 8;
-bool whole_erase; // for the tests: every black fill paints its whole box
+const uint8_t ALL = 0xFF; // a tile every row of which may hold ink
+bool whole_erase;         // for the tests: every black fill paints its whole box
 
-// Makes the map the surface's, every tile v.
+// Makes the map the surface's, every tile's rows v.
 void ink_reset(zink& k, const zsurface* s, uint8_t v) {
   k.px = s->px;
   k.w = s->w;
@@ -56,7 +57,7 @@ void ink_reset(zink& k, const zsurface* s, uint8_t v) {
 zink& ink_of(zdc* dc) {
   zink& k = dc->rec->ink;
   const zsurface* s = dc->s;
-  if (k.px != s->px || k.w != s->w || k.h != s->h || k.stride != s->stride) ink_reset(k, s, 1);
+  if (k.px != s->px || k.w != s->w || k.h != s->h || k.stride != s->stride) ink_reset(k, s, ALL);
   return k;
 }
 
