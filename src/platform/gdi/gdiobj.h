@@ -87,8 +87,20 @@ void gdi_rec_add(zdc* dc, zop op);
 void gdi_rec_replay(zdc* dc);
 // Notes that the device pixels [l, r) x [t, b) of the context's surface may hold ink (record.cpp).
 void gdi_rec_ink(zdc* dc, int64_t l, int64_t t, int64_t r, int64_t b);
-// Notes where the line of th-pixel runs from (x0, y0) to (x1, y1) may hold ink (device pixels).
-void gdi_rec_ink_line(zdc* dc, int64_t x0, int64_t y0, int64_t x1, int64_t y1, int64_t th);
+// The side of the square tiles in which a context with a record notes where it may hold ink.
+constexpr int GDI_TILE = 8;
+// Notes where a line that crosses tiles on a slant may hold ink (record.cpp).
+void gdi_rec_ink_slant(zdc* dc, int64_t x0, int64_t y0, int64_t x1, int64_t y1, int64_t th);
+// Notes where the line of th-pixel runs from (x0, y0) to (x1, y1) may hold ink (device pixels):
+// its box, or where it crosses tiles on a slant, the tiles it passes through.
+inline void gdi_rec_ink_line(zdc* dc, int64_t x0, int64_t y0, int64_t x1, int64_t y1, int64_t th) {
+  int64_t adx = x1 > x0 ? x1 - x0 : x0 - x1, ady = y1 > y0 ? y1 - y0 : y0 - y1;
+  if (adx < GDI_TILE || ady < GDI_TILE || (adx < 2 * GDI_TILE && ady < 2 * GDI_TILE))
+    gdi_rec_ink(dc, x0 < x1 ? x0 : x1, y0 < y1 ? y0 : y1, (x0 > x1 ? x0 : x1) + th,
+                (y0 > y1 ? y0 : y1) + th);
+  else
+    gdi_rec_ink_slant(dc, x0, y0, x1, y1, th);
+}
 // True once a back end watches a frame for what is drawn into it (damage.cpp).
 extern bool gdi_damage_on;
 // Notes that the pixels [l, r) x [t, b) of the surface may have changed (damage.cpp).

@@ -78,8 +78,8 @@ void line(const zsurface* s, int64_t x0, int64_t y0, int64_t x1, int64_t y1, uin
   int64_t sa = (xmaj ? dx : dy) > 0 ? 1 : -1, sm = (xmaj ? dy : dx) >= 0 ? 1 : -1;
   int64_t alim = xmaj ? s->w : s->h, mlim = xmaj ? s->h : s->w;
   if (n == 0 || alim <= 0 || mlim <= 0) return;
-  if (dm == 0) {
-    // Level or upright: the pixels form a box, filled a row at a time.
+  if (dm == 0 && th > 1) {
+    // Level or upright and thick: the pixels form a box, filled a row at a time.
     int64_t lo = sa > 0 ? a0 : a0 - n + 1, hi = lo + n;
     if (xmaj)
       gdi_fill_px(s, lo, m0, hi, m0 + th, px);

@@ -38,7 +38,7 @@ struct zrec {
 namespace {
 
 const size_t MAX_OPS = 1 << 16;
-const int TILE = 8;
+const int TILE = GDI_TILE;
 const uint8_t ALL = 0xFF; // a tile every row of which may hold ink
 bool whole_erase;         // for the tests: every black fill paints its whole box
 
@@ -207,14 +207,21 @@ void gdi_rec_ink(zdc* dc, int64_t l, int64_t t, int64_t r, int64_t b) {
   int64_t x0 = l / TILE, x1 = (r - 1) / TILE + 1;
   for (int64_t ty = t / TILE; ty <= (b - 1) / TILE; ty++) {
     uint8_t m = rows(std::max(t - ty * TILE, (int64_t)0), std::min(b - ty * TILE, (int64_t)TILE));
-    mask_bytes<true>(&k.t[(size_t)ty * k.tw + x0], x1 - x0, m);
+    uint8_t* row = &k.t[(size_t)ty * k.tw];
+    // Most boxes are a line's few pixels, in one tile; a row of tiles inked whole is set at once.
+    if (x1 - x0 == 1)
+      row[x0] |= m;
+    else if (m == ALL)
+      std::memset(row + x0, ALL, (size_t)(x1 - x0));
+    else
+      mask_bytes<true>(row + x0, x1 - x0, m);
   }
 }
 
-// Notes where the line of th-pixel runs from (x0, y0) to (x1, y1), its end point left out, may
-// hold ink: a box for each TILE pixels along its major axis, so that a long slanted line marks
-// the tiles it passes through rather than every tile of its box.
-void gdi_rec_ink_line(zdc* dc, int64_t x0, int64_t y0, int64_t x1, int64_t y1, int64_t th) {
+// Notes where the long slanted line of th-pixel runs from (x0, y0) to (x1, y1), its end point
+// left out, may hold ink: a box for each TILE pixels along its major axis, so that it marks the
+// tiles it passes through rather than every tile of its box.
+void gdi_rec_ink_slant(zdc* dc, int64_t x0, int64_t y0, int64_t x1, int64_t y1, int64_t th) {
   bool xmaj = std::llabs(x1 - x0) >= std::llabs(y1 - y0);
   int64_t a0 = xmaj ? x0 : y0, m0 = xmaj ? y0 : x0;
   int64_t n = std::llabs(xmaj ? x1 - x0 : y1 - y0), dm = std::llabs(xmaj ? y1 - y0 : x1 - x0);
@@ -222,7 +229,7 @@ void gdi_rec_ink_line(zdc* dc, int64_t x0, int64_t y0, int64_t x1, int64_t y1, i
           sm = (xmaj ? y1 - y0 : x1 - x0) >= 0 ? 1 : -1;
   const int64_t FAR = INT64_C(1) << 24;
   bool near = std::max({std::llabs(x0), std::llabs(y0), std::llabs(x1), std::llabs(y1)}) < FAR;
-  if (n < 2 * TILE || dm < TILE || !near) {
+  if (!near) {
     gdi_rec_ink(dc, std::min(x0, x1), std::min(y0, y1), std::max(x0, x1) + th,
                 std::max(y0, y1) + th);
     return;
