@@ -1,7 +1,9 @@
 // gdiobj.h: the records behind the drawing handles, shared by the rasteriser, the text code and
 // the record of a context's drawing.
 #pragma once
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -92,14 +94,17 @@ constexpr int GDI_TILE = 8;
 // Notes where a line that crosses tiles on a slant may hold ink (record.cpp).
 void gdi_rec_ink_slant(zdc* dc, int64_t x0, int64_t y0, int64_t x1, int64_t y1, int64_t th);
 // Notes where the line of th-pixel runs from (x0, y0) to (x1, y1) may hold ink (device pixels):
-// its box, or where it crosses tiles on a slant, the tiles it passes through.
+// its box, or where it crosses tiles on a slant (and lies near the surface), the tiles it passes
+// through.
 inline void gdi_rec_ink_line(zdc* dc, int64_t x0, int64_t y0, int64_t x1, int64_t y1, int64_t th) {
-  int64_t adx = x1 > x0 ? x1 - x0 : x0 - x1, ady = y1 > y0 ? y1 - y0 : y0 - y1;
-  if (adx < GDI_TILE || ady < GDI_TILE || (adx < 2 * GDI_TILE && ady < 2 * GDI_TILE))
-    gdi_rec_ink(dc, x0 < x1 ? x0 : x1, y0 < y1 ? y0 : y1, (x0 > x1 ? x0 : x1) + th,
-                (y0 > y1 ? y0 : y1) + th);
-  else
+  const int64_t NEAR = INT64_C(1) << 24;
+  int64_t adx = std::llabs(x1 - x0), ady = std::llabs(y1 - y0);
+  bool slant = std::min(adx, ady) >= GDI_TILE && std::max(adx, ady) >= 2 * GDI_TILE;
+  if (slant && std::max({std::llabs(x0), std::llabs(y0), std::llabs(x1), std::llabs(y1)}) < NEAR)
     gdi_rec_ink_slant(dc, x0, y0, x1, y1, th);
+  else
+    gdi_rec_ink(dc, std::min(x0, x1), std::min(y0, y1), std::max(x0, x1) + th,
+                std::max(y0, y1) + th);
 }
 // True once a back end watches a frame for what is drawn into it (damage.cpp).
 extern bool gdi_damage_on;

@@ -221,19 +221,13 @@ void gdi_rec_ink(zdc* dc, int64_t l, int64_t t, int64_t r, int64_t b) {
 // Notes where the long slanted line of th-pixel runs from (x0, y0) to (x1, y1), its end point
 // left out, may hold ink: a box for each TILE pixels along its major axis, so that it marks the
 // tiles it passes through rather than every tile of its box.
+// NOTE: the ends lie within 2^24 of the surface, so no product below overflows.
 void gdi_rec_ink_slant(zdc* dc, int64_t x0, int64_t y0, int64_t x1, int64_t y1, int64_t th) {
   bool xmaj = std::llabs(x1 - x0) >= std::llabs(y1 - y0);
   int64_t a0 = xmaj ? x0 : y0, m0 = xmaj ? y0 : x0;
   int64_t n = std::llabs(xmaj ? x1 - x0 : y1 - y0), dm = std::llabs(xmaj ? y1 - y0 : x1 - x0);
   int64_t sa = (xmaj ? x1 - x0 : y1 - y0) > 0 ? 1 : -1,
           sm = (xmaj ? y1 - y0 : x1 - x0) >= 0 ? 1 : -1;
-  const int64_t FAR = INT64_C(1) << 24;
-  bool near = std::max({std::llabs(x0), std::llabs(y0), std::llabs(x1), std::llabs(y1)}) < FAR;
-  if (!near) {
-    gdi_rec_ink(dc, std::min(x0, x1), std::min(y0, y1), std::max(x0, x1) + th,
-                std::max(y0, y1) + th);
-    return;
-  }
   // Pixel i lies floor((2 i dm + bias) / (2 n)) minor steps from the start, bias n - 1 or n:
   // between floor(i dm / n) and floor(i dm / n + 1/2).
   for (int64_t ia = 0; ia < n; ia += TILE) {

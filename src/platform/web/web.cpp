@@ -23,13 +23,11 @@ namespace {
 
 bool opened;
 
-// Rows of the frame in a band whose part drawn into is put on its own: a row of blocks.
-// NOTE: the parts that change in a step lie scattered over the picture; bands keep what is put
-// near what changed, and few enough that a put's own cost stays small.
-constexpr int BAND = GDI_BLOCK;
-
 // The rectangles (x, y, w, h) of the frame that hold every block drawn into since the frame was
-// last shown, one a band of rows, into parts (none when nothing was drawn).
+// last shown, one a row of blocks, and one for rows of blocks one under the other that span the
+// same columns, into parts (none when nothing was drawn).
+// NOTE: the parts that change in a step lie scattered over the picture; a part a row of blocks
+// keeps what is put near what changed, and few enough that a put's own cost stays small.
 void drawn_parts(const zsurface* f, std::vector<int32_t>* parts) {
   int bw, bh;
   const uint8_t* drawn = gdi_damage_take(f, &bw, &bh);
@@ -40,9 +38,13 @@ void drawn_parts(const zsurface* f, std::vector<int32_t>* parts) {
     while (a < bw && !row[a]) a++;
     while (c > a && !row[c - 1]) c--;
     if (a == c) continue;
-    int x0 = a * GDI_BLOCK, y0 = by * BAND;
-    parts->insert(parts->end(),
-                  {x0, y0, std::min(f->w, c * GDI_BLOCK) - x0, std::min(f->h, y0 + BAND) - y0});
+    int x = a * GDI_BLOCK, y = by * GDI_BLOCK, w = std::min(f->w, c * GDI_BLOCK) - x;
+    int h = std::min(f->h, y + GDI_BLOCK) - y;
+    size_t n = parts->size();
+    if (n && (*parts)[n - 4] == x && (*parts)[n - 2] == w && (*parts)[n - 3] + (*parts)[n - 1] == y)
+      (*parts)[n - 1] += h;
+    else
+      parts->insert(parts->end(), {x, y, w, h});
   }
 }
 
