@@ -1,5 +1,5 @@
-// units.cpp: the table of unit systems, computed from the CODATA 2018 constants, and the numbers
-// of the readout, the charts and the CSV header in the system chosen.
+// units.cpp: the table of unit systems, computed from the SI's and CODATA 2018's constants, and the
+// numbers of the readout, the charts and the CSV header in the system chosen.
 #include "zarnunits.h"
 
 #include <climits>
@@ -7,10 +7,12 @@
 #include <cstdio>
 #include <cstring>
 
-// CODATA 2018: the reduced Planck constant (J s), the electron's mass and the atomic mass unit
-// (kg), the electron volt (J), the Planck constant (J s) and the speed of light (m/s).
-static constexpr double HBAR = 1.054571817e-34, ME = 9.1093837015e-31, AMU = 1.66053906660e-27;
-static constexpr double EV = 1.602176634e-19, HPL = 6.62607015e-34, CLIGHT = 299792458.0;
+// The SI of 2019 fixes the Planck constant (J s), the electron volt (J) and the speed of light
+// (m/s) exactly; the reduced Planck constant is h / 2 pi, taken from them, since its CODATA value
+// is h / 2 pi cut to ten digits, 1.2e-9 off. CODATA 2018: the electron's mass and the atomic
+// mass unit (kg).
+static constexpr double HPL = 6.62607015e-34, EV = 1.602176634e-19, CLIGHT = 299792458.0;
+static constexpr double HBAR = HPL / (2 * M_PI), ME = 9.1093837015e-31, AMU = 1.66053906660e-27;
 // The atomic masses of 1H and 14N in u (AME2016).
 static constexpr double MH = 1.00782503223, MN = 14.00307400443;
 

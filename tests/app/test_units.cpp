@@ -16,10 +16,11 @@
 
 namespace {
 
-// CODATA 2018, written out here again: hbar, m_e, u, eV, h, c.
-const long double HBAR = 1.054571817e-34L, ME = 9.1093837015e-31L, AMU = 1.66053906660e-27L;
-const long double EV = 1.602176634e-19L, HPL = 6.62607015e-34L, CLIGHT = 299792458.0L;
+// The constants, written out here again: h, eV and c exact in the SI of 2019, hbar = h / 2 pi
+// from them (not CODATA's ten digits of it), m_e and u from CODATA 2018.
 const long double PI = 3.141592653589793238462643383279503L;
+const long double EV = 1.602176634e-19L, HPL = 6.62607015e-34L, CLIGHT = 299792458.0L;
+const long double HBAR = HPL / (2 * PI), ME = 9.1093837015e-31L, AMU = 1.66053906660e-27L;
 
 // The energy unit hbar^2 pi^2 / (8 m L0^2) in joules.
 long double eunit(long double m, long double l0) {
@@ -331,6 +332,12 @@ TEST_F(Units, PrintedRangesHoldTheTrueValuesInPhysicalUnits) {
       {"gaas", "10.0 1.0 5.0 1.5 2.0 2.0 2.5", "3.14159265 5.0 1.0e-6", '<', 0},
       // Levels closer than tol, found the wrong way round.
       {"gaas", "17.8177 1.0 1.5 1.8 2.3 2.3 2.8", "3.14159265 5.0 1.0e-6", '<', 0},
+      // Levels whose digits a unit 1.2e-9 off once took outside their uncertainty: the ammonia
+      // preset, and a deep well with a fine tol.
+      {"ammonia", "17.5118 1.128148 0.435926 1.8 1.9335 1.9335 2.1", "3.14159265 180.0 1.0e-9", '=',
+       '='},
+      {"gaas", "4709666.5 0.0077134467 0.00073605739 5.921e6 1.789e7 5.328e4 5.962e4",
+       "3.14159265 0.019835048 3.7263487e-12", -1, -1},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(std::string(r.units) + ": " + r.line2 + " / " + r.line4);
