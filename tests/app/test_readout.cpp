@@ -12,6 +12,7 @@
 #include "../solver/levels.h"
 #include "../solver/matching.h"
 #include "plotfix.h"
+#include "zarnunits.h"
 
 #include <gtest/gtest-spi.h>
 
@@ -234,6 +235,13 @@ double lastunit(const std::string& text, size_t k) {
   return pow(10.0, x - decimals(text, k));
 }
 
+// A printed range lo..hi holds the bounds it rounds, [blo, bhi]: its ends are rounded outward,
+// never to the nearest (the bounds are the program's, so only the doubles' last bits may differ).
+void roundsout(double lo, double hi, double blo, double bhi) {
+  EXPECT_LE(lo, blo * (1 + 1e-13)) << "lower end " << lo << " above its bound " << blo;
+  EXPECT_GE(hi, bhi * (1 - 1e-13)) << "upper end " << hi << " below its bound " << bhi;
+}
+
 // Checks a readout's numbers against the lowest levels found on their own (NaN where a parity
 // has none): each E to the digits its uncertainty supports and within it, dE within its +/-,
 // below its bound or within 2 tol of a figure shown without one, T within its +/- or its range
@@ -269,16 +277,26 @@ void checkranges(const std::string& line, const long double ref[2]) {
     EXPECT_LE(fabsl(de - a), 2 * tol + 8 * DBL_EPSILON * ref[1] + 0.5 * lastunit(d, 2));
   else
     ADD_FAILURE() << "no dE";
+  // The program's own bounds of dE and T, from the splitting it found and its uncertainty: a
+  // printed range holds them, each end rounded outward.
+  double df = fabs(eigsol.E2 - eigsol.E1), u = zarnderr(),
+         c = 2 * wellpar.pi / (wellpar.dph * speed.f);
+  if (sscanf(d.c_str(), "= %lf +/- %lf", &a, &b) == 2) roundsout(a - b, a + b, df - u, df + u);
   // T: within its +/- or its range, or to its last digit.
   std::string tt = field(line, "T = ");
   tt = tt.substr(0, tt.find("steps") + 5);
   if (sscanf(tt.c_str(), "%lf +/- %lf steps", &a, &b) == 2) {
     EXPECT_LE(fabsl(t - a), b);
+    roundsout(a - b, a + b, c / (df + u), c / (df - u));
   } else if (tt.find("..") != std::string::npos) {
     a = atof(tt.c_str()), b = atof(tt.c_str() + tt.find("..") + 2);
     EXPECT_LE(a, t);
     EXPECT_GE(b, t);
     EXPECT_LT(a, b);
+    // Each end to two digits, rounded away from the range.
+    roundsout(a, b, c / (df + u), c / (df - u));
+    EXPECT_GE(a, 0.9 * c / (df + u));
+    EXPECT_LE(b, 1.1 * c / (df - u));
   } else if (sscanf(tt.c_str(), "%lf steps", &a) == 1) {
     EXPECT_LE(fabsl(t - a), 0.5 * lastunit(tt, 0));
     EXPECT_GT(a, 0);

@@ -273,13 +273,15 @@ void checkshown(const std::string& b, int deform, int tform) {
   long double t = HPL / de, f = de / HPL, u = (2 * tol + 8 * DBL_EPSILON * (double)e2) * j;
   long double found = (eigsol.E2 - eigsol.E1) * j;
   bool below = b.find("dE <") != std::string::npos;
+  // The program's own bounds of each, from the splitting it found.
+  long double af = fabsl(found);
   const struct {
     const char* key;
-    long double want, uncertain;
+    long double want, uncertain, blo, bhi;
     int form;
-  } nums[] = {{below ? "dE " : "dE = ", de, u, deform},
-              {"dE/h = ", f, u / HPL, -1},
-              {"T = ", t, HPL / found * u / (found - u), tform}};
+  } nums[] = {{below ? "dE " : "dE = ", de, u, af - u, af + u, deform},
+              {"dE/h = ", f, u / HPL, (af - u) / HPL, (af + u) / HPL, -1},
+              {"T = ", t, HPL / found * u / (found - u), HPL / (af + u), HPL / (af - u), tform}};
   for (const auto& x : nums) {
     SCOPED_TRACE(x.key);
     shown v = shownat(b, x.key);
@@ -295,6 +297,9 @@ void checkshown(const std::string& b, int deform, int tform) {
       EXPECT_GE(v.hi, x.want) << b;
       // The range is the uncertainty's, rounded: not more than three times as wide.
       EXPECT_LT(v.hi - v.lo, 6 * x.uncertain) << b;
+      // It holds the program's own bounds, each end rounded outward.
+      EXPECT_LE(v.lo, x.blo * (1 + 1e-12L)) << b;
+      EXPECT_GE(v.hi, x.bhi * (1 - 1e-12L)) << b;
     }
   }
   if (below) {
