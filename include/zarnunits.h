@@ -53,7 +53,8 @@ void zarnustep(char* s, size_t len);
 // For a period of t steps at the run's speed: the time of one step in the unit the period is
 // shown in, and that unit's symbol.
 double zarnstepunit(double t, const char** sym);
-// The readout's note of the speed factor ("speed x4   "); empty at speed 1.
+// The readout's note of the speed factor after a times sign (\xD7): "speed x4   ", "speed
+// x1/64   " below 1 for a power of two, "speed x4.45   " for a fitted one; empty at speed 1.
 void zarnspeedtext(char* s, size_t len);
 // The energy shown on the splitting chart's axis per energy unit of the program, and the axis'
 // symbol: 1 and "" in the program's own units.

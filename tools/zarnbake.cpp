@@ -68,11 +68,12 @@ bool write_table(FILE* out) {
     std::fprintf(out, "};\n");
     zfontem em = freetype_em(f);
     freetype_glyphs.close(f);
-    char line[240];
-    std::snprintf(line, sizeof line,
-                  "  {%d, %d, %s, %d, %d, {%.17g, %.17g, %.17g, %.17g}, %d, font%d},\n", height,
-                  width, bold ? "true" : "false", cellh, ascent, em.x, em.y, em.ascent, em.descent,
-                  count, n);
+    char line[320];
+    std::snprintf(
+        line, sizeof line,
+        "  {%d, %d, %s, %d, %d, {%.17g, %.17g, %.17g, %.17g, %.17g, %.17g}, %d, font%d},\n", height,
+        width, bold ? "true" : "false", cellh, ascent, em.x, em.y, em.ascent, em.descent, em.sup,
+        em.rise, count, n);
     fonts.push_back(line);
     n++;
   }

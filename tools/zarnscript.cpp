@@ -18,6 +18,7 @@
 //     band                      the readout band's lines, as drawn, one a line on stdout
 //     split                     the splitting chart's points, s,dE,law a line, then the lines
 //                               under the chart on the law, on stdout
+//                               (the program's texts go out as UTF-8)
 //     preset NAME               reads and solves the preset electron, gaas or ammonia
 //     units NAME                shows the numbers in the unit system model, electron, gaas or
 //                               ammonia
@@ -116,6 +117,22 @@ static bool zarnnum(int argc, char** argv, int i, int* v) {
   return true;
 }
 
+// Prints a text of the program on f in UTF-8 (the characters its bytes stand for), then a
+// newline.
+static void zarnputs(FILE* f, const char* s) {
+  for (; *s; ++s) {
+    uint32_t c = textchar((unsigned char)*s);
+    if (c < 0x80)
+      fputc((int)c, f);
+    else if (c < 0x800)
+      fprintf(f, "%c%c", (int)(0xC0 | c >> 6), (int)(0x80 | (c & 0x3F)));
+    else
+      fprintf(f, "%c%c%c", (int)(0xE0 | c >> 12), (int)(0x80 | (c >> 6 & 0x3F)),
+              (int)(0x80 | (c & 0x3F)));
+  }
+  fputc('\n', f);
+}
+
 // Prints a number of the splitting chart for a spreadsheet: nothing where it has none.
 static void zarnfield(double v, const char* after) {
   if (v == v)
@@ -133,7 +150,7 @@ static void zarnsplitprint(void) {
     zarnfield(readout.splitlaw[i], "\n");
   }
   for (const char* line : readout.splitsay)
-    if (line[0]) printf("%s\n", line);
+    if (line[0]) zarnputs(stdout, line);
   fflush(stdout);
 }
 
@@ -237,7 +254,8 @@ int zarnscript(int argc, char** argv) {
       // A file that cannot be read is the program's note, and the action's failure.
       headless_push_call([name] {
         if (zarnsetpreset(name.c_str()) < 0) {
-          fprintf(stderr, "zarnshot: preset %s: %s\n", name.c_str(), readout.note);
+          fprintf(stderr, "zarnshot: preset %s: ", name.c_str());
+          zarnputs(stderr, readout.note);
           zarnfailed = 1;
         }
       });
@@ -255,7 +273,7 @@ int zarnscript(int argc, char** argv) {
       headless_push_call([f] { zarnsetspeed(f); });
     } else if (a == "band") {
       headless_push_call([] {
-        for (const char* line : readout.band) printf("%s\n", line);
+        for (const char* line : readout.band) zarnputs(stdout, line);
         fflush(stdout);
       });
     } else if (a == "split") {

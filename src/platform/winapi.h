@@ -216,6 +216,14 @@ BOOL LineTo(HDC hdc, int x, int y);
 int FillRect(HDC hdc, const RECT* rc, HBRUSH brush);
 // Draws a rectangle: outline in the current pen, inside in the brush (white).
 BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom);
+// The byte of a text that stands for the superscript minus, U+207B ("cm" SUPMINUS "\xB9" is
+// cm^-1 raised): a C1 control code, which no Latin-1 text holds.
+// NOTE: not of the classic system, whose texts are in a code page: these are Latin-1 and it.
+#define SUPMINUS "\x8F"
+// The character a byte of a text stands for: Latin-1, and SUPMINUS the superscript minus.
+inline uint32_t textchar(unsigned char c) {
+  return c == (unsigned char)SUPMINUS[0] ? 0x207B : c;
+}
 // Writes text with the top-left of its cell at (x, y) in the current font and text colour.
 BOOL TextOutA(HDC hdc, int x, int y, LPCSTR text, int len);
 

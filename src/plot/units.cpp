@@ -54,10 +54,13 @@ static scale_t zarnscale(double v, const scale_t* sc, int n) {
   return sc[i];
 }
 
+// The symbol of the wavenumber: cm^-1 with a raised minus and one.
+static const char* const CM1 = "cm" SUPMINUS "\xB9";
+
 // The unit an energy of e joules is shown in: cm^-1 for ammonia, else eV from 0.1 eV up and meV
 // below ("0.9401 eV" reads better than "940.1 meV").
 static scale_t zarnescale(double e) {
-  if (unitsys[kunits].kcm) return {HPL * CLIGHT * 100, "cm^-1"};
+  if (unitsys[kunits].kcm) return {HPL * CLIGHT * 100, CM1};
   return fabs(e) >= 0.1 * EV ? scale_t{EV, "eV"} : scale_t{1e-3 * EV, "meV"};
 }
 
@@ -155,18 +158,20 @@ double zarnstepunit(double t, const char** sym) {
 void zarnspeedtext(char* s, size_t len) {
   s[0] = 0;
   if (speed.f == 1) return;
-  // Whole from 100 on; below, a power of two as it is (x0.015625), a fitted factor to 3 digits.
-  bool two = speed.f == ldexp(1.0, ilogb(speed.f));
-  snprintf(s, len,
-           speed.f >= 100 ? "speed x%.0f   "
-           : two          ? "speed x%g   "
-                          : "speed x%.3g   ",
-           speed.f);
+  // Whole from 100 on; below, a power of two under 1 as a fraction (x1/64), else to 3 digits.
+  static const char* const times = "\xD7";
+  int e = ilogb(speed.f);
+  if (speed.f >= 100)
+    snprintf(s, len, "speed %s%.0f   ", times, speed.f);
+  else if (e < 0 && speed.f == ldexp(1.0, e))
+    snprintf(s, len, "speed %s1/%.0f   ", times, ldexp(1.0, -e));
+  else
+    snprintf(s, len, "speed %s%.3g   ", times, speed.f);
 }
 
 double zarnchartunit(const char** sym) {
   double j = zarneunit(kunits);
-  *sym = kunits == 0 ? "" : unitsys[kunits].kcm ? "cm^-1" : "meV";
+  *sym = kunits == 0 ? "" : unitsys[kunits].kcm ? CM1 : "meV";
   return kunits == 0 ? 1 : unitsys[kunits].kcm ? j / (HPL * CLIGHT * 100) : j / (1e-3 * EV);
 }
 

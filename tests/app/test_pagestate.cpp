@@ -10,6 +10,7 @@
 
 #include "runprog.h"
 #include "scratch.h"
+#include "web/jsonstr.h"
 #include "zarnunits.h"
 
 namespace {
@@ -40,7 +41,8 @@ struct reader {
   void ws() {
     while (*p == ' ' || *p == '\n' || *p == '\t' || *p == '\r') ++p;
   }
-  // A string's characters after its opening quote; \uXXXX below 0x100 as one byte.
+  // A string's characters after its opening quote; \uXXXX below 0x100 as one byte, and the
+  // superscript minus as the program's byte for it (no other).
   std::string str() {
     std::string s;
     for (; ok && *p != '"'; ++p) {
@@ -53,7 +55,9 @@ struct reader {
       else if (p[1] == 'n')
         s += '\n', ++p;
       else if (p[1] == 'u' && strspn(p + 2, "0123456789abcdefABCDEF") >= 4) {
-        s += (char)strtol(std::string(p + 2, 4).c_str(), nullptr, 16);
+        long c = strtol(std::string(p + 2, 4).c_str(), nullptr, 16);
+        ok = c < 0x100 || c == 0x207B;
+        s += c == 0x207B ? SUPMINUS[0] : (char)c;
         p += 5;
       } else
         ok = false;
@@ -202,6 +206,22 @@ TEST_F(PageState, LessonHoldsTheChoicesAndTheShape) {
   EXPECT_EQ(ls["keys"]["wider"].n, VK_OEM_6);
   EXPECT_EQ(zarnpagestate(PAGELESSON + 1, 20), nullptr);
   EXPECT_EQ(zarnpagestate(-1, 20), nullptr);
+}
+
+// The program's texts reach the page as the characters they stand for: Latin-1 as \u00XX, the
+// superscript minus as \u207b (cm^-1 in ammonia's units), quotes and control bytes escaped.
+TEST_F(PageState, TextsGoOutAsTheirCharacters) {
+  std::string s;
+  zarnjsonstr(s, "cm" SUPMINUS "\xB9 \xD7 \"q\\ \n");
+  EXPECT_EQ(s, "\"cm\\u207b\\u00b9 \\u00d7 \\\"q\\\\ \\u000a\"");
+  Scratch::write_params(params({}));
+  ASSERT_EQ(runprog("units ammonia speed 0.25 get"), 0);
+  const char* text = zarnpagestate(PAGELESSON, 20);
+  ASSERT_NE(text, nullptr);
+  EXPECT_NE(strstr(text, "\"lawunit\":\"cm\\u207b\\u00b9\""), nullptr) << text;
+  jv ls = parse(text);
+  EXPECT_NE(ls["dE"].s.find(" cm" SUPMINUS "\xB9"), std::string::npos) << ls["dE"].s;
+  EXPECT_EQ(ls["speedtext"].s, std::string("speed \xD7") + "1/4   ");
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "../solver/matching.h"
 #include "pngread.h"
@@ -39,12 +40,13 @@ double printed(const std::string& band, const std::string& key, bool range = fal
   if (sscanf(p, "%lf%n", &v, &n) != 1) return NAN;
   p += n;
   if (sscanf(p, " +/- %lf%n", &u, &n) == 1) p += n;
-  if (sscanf(p, " %15[a-zA-Z0-9^-]", unit) != 1) return NAN;
+  if (sscanf(p, " %15[a-zA-Z\x8F\xB9]", unit) != 1) return NAN;
   static const struct {
     const char* sym;
     double per;
-  } units[] = {{"fs", 1e-15}, {"ps", 1e-12}, {"ns", 1e-9}, {"THz", 1e12}, {"GHz", 1e9},
-               {"MHz", 1e6},  {"meV", 1e-3}, {"eV", 1},    {"cm^-1", 1}};
+  } units[] = {{"fs", 1e-15}, {"ps", 1e-12}, {"ns", 1e-9},
+               {"THz", 1e12}, {"GHz", 1e9},  {"MHz", 1e6},
+               {"meV", 1e-3}, {"eV", 1},     {"cm" SUPMINUS "\xB9", 1}};
   for (const auto& x : units)
     if (strcmp(unit, x.sym) == 0) return (range ? u : v) * x.per;
   return NAN;
@@ -214,7 +216,7 @@ shown shownat(const std::string& band, const std::string& key) {
                {"THz", 1e12},      {"GHz", 1e9},
                {"MHz", 1e6},       {"kHz", 1e3},
                {"Hz", 1},          {"meV", 1e-3 * (double)EV},
-               {"eV", (double)EV}, {"cm^-1", (double)(HPL * CLIGHT * 100)}};
+               {"eV", (double)EV}, {"cm" SUPMINUS "\xB9", (double)(HPL * CLIGHT * 100)}};
   shown r;
   size_t at = band.find(key);
   if (at == std::string::npos) return r;
@@ -232,7 +234,7 @@ shown shownat(const std::string& band, const std::string& key) {
     b = more, r.form = '+', n += (int)(strchr(p.c_str(), '/') - p.c_str()) - 2;
   }
   size_t u = p.find(' ', p.find(r.form == '+' ? "+/- " : " ") + (r.form == '+' ? 4 : 0));
-  if (u == std::string::npos || sscanf(p.c_str() + u, " %15[a-zA-Z^1-]", unit) != 1) return r;
+  if (u == std::string::npos || sscanf(p.c_str() + u, " %15[a-zA-Z\x8F\xB9]", unit) != 1) return r;
   for (const auto& x : units) {
     if (strcmp(unit, x.sym) != 0) continue;
     // Half the unit of the last digit of the number written first.
@@ -527,12 +529,82 @@ TEST_F(Units, SpeedKeysScaleThePeriodInSteps) {
     EXPECT_NEAR(zarnperiod(), t1 / r.f, 1e-9 * t1);
   }
   ASSERT_EQ(runprog("get key PLUS"), 0);
-  EXPECT_NE(band(0).find("T = 108 steps   speed x2"), std::string::npos) << band(0);
+  EXPECT_NE(band(0).find(std::string("T = 108 steps   speed \xD7") + "2   "), std::string::npos)
+      << band(0);
   write_params(params({{2, "10.0 1.0 1.133 1.5 2.0 2.0 2.5"}}));
   ASSERT_EQ(runprog("get"), 0);
   EXPECT_NEAR(zarnperiod(), 865000, 5000);
   ASSERT_EQ(runprog("get key F"), 0);
   EXPECT_NEAR(zarnperiod(), 240, 1e-6);
+}
+
+// The band's note of the speed: a times sign, then a power of two below 1 as a fraction, whole
+// from 100 on, a fitted factor to three digits; nothing at speed 1.
+TEST(SpeedText, WritesTheFactorAsAClassReadsIt) {
+  struct row {
+    double f;
+    std::string says;
+  };
+  std::vector<row> rows;
+  for (int k = -6; k <= 20; ++k)
+    rows.push_back({ldexp(1.0, k), k == 0  ? ""
+                                   : k < 0 ? "1/" + std::to_string(1 << -k)
+                                           : std::to_string(1 << k)});
+  for (const row& r : std::vector<row>{{0.44937, "0.449"},
+                                       {0.0171, "0.0171"},
+                                       {4.4491, "4.45"},
+                                       {99.4, "99.4"},
+                                       {123.6, "124"},
+                                       {3604.3, "3604"},
+                                       {1.0 / 48, "0.0208"}})
+    rows.push_back(r);
+  speed_t was = speed;
+  for (const row& r : rows) {
+    speed.f = r.f;
+    char s[64];
+    zarnspeedtext(s, sizeof s);
+    EXPECT_EQ(s, r.says.empty() ? "" : "speed \xD7" + r.says + "   ") << r.f;
+  }
+  speed = was;
+}
+
+// The characters a text's bytes stand for, in UTF-8 back to the bytes: Latin-1, and U+207B the
+// superscript minus; "?" for anything else.
+std::string fromutf8(const std::string& s) {
+  std::string out;
+  for (size_t i = 0; i < s.size(); ++i) {
+    unsigned char c = (unsigned char)s[i];
+    unsigned cp = c;
+    if (c >= 0xE0 && i + 2 < s.size())
+      cp = (c & 0x0F) << 12 | (s[i + 1] & 0x3F) << 6 | (s[i + 2] & 0x3F), i += 2;
+    else if (c >= 0xC0 && i + 1 < s.size())
+      cp = (c & 0x1F) << 6 | (s[i + 1] & 0x3F), i += 1;
+    else if (c >= 0x80)
+      cp = '?';
+    out += cp == 0x207B ? SUPMINUS[0] : cp < 0x100 ? (char)cp : '?';
+  }
+  return out;
+}
+
+// In ammonia's units the band writes cm^-1 with a raised minus and one, for U, E1, E2 and dE, and
+// the chart's axis too; zarnshot's band prints it and the speed's times sign in UTF-8.
+TEST_F(Units, WavenumbersAreRaisedAndZarnshotPrintsThemInUtf8) {
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(runprog("preset ammonia speed 0.25 band"), 0);
+  std::string out = testing::internal::GetCapturedStdout();
+  const std::string cm1 = "cm" SUPMINUS "\xB9", utf = "cm\xE2\x81\xBB\xC2\xB9";
+  std::string b = band(0) + band(1), lines;
+  for (const char* line : readout.band) lines += std::string(line) + "\n";
+  int n = 0;
+  for (size_t at = b.find(cm1); at != std::string::npos; at = b.find(cm1, at + 1)) ++n;
+  EXPECT_EQ(n, 4) << b;
+  EXPECT_EQ(b.find("^"), std::string::npos) << b;
+  const char* sym;
+  zarnchartunit(&sym);
+  EXPECT_EQ(sym, cm1);
+  EXPECT_NE(out.find("U = 2029 " + utf + "  w = "), std::string::npos) << out;
+  EXPECT_NE(out.find(std::string("speed \xC3\x97") + "1/4   \n"), std::string::npos) << out;
+  EXPECT_EQ(fromutf8(out), lines);
 }
 
 // A change of speed during a run acts at once and goes on from the phase where it is: the last

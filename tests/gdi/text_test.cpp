@@ -175,6 +175,41 @@ TEST(GdiText, SymbolMapsLettersOnly) {
   DeleteObject(fa);
 }
 
+// The superscript minus, which the face lacks, is its minus made small and raised: a thin bar at
+// the middle of the superscript one, above where a hyphen sits, in the band's font and the
+// plots', at scales 1 and 2; it takes room.
+TEST(GdiText, SuperscriptMinusIsARaisedBar) {
+  HFONT fonts[] = {font("Arial", 16, 0, 700), font("Arial", 20, 10, 700)};
+  for (double f : {1.0, 2.0}) {
+    for (HFONT hf : fonts) {
+      // The strong ink of a text drawn alone at (4, 4), in device pixels.
+      auto ink = [&](const char* text) {
+        textsurf t(120, 100);
+        SelectObject(t.dc, hf);
+        gdi_dc_set_scale(t.dc, f);
+        TextOutA(t.dc, 4, 4, text, (int)strlen(text));
+        return bounds(t.ink(64));
+      };
+      box m = ink(SUPMINUS), one = ink("\xB9"), hy = ink("-");
+      SCOPED_TRACE("scale " + std::to_string(f));
+      ASSERT_LE(m.l, m.r);
+      ASSERT_LE(one.l, one.r);
+      ASSERT_LE(hy.l, hy.r);
+      int tall = m.b - m.t + 1, wide = m.r - m.l + 1;
+      EXPECT_LE(tall, f + 1);
+      EXPECT_GE(wide, 2 * tall);
+      EXPECT_LT(m.b, hy.t);
+      EXPECT_GE(m.t, one.t);
+      EXPECT_LE(m.b, one.b);
+      EXPECT_NEAR((m.t + m.b) / 2.0, (one.t + one.b) / 2.0, f);
+      textsurf t(10, 10);
+      SelectObject(t.dc, hf);
+      EXPECT_GE(f * gdi_text_width(t.dc, SUPMINUS, 1), wide);
+    }
+  }
+  for (HFONT hf : fonts) DeleteObject(hf);
+}
+
 // The classic average: a to z and space, each as often as its weight per thousand.
 static std::string weighted_letters() {
   const int wt[27] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3, 6,  35, 20, 56,
@@ -370,7 +405,8 @@ TEST(GdiText, GlyphsKeepTheirSpacingInSmallWindows) {
 TEST(GdiText, InkStaysInsideTheRecordsBoxAtAnyScale) {
   HFONT fonts[] = {font("Arial", 20, 10, 700), font("Symbol", 20, 10, 700),
                    font("Arial", 16, 0, 700)};
-  const char* texts[] = {"E1 = 1.818784", "Re", "Y", "(     )", "dE = 0.333979", "jfW|"};
+  const char* texts[] = {"E1 = 1.818784",     "Re", "Y", "(     )", "dE = 0.333979", "jfW|",
+                         "cm" SUPMINUS "\xB9"};
   for (double f : {0.5, 0.64, 0.75, 0.9, 1.0, 1.19, 1.3, 1.7, 2.6}) {
     for (HFONT hf : fonts) {
       for (const char* text : texts) {

@@ -30,6 +30,13 @@ TEST(BakedGlyphs, EqualFreeTypeForEveryCode) {
     ASSERT_TRUE(ft && bk) << "font " << i;
     EXPECT_EQ(bh, fh);
     EXPECT_EQ(ba, fa);
+    // The page draws with the table's em and its superscript minus (the face has none) at other
+    // scales.
+    const zfontem &em = bf.em, fem = freetype_em(ft);
+    EXPECT_EQ(std::tie(em.x, em.y, em.ascent, em.descent, em.sup, em.rise),
+              std::tie(fem.x, fem.y, fem.ascent, fem.descent, fem.sup, fem.rise));
+    EXPECT_GT(em.sup, 0.3);
+    EXPECT_LT(em.sup, 0.8);
     int inked = 0;
     for (bool symbol : {false, true})
       for (int c = 0; c < 256; c++) {

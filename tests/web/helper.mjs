@@ -227,7 +227,7 @@ export function native(actions, params = DEFAULT_PARAMS) {
   fs.mkdirSync(path.join(dir, 'datfil'));
   fs.writeFileSync(path.join(dir, 'datfil/zarn.beg'), params, 'latin1');
   const r = spawnSync(ZARNSHOT, [...actions.split(/\s+/).filter(Boolean), 'png', 'native.png'],
-                      {cwd: dir, encoding: 'latin1'});
+                      {cwd: dir, encoding: 'utf8'});
   if (r.status !== 0) throw new Error(`zarnshot ${actions}: status ${r.status}: ${r.stderr}`);
   return {png: decodePng(fs.readFileSync(path.join(dir, 'native.png'))), stdout: r.stdout,
           stderr: r.stderr, dir};

@@ -19,7 +19,7 @@ function native(actions) {
   for (const f of fs.readdirSync(path.join(SRC, 'datfil')))
     fs.copyFileSync(path.join(SRC, 'datfil', f), path.join(dir, 'datfil', f));
   const r = spawnSync(ZARNSHOT, [...actions.split(/\s+/), 'band', 'png', 'n.png'],
-                      {cwd: dir, encoding: 'latin1'});
+                      {cwd: dir, encoding: 'utf8'});
   if (r.status !== 0) throw new Error(`zarnshot ${actions}: ${r.status} ${r.stderr}`);
   return {band: r.stdout.split('\n').filter((l) => l), lines: r.stdout.split('\n'), dir};
 }
@@ -152,6 +152,9 @@ test('the speed buttons change T in steps by halves and doubles, the fit to 240 
     await settle(t.page);
     assert.ok(Math.abs((await T()) - 240) < 1e-6, 'one period in 240 frames');
     await heard(t.page, /^Speed \u00d7\d+\.\d+\.$/);
+    // The page writes the fitted factor as the band does.
+    const shown = await t.page.$eval('#speed-value', (e) => e.textContent);
+    assert.ok((await band(t.page)).some((l) => l.includes(`speed ${shown} `)), shown);
   } finally {
     await t.close();
   }

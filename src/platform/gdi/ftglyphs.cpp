@@ -1,6 +1,7 @@
 // ftglyphs.cpp: the glyph source of the native program, FreeType. A request is matched to
 // Liberation Sans (or DejaVu Sans, or fontconfig's sans-serif), sized to its cell height and
-// average character width, and its glyphs are rendered with 256 coverage levels.
+// average character width, and its glyphs are rendered with 256 coverage levels. A face without
+// a superscript minus gives its minus, made small and raised as its superscript one is.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
+#include FT_BBOX_H
 #include FT_OUTLINE_H
 #include FT_SIZES_H
 #include FT_TRUETYPE_TABLES_H
@@ -99,6 +101,27 @@ double average_advance(FT_Face f) {
   return sum / 1000;
 }
 
+// The box of a character's outline in font units; false when the face has none.
+bool outline_box(FT_Face f, uint32_t code, FT_BBox* b) {
+  FT_UInt i = FT_Get_Char_Index(f, code);
+  return i && FT_Load_Glyph(f, i, FT_LOAD_NO_SCALE) == 0 &&
+         f->glyph->format == FT_GLYPH_FORMAT_OUTLINE &&
+         FT_Outline_Get_BBox(&f->glyph->outline, b) == 0;
+}
+
+// How a face without a superscript minus draws one: the size of its superscript one against its
+// one, and the height in font units that this puts the minus's baseline at (the superscript one's
+// foot); a size of 0 when the face has a superscript minus, or no superscript one to size one by.
+void superscript(FT_Face f, double* sup, double* rise) {
+  *sup = *rise = 0;
+  FT_BBox one, high;
+  if (FT_Get_Char_Index(f, 0x207B) || !outline_box(f, '1', &one) || !outline_box(f, 0xB9, &high) ||
+      one.yMax <= one.yMin)
+    return;
+  *sup = (double)(high.yMax - high.yMin) / (double)(one.yMax - one.yMin);
+  *rise = (double)high.yMin - *sup * (double)one.yMin;
+}
+
 // Sizes a face for the request. The cell height is split by the face's Windows ascent and
 // descent; a width sets the classic average character width, 0 keeps the natural aspect; both
 // are then multiplied by the device's scale (FreeType sizes in 1/64 pixel).
@@ -120,6 +143,8 @@ void* ft_open(const zfontreq* req, int* height, int* ascent) {
   sy *= req->scale;
   *height = (int)std::lround((asc + desc) * sy);
   *ascent = (int)std::lround(asc * sy);
+  double sup, rise;
+  superscript(face, &sup, &rise);
   FT_Activate_Size(size);
   if (FT_Set_Char_Size(face, (FT_F26Dot6)std::lround(sx * face->units_per_EM * 64),
                        (FT_F26Dot6)std::lround(sy * face->units_per_EM * 64), 72, 72) != 0) {
@@ -127,19 +152,25 @@ void* ft_open(const zfontreq* req, int* height, int* ascent) {
     return nullptr;
   }
   return new ftfont{
-      face, size, {sx * face->units_per_EM, sy * face->units_per_EM, asc * sy, desc * sy}};
+      face,
+      size,
+      {sx * face->units_per_EM, sy * face->units_per_EM, asc * sy, desc * sy, sup, rise * sy}};
 }
 
-// Renders the glyph of a character code with its outline moved dx pixels right (in 1/64 pixel);
-// one without a grey bitmap keeps only its advance.
-bool ft_render_at(void* font, uint32_t code, double dx, zglyph* g) {
-  ftfont* f = static_cast<ftfont*>(font);
-  FT_Activate_Size(f->size);
-  if (FT_Load_Char(f->face, code, FT_LOAD_DEFAULT) != 0) return false;
-  FT_GlyphSlot s = f->face->glyph;
-  FT_Pos shift = (FT_Pos)std::lround(dx * 64);
-  if (shift != 0 && s->format == FT_GLYPH_FORMAT_OUTLINE)
-    FT_Outline_Translate(&s->outline, shift, 0);
+// Renders glyph i of the face at its active size with its outline moved dx pixels right (in 1/64
+// pixel) and raised rise pixels, to where its foot lies on the nearest pixel's edge (a flat foot
+// stays sharp); one without a grey bitmap keeps only its advance.
+bool render_glyph(FT_Face face, FT_UInt i, double dx, double rise, zglyph* g) {
+  if (FT_Load_Glyph(face, i, FT_LOAD_DEFAULT) != 0) return false;
+  FT_GlyphSlot s = face->glyph;
+  FT_Pos shift = (FT_Pos)std::lround(dx * 64), up = 0;
+  if (rise != 0 && s->format == FT_GLYPH_FORMAT_OUTLINE) {
+    FT_BBox b;
+    FT_Outline_Get_CBox(&s->outline, &b);
+    up = (FT_Pos)std::lround(b.yMin / 64.0 + rise) * 64 - b.yMin;
+  }
+  if ((shift != 0 || up != 0) && s->format == FT_GLYPH_FORMAT_OUTLINE)
+    FT_Outline_Translate(&s->outline, shift, up);
   if (FT_Render_Glyph(s, FT_RENDER_MODE_NORMAL) != 0) return false;
   *g = zglyph{};
   g->adv = (int)((s->advance.x + 32) >> 6);
@@ -152,6 +183,30 @@ bool ft_render_at(void* font, uint32_t code, double dx, zglyph* g) {
   for (int y = 0; y < g->h; y++)
     std::memcpy(&g->cov[(size_t)y * g->w], s->bitmap.buffer + (ptrdiff_t)y * s->bitmap.pitch, g->w);
   return true;
+}
+
+// The superscript minus of a face without one: its minus (or hyphen) at sup times the font's
+// size, raised with its foot on a pixel's edge.
+bool render_supminus(ftfont* f, double dx, zglyph* g) {
+  FT_UInt i = FT_Get_Char_Index(f->face, 0x2212);
+  if (!i) i = FT_Get_Char_Index(f->face, '-');
+  FT_Size small;
+  if (FT_New_Size(f->face, &small) != 0) return false;
+  FT_Activate_Size(small);
+  bool ok = FT_Set_Char_Size(f->face, (FT_F26Dot6)std::lround(f->em.x * f->em.sup * 64),
+                             (FT_F26Dot6)std::lround(f->em.y * f->em.sup * 64), 72, 72) == 0 &&
+            render_glyph(f->face, i, dx, f->em.rise, g);
+  FT_Activate_Size(f->size);
+  FT_Done_Size(small);
+  return ok;
+}
+
+// Renders the glyph of a character code with its outline moved dx pixels right.
+bool ft_render_at(void* font, uint32_t code, double dx, zglyph* g) {
+  ftfont* f = static_cast<ftfont*>(font);
+  if (code == 0x207B && f->em.sup > 0) return render_supminus(f, dx, g);
+  FT_Activate_Size(f->size);
+  return render_glyph(f->face, FT_Get_Char_Index(f->face, code), dx, 0, g);
 }
 
 // Renders the glyph of a character code where the pen lies.

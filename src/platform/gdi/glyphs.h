@@ -43,17 +43,21 @@ extern const zglyphsrc baked_glyphs;
 extern const zglyphsrc web_glyphs;
 
 // A sized font's em in x and y, and its cell's ascent and descent, in unrounded pixels: what a
-// source with another rasteriser needs to size the same font at another scale.
+// source with another rasteriser needs to size the same font at another scale. A face without a
+// superscript minus (U+207B) draws its minus for one, at sup times the em and raised rise pixels
+// (to the nearest pixel), as its superscript one is against its one; sup is 0 when the face has
+// its own.
 struct zfontem {
   double x, y, ascent, descent;
+  double sup, rise;
 };
 // The em and the cell of a font the FreeType source opened.
 zfontem freetype_em(void* font);
 
 // Fonts made from now on take their glyphs from the source; fonts made before keep theirs.
 void gdi_set_glyphs(const zglyphsrc* src);
-// The character code a byte stands for in a font: Latin-1, or in the Symbol font Greek for the
-// Latin letters.
+// The character code a byte stands for in a font: Latin-1 and SUPMINUS (U+207B), or in the
+// Symbol font Greek for the Latin letters.
 uint32_t gdi_char_code(bool symbol, unsigned char c);
 // The source's request for a font description (null: the default font, regular at height 16).
 zfontreq gdi_font_req(const LOGFONTA* lf);

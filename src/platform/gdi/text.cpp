@@ -122,11 +122,12 @@ void gdi_set_glyphs(const zglyphsrc* src) {
   source = src;
 }
 
-// The character code a byte stands for in a font (Latin-1, or Greek in the Symbol font).
+// The character code a byte stands for in a font (Latin-1 and the superscript minus, or Greek in
+// the Symbol font).
 uint32_t gdi_char_code(bool symbol, unsigned char c) {
   if (symbol && c >= 'A' && c <= 'Z') return symbol_upper[c - 'A'];
   if (symbol && c >= 'a' && c <= 'z') return symbol_lower[c - 'a'];
-  return c;
+  return textchar(c);
 }
 
 // The source's request for a description: a height of 0 is 16, a weight of 600 or more is bold.

@@ -4,8 +4,11 @@
 #include <cstdio>
 #include <string>
 
+#include "winapi.h"
+
 // Appends t to s as a JSON string: quotes and backslashes escaped, control and non-ASCII bytes
-// as \u00XX (the program's texts are Latin-1).
+// as \uXXXX of the character they stand for (the program's texts are Latin-1, and SUPMINUS is
+// the superscript minus).
 inline void zarnjsonstr(std::string& s, const char* t) {
   s += '"';
   for (; *t; ++t) {
@@ -15,7 +18,7 @@ inline void zarnjsonstr(std::string& s, const char* t) {
       s += (char)c;
     } else if (c < 0x20 || c >= 0x7F) {
       char b[8];
-      std::snprintf(b, sizeof b, "\\u%04x", c);
+      std::snprintf(b, sizeof b, "\\u%04x", (unsigned)textchar(c));
       s += b;
     } else {
       s += (char)c;

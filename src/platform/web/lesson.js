@@ -268,11 +268,12 @@
   for (const b of wSteps)
     b.addEventListener('click', (e) => wsteps(Number(b.dataset.dir) * (e.shiftKey ? 10 : 1)));
 
-  // The speed factor as the page shows it: x4, x1/4, x3604.
+  // The speed factor as the band writes it: whole from 100 on, a power of two below 1 as a
+  // fraction, else to 3 digits (x3604, x4, x1/4, x4.45).
   function factor(f) {
-    if (f >= 1) return '\u00d7' + (Number.isInteger(f) ? f : Number(f.toPrecision(4)));
     const k = Math.log2(f);
-    return '\u00d7' + (Number.isInteger(k) ? '1/' + 2 ** -k : Number(f.toPrecision(4)));
+    if (f < 1 && Number.isInteger(k)) return '\u00d71/' + 2 ** -k;
+    return '\u00d7' + (f >= 100 ? Math.round(f) : Number(f.toPrecision(3)));
   }
 
   // Shows the program's lesson state on the controls.

@@ -21,11 +21,12 @@ target_include_directories(zarnpage PUBLIC include src/platform)
 target_compile_definitions(zarnpage PRIVATE ZARN_GLYPHS=web_glyphs ZARN_PIXEL_RGBA)
 
 # The fonts the browser draws the text with at scales other than 1: the program's two faces cut
-# down to the characters the text code can ask for (Latin-1 and the Symbol font's Greek).
+# down to the characters the text code can ask for (Latin-1, the Symbol font's Greek, and the
+# minus that the superscript minus is drawn with).
 # NOTE: Debian's python3 runs it, which python3-fonttools is installed for.
 set(fontdir /usr/share/fonts/truetype/liberation2)
 set(fonts ${CMAKE_BINARY_DIR}/fonts)
-set(chars "U+0020-007E,U+00A0-00FF,U+0391-03A9,U+03B1-03C9,U+03D1,U+03D5,U+03D6")
+set(chars "U+0020-007E,U+00A0-00FF,U+0391-03A9,U+03B1-03C9,U+03D1,U+03D5,U+03D6,U+2212")
 add_custom_command(OUTPUT ${fonts}/regular.ttf ${fonts}/bold.ttf
   COMMAND ${CMAKE_COMMAND} -E make_directory ${fonts}
   COMMAND /usr/bin/python3 -m fontTools.subset ${fontdir}/LiberationSans-Regular.ttf --unicodes=${chars}

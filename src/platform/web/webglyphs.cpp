@@ -15,10 +15,11 @@
 
 namespace {
 
-// A font of the page: the baked one at scale 1, or the em the browser draws at.
+// A font of the page: the baked one at scale 1, or the em the browser draws at, with the
+// superscript minus of a face without one (glyphs.h).
 struct wfont {
   void* baked;
-  double emx, emy;
+  zfontem em;
   bool bold;
 };
 
@@ -26,21 +27,27 @@ struct wfont {
 void* web_open(const zfontreq* req, int* height, int* ascent) {
   void* b = baked_glyphs.open(req, height, ascent);
   if (!b) return nullptr;
-  if (req->scale == 1) return new wfont{b, 0, 0, req->bold};
+  if (req->scale == 1) return new wfont{b, {}, req->bold};
   const zfontem& em = static_cast<const zbakedfont*>(b)->em;
   double k = req->scale;
   *height = (int)std::lround((em.ascent + em.descent) * k);
   *ascent = (int)std::lround(em.ascent * k);
-  return new wfont{nullptr, em.x * k, em.y * k, req->bold};
+  zfontem at{em.x * k, em.y * k, em.ascent * k, em.descent * k, em.sup, em.rise * k};
+  return new wfont{nullptr, at, req->bold};
 }
 
-// The baked glyph, or the browser's drawing of the character.
+// The baked glyph, or the browser's drawing of the character: for a superscript minus the face
+// lacks, its minus at the superscript's size, raised as the native source raises it.
 bool web_render(void* font, uint32_t code, zglyph* g) {
   wfont* f = static_cast<wfont*>(font);
   if (f->baked) return baked_glyphs.render(f->baked, code, g);
   int32_t box[5];
-  int n = zw_glyph(f->emx, f->emy, f->bold, code, box);
+  const zfontem& em = f->em;
+  bool sup = code == 0x207B && em.sup > 0;
+  int n = sup ? zw_glyph(em.x * em.sup, em.y * em.sup, f->bold, 0x2212, box)
+              : zw_glyph(em.x, em.y, f->bold, code, box);
   if (n < 0) return false;
+  if (sup) box[1] += (int32_t)std::lround(em.rise);
   *g = zglyph{box[0], box[1], box[2], box[3], box[4], std::vector<uint8_t>((size_t)n)};
   if (n > 0) zw_glyph_take(g->cov.data());
   return true;
