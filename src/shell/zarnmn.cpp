@@ -139,6 +139,22 @@ static void zarnrunend(void) {
   zarnread();
 }
 
+// Notes why there is no run when the readout gives no period: a parity without a level below U,
+// or a splitting not above its uncertainty, of which the motion of the density would be made.
+static void zarnnorun(void) {
+  const char* none = eigfind.kfound[0] == 2 && eigfind.kfound[1] == 2 ? "no even or odd level"
+                     : eigfind.kfound[0] == 2                         ? "no even level"
+                     : eigfind.kfound[1] == 2                         ? "no odd level"
+                                                                      : nullptr;
+  if (none)
+    snprintf(readout.note, sizeof readout.note,
+             "no run: it needs both levels, and %s was found below U", none);
+  else
+    snprintf(readout.note, sizeof readout.note,
+             "no run: dE is not above its uncertainty, so its period is not known (T = -)");
+  zarnread();
+}
+
 // True when a menu command waits: Alt+S, Q, G or E, which end the run and are carried out after
 // it. Alt+R is taken out of the queue: during a run it does nothing.
 static bool zarnmenukey(void) {
@@ -211,6 +227,10 @@ static void zarnrun(void) {
     snprintf(readout.note, sizeof readout.note,
              "nothing to run yet: choose Get E and PSI (Alt+G) first");
     zarnread();
+    return;
+  }
+  if (zarnperiod() == 0) {
+    zarnnorun();
     return;
   }
   if (plotpar.nstp > 0 && tdstate.istp >= plotpar.nstp) {

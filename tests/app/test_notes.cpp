@@ -134,6 +134,64 @@ TEST_F(Plot, NoPeriodMarksWithoutAPeriod) {
   }
 }
 
+// Lines the stationary plot drew with the pen of colour c.
+int plotlines(COLORREF c) {
+  int n = 0;
+  long long pen = -1;
+  for (const rcall& k : areacalls(APLOT)) {
+    if (k.op == "Pen") pen = k.a[0];
+    n += k.op == "Line" && pen == (long long)c;
+  }
+  return n;
+}
+
+// What the readout calls unknown is not drawn: a state without a level below U, or a run where
+// there are not two levels or their splitting is not above its uncertainty, which says why.
+TEST_F(Plot, NoStateOrRunFromWhatTheBandCallsUnknown) {
+  wellpar.ww = 1.0;
+  const struct {
+    const char* name;
+    double uu, tol;
+    bool drawn[2];    // the even state, the odd state
+    const char* note; // after a run, empty when the run went to its last step
+  } cases[] = {
+      {"the file's shape", 10.0, 1e-6, {true, true}, ""},
+      {"no odd level",
+       0.5,
+       1e-6,
+       {true, false},
+       "no run: it needs both levels, and no odd level was found below U"},
+      {"no level",
+       -1.0,
+       1e-6,
+       {false, false},
+       "no run: it needs both levels, and no even or odd level was found below U"},
+      {"no splitting known",
+       10.0,
+       1.0,
+       {true, true},
+       "no run: dE is not above its uncertainty, so its period is not known (T = -)"},
+  };
+  const int n = ngrid();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    wellpar.tol = c.tol;
+    rlog.clear();
+    zarneps(c.uu, 1.0, 0.2);
+    // A state drawn is its level, its two mirrored curves of 2n - 1 points; none, nothing.
+    EXPECT_EQ(plotlines(red), c.drawn[0] ? 1 + 2 * (2 * n - 2) : 0);
+    EXPECT_EQ(plotlines(cyan), c.drawn[1] ? 1 + 2 * (2 * n - 2) : 0);
+    rlog.clear();
+    zarnmn((HWND)this, WM_COMMAND, IDM_RUN, 0);
+    bool ran = !c.note[0];
+    EXPECT_EQ(tdstate.istp, ran ? plotpar.nstp : 0);
+    EXPECT_EQ(readout.idrawn, ran ? plotpar.nstp : 0);
+    if (!ran) {
+      EXPECT_EQ(readline(668), c.note);
+    }
+  }
+}
+
 // Before the first Get E and PSI: Reset solves the all-zero shape and says there is no level and
 // to choose Get E and PSI; a run says the same and animates nothing.
 TEST_F(Plot, HintsBeforeTheFirstSolve) {

@@ -751,7 +751,8 @@ TEST_F(Start, ReadoutBandShowsWhatReadingGave) {
   }
 }
 
-// A file with a refused value (a negative width, a zero scale, a line that cannot be read):
+// A file with a refused value (a negative width, a zero scale, a line that cannot be read, a tol
+// above U, a dph of 0):
 // "Get E and PSI", Reset and Run draw no level, no state and no run, and the band says that the
 // file must be mended, under the reader's failure.
 TEST_F(Start, ARefusedFileDrawsNoResults) {
@@ -762,7 +763,9 @@ TEST_F(Start, ARefusedFileDrawsNoResults) {
     const char *from, *to;
   } edits[] = {{"10.0 1.0 0.2", "10.0 -1.0 0.2"},
                {"150.0 6.0 60.0 45.0", "0 6.0 60.0 45.0"},
-               {"150.0 6.0 60.0 45.0", "150.0 6.0"}};
+               {"150.0 6.0 60.0 45.0", "150.0 6.0"},
+               {"3.14159265 5.0 1.0e-6", "3.14159265 5.0 1e300"},
+               {"3.14159265 5.0 1.0e-6", "3.14159265 0 1.0e-6"}};
   for (const auto& c : edits) {
     SCOPED_TRACE(c.to);
     std::string file = good;
