@@ -124,8 +124,23 @@ void zarnget(void) {
   dragstate.ixlast = itrunc(zarnwhx(w.ww, w.ss));
 }
 
+// Before the first solve: notes that there is nothing to what yet (or, for a file with a refused
+// value, that it must be mended) and returns true; false once a well is solved.
+static bool zarnunsolved(const char* what) {
+  if (readout.ksolved) return false;
+  if (zarnerr[0]) {
+    zarnrefused();
+    return true;
+  }
+  snprintf(readout.note, sizeof readout.note,
+           "nothing to %s yet: choose Get E and PSI (Alt+G) first", what);
+  zarnread();
+  return true;
+}
+
 // "Reset": solves the working shape again and rewinds the animation.
 static void zarnreset(void) {
+  if (zarnunsolved("reset")) return;
   if (zarneps(wellpar.uu, wellpar.ww, wellpar.ss) < 0) {
     zarnquit();
   }
@@ -219,16 +234,7 @@ int zarndel(int32_t ndel) {
 // step (see zarnpoll); the interrupted step is not drawn, and the next run resumes after it.
 // NOTE: the browser's list of functions that may sleep (web/sleepers.cmake) names it.
 static void zarnrun(void) {
-  if (!readout.ksolved && zarnerr[0]) {
-    zarnrefused();
-    return;
-  }
-  if (!readout.ksolved) {
-    snprintf(readout.note, sizeof readout.note,
-             "nothing to run yet: choose Get E and PSI (Alt+G) first");
-    zarnread();
-    return;
-  }
+  if (zarnunsolved("run")) return;
   if (zarnperiod() == 0) {
     zarnnorun();
     return;

@@ -192,23 +192,28 @@ TEST_F(Plot, NoStateOrRunFromWhatTheBandCallsUnknown) {
   }
 }
 
-// Before the first Get E and PSI: Reset solves the all-zero shape and says there is no level and
-// to choose Get E and PSI; a run says the same and animates nothing.
+// Before the first Get E and PSI: a run and Reset say that there is nothing to show yet and to
+// choose Get E and PSI, and draw nothing; Get then solves the file's well.
 TEST_F(Plot, HintsBeforeTheFirstSolve) {
-  rlog.clear();
-  zarnmn((HWND)this, WM_COMMAND, IDM_RUN, 0);
-  EXPECT_EQ(readline(668), "nothing to run yet: choose Get E and PSI (Alt+G) first");
-  EXPECT_EQ(tdstate.istp, 0);
-  EXPECT_EQ(rcount("Line"), 0) << "no frame";
-  rlog.clear();
-  zarnmn((HWND)this, WM_COMMAND, IDM_RESET, 0);
-  EXPECT_TRUE(readline(628).ends_with("no even or odd level below U")) << readline(628);
-  EXPECT_EQ(readline(648),
-            "the shape is all zero: choose Get E and PSI (Alt+G) first for the file's well");
-  EXPECT_EQ(readline(668), "") << "the command cleared the run's note";
+  const struct {
+    WORD id;
+    const char* note;
+  } cases[] = {{IDM_RUN, "nothing to run yet: choose Get E and PSI (Alt+G) first"},
+               {IDM_RESET, "nothing to reset yet: choose Get E and PSI (Alt+G) first"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.note);
+    rlog.clear();
+    zarnmn((HWND)this, WM_COMMAND, c.id, 0);
+    EXPECT_EQ(readline(668), c.note);
+    EXPECT_EQ(tdstate.istp, 0);
+    EXPECT_EQ(readout.ksolved, 0);
+    EXPECT_EQ(rcount("Line") + rcount("Rect") + rcount("Move"), 0) << "no picture";
+    EXPECT_NE(readline(648).find("drag the white boxes"), std::string::npos) << readline(648);
+  }
   rlog.clear();
   zarnmn((HWND)this, WM_COMMAND, IDM_GET, 0);
   EXPECT_EQ(readline(648), "");
+  EXPECT_EQ(readline(668), "") << "the command cleared the note";
   EXPECT_TRUE(readline(628).ends_with("T = 216 steps")) << readline(628);
 }
 
