@@ -42,7 +42,9 @@ const char* zarnshowe(char* buf, size_t len, double e, double u, int sig);
 const char* zarnshowt(char* buf, size_t len, double t, double u, int sig);
 // Prints a length x in the program's units in the chosen system's length symbol.
 const char* zarnshowl(char* buf, size_t len, double x);
-// The readout's shape in the chosen physical system: "electron   U = 0.9401 eV  w = ...   ".
+// The readout's shape in the chosen physical system, after what it is: the preset shown, or the
+// parameter file's well, and the system unless it is the preset's ("ammonia preset   U = 1158
+// cm^-1  w = ...   ", "file's well in electron units   U = 0.9401 eV  w = ...   ").
 void zarnushape(char* s, size_t len);
 // The readout's dE (also as a frequency) and T (as a time and in steps) in the chosen physical
 // system, with the digits and ranges the program's units give them; "dE < ...   T = -" when dE
@@ -93,6 +95,8 @@ int zarnpresetfind(const char* name);
 // none.
 const char* zarnpresetname(int i);
 int zarnpresetnow(void);
+// The unit system preset i is shown in, an index into unitsys; -1 past the last preset.
+int zarnpresetunits(int i);
 // Reads the preset's parameter file (datfil/NAME.beg), chooses its unit system and solves it as
 // Get does. Before the window exists (the command line) it reads the file, and the window's
 // creation reads it again and solves it. -1 for an unknown name, -2 when the file could not be

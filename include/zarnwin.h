@@ -188,8 +188,8 @@ int zarnsteptext(char* buf, size_t len);
 // and "dE < ...   T = -" when dE is not above its uncertainty.
 void zarndetext(char* s, size_t len);
 // The notes on the levels after a solve, joined: where a level was found when not in the file's
-// interval, a tolerance too coarse for the splitting, a shape that is still all zero; empty when
-// there is nothing to say.
+// interval, a tolerance too coarse for the splitting, a level within its uncertainty of U; empty
+// when there is nothing to say.
 void zarnnotes(char* s, size_t len);
 // The note on a well wider than the picture (its outer walls beyond the axes' ends, or no room
 // for the width handle to move), naming the scale to lower; empty when it fits.

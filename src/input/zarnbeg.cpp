@@ -387,11 +387,25 @@ static void chkreal(const char* name, double v, int kpos) {
     refuse(name, t, "must be 0 or more");
 }
 
-// Refuses a tol above 1e300: the readout's uncertainty of dE, 2 tol rounded up, must stay a number.
-static void chktol(double v) {
-  char t[32];
-  snprintf(t, sizeof t, "%.10g", v); // enough digits to show a value just above the bound
-  if (std::isfinite(v) && v > 1e300) refuse("tol", t, "must be at most 1e+300");
+// Refuses a tol that can tell nothing of any level: one of U (uu0, line 2) or more when U is
+// above 0, as every level lies between 0 and U; and one above 1e300, as the readout's uncertainty
+// of dE, 2 tol rounded up, must stay a number. A tol not above 0 is chkreal's.
+static void chktol(double v, double uu) {
+  char t[32], range[120];
+  snprintf(t, sizeof t, "%.10g", v); // enough digits to show a value just above a bound
+  if (!std::isfinite(v) || !(v > 0)) return;
+  if (std::isfinite(uu) && uu > 0 && v >= uu) {
+    snprintf(range, sizeof range,
+             "must be below U = %.10g (uu0, line 2): every level lies between 0 and U", uu);
+    refuse("tol", t, range);
+  } else if (v > 1e300) {
+    refuse("tol", t, "must be at most 1e+300");
+  }
+}
+
+// Refuses a dph of 0: a run would not move.
+static void chkdph(double v) {
+  if (v == 0) refuse("dph", "0", "must not be 0: a run at 0 degrees a step does not move");
 }
 
 // Notes in zarnwarn which of the six colours the file does not give (they are drawn black).
@@ -493,8 +507,9 @@ static int zarnread1(void) {
   trcline("ZARNBEG pi,dph,tol= %f %f %f \n", w.pi, w.dph, w.tol);
   chkreal("pi", w.pi, 1);
   chkreal("dph", w.dph, 0);
+  chkdph(w.dph);
   chkreal("tol", w.tol, 1);
-  chktol(w.tol);
+  chktol(w.tol, w.uu0);
   w.dph = (w.pi * w.dph) * 0.005555555555555555;
 
   if (rdline("ZARNBEG:4") != 0) return -1;

@@ -1,6 +1,6 @@
 // notes.cpp: what the readout says of the search's results: dE and T to the digits the search
 // supports, and the notes on where each level was found, a tolerance too coarse for the
-// splitting, a shape not yet given, and a well wider than the picture.
+// splitting, a level at the top of the well, and a well wider than the picture.
 #include "zarnunits.h"
 #include "zarnwin.h"
 
@@ -124,11 +124,6 @@ void zarnwide(char* s, size_t len) {
 
 void zarnnotes(char* s, size_t len) {
   s[0] = 0;
-  if (readout.ww == 0 && wellpar.ww0 > 0) {
-    zarnjoin(s, len,
-             "the shape is all zero: choose Get E and PSI (Alt+G) first for the file's well");
-    return;
-  }
   zarnwhere(s, len, 0);
   zarnwhere(s, len, 1);
   double d = eigsol.E2 - eigsol.E1, u = zarnderr();

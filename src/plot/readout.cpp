@@ -56,16 +56,16 @@ static double zarnround(double v, int p, int dir) {
   return r * q + 0.0;
 }
 
-// Prints v, a multiple of 10^p, with the decimals that place needs (whole numbers in full up to
-// 10^15), or with at most four significant digits where it is too long for that to fit the line.
+// Prints v, a multiple of 10^p, with the decimals that place needs (at most 17) up to 10^15,
+// and above that with the significant digits it needs (at most 17), trailing zeros kept.
 static void zarnplain(char* buf, size_t len, double v, int p) {
   if (!std::isfinite(v)) {
     snprintf(buf, len, "-");
-  } else if (fabs(v) < 1e6 || (p >= 0 && fabs(v) < 1e15)) {
+  } else if (fabs(v) < 1e15) {
     snprintf(buf, len, "%.*f", p >= 0 ? 0 : -p > 17 ? 17 : -p, v);
   } else {
     int sig = zarnplace(fabs(v)) - p + 1;
-    snprintf(buf, len, "%.*g", sig < 1 ? 1 : sig > 4 ? 4 : sig, v);
+    snprintf(buf, len, "%.*e", sig < 1 ? 0 : sig > 17 ? 16 : sig - 1, v);
   }
 }
 

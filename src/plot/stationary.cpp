@@ -116,15 +116,19 @@ void zarnplot(double uu, double ww, double ss, const int32_t* psi1sqpix, const i
   SelectObject(hdc, drawobj.pen[0]);
   zarnoutline(uu, ww, ss);
 
-  // A level that is none (no level of its parity below U) is not drawn.
+  // A level that is none (no level of its parity below U) is not drawn, nor its state.
   SelectObject(hdc, drawobj.pen[1]);
-  if (eigfind.kfound[0] != 2) zarnhline(itrunc(zarnepix(eigsol.E1)));
-  zarnmirror(eigsol.psi1pix, p.iy0psi, 1);
-  zarnmirror(psi1sqpix, p.iy0psq, 1);
+  if (eigfind.kfound[0] != 2) {
+    zarnhline(itrunc(zarnepix(eigsol.E1)));
+    zarnmirror(eigsol.psi1pix, p.iy0psi, 1);
+    zarnmirror(psi1sqpix, p.iy0psq, 1);
+  }
 
   SelectObject(hdc, drawobj.pen[2]);
   if (eigfind.kfound[1] != 2) zarnhline(itrunc(zarnepix(eigsol.E2)));
   zarnlabels();
-  zarnmirror(eigsol.psi2pix, p.iy0psi, -1);
-  zarnmirror(psi2sqpix, p.iy0psq, 1);
+  if (eigfind.kfound[1] != 2) {
+    zarnmirror(eigsol.psi2pix, p.iy0psi, -1);
+    zarnmirror(psi2sqpix, p.iy0psq, 1);
+  }
 }

@@ -99,11 +99,25 @@ const char* zarnshowl(char* buf, size_t len, double x) {
   return zarnin(buf, len, x * unitsys[kunits].lper, 0, 0, {1, unitsys[kunits].lsym});
 }
 
+// What the shape shown is, for the start of the readout: the preset chosen (a shipped file
+// with its particle and units) or the parameter file's well, "reshaped" once it is no longer
+// the file's shape, then the unit system unless it is the preset's own: "ammonia preset",
+// "gaas preset reshaped in electron units", "file's well in ammonia units".
+static void zarnwhat(char* s, size_t len) {
+  int i = zarnpresetnow();
+  bool same = readout.uu == wellpar.uu0 && readout.ww == wellpar.ww0 && readout.ss == wellpar.ss0;
+  snprintf(s, len, "%s%s%s", i < 0 ? "file's well" : zarnpresetname(i), i < 0 ? "" : " preset",
+           same ? "" : " reshaped");
+  if (i >= 0 && zarnpresetunits(i) == kunits) return;
+  size_t n = strlen(s);
+  snprintf(s + n, len - n, " in %s units", unitsys[kunits].name);
+}
+
 void zarnushape(char* s, size_t len) {
-  char a[64], b[64], c[64];
-  snprintf(s, len, "%s   U = %s  w = %s  s = %s   ", unitsys[kunits].name,
-           zarnshowe(a, sizeof a, readout.uu, 0, 0), zarnshowl(b, sizeof b, readout.ww),
-           zarnshowl(c, sizeof c, readout.ss));
+  char a[64], b[64], c[64], w[100];
+  zarnwhat(w, sizeof w);
+  snprintf(s, len, "%s   U = %s  w = %s  s = %s   ", w, zarnshowe(a, sizeof a, readout.uu, 0, 0),
+           zarnshowl(b, sizeof b, readout.ww), zarnshowl(c, sizeof c, readout.ss));
 }
 
 void zarnudetext(char* s, size_t len) {

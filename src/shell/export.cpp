@@ -96,27 +96,61 @@ static void zarnnorm(int ie, double ee, double* at0, double* sq) {
   *sq = 2.0 * (bar + well + dd * dd / (2.0 * alp));
 }
 
+// Appends "name = v" to s, v with nine digits, after sep when s holds something already.
+static void zarnadd(char* s, size_t len, const char* sep, const char* name, double v) {
+  size_t n = strlen(s);
+  snprintf(s + n, len - n, "%s%s = %.9g", n ? sep : "", name, v);
+}
+
+// The header's line on state ie (0 even, 1 odd) when the search found no level of its parity
+// below U (its columns are then empty); 0 when it has a level, else the result of fprintf.
+static int zarnnone(FILE* f, int ie) {
+  if (eigfind.kfound[ie] != 2) return 0;
+  const char* name = ie == 0 ? "even" : "odd";
+  if (eigfind.kedge[ie])
+    return fprintf(f,
+                   "# psi%d: an %s level may lie just below U, but none was found; its columns "
+                   "are empty\n",
+                   ie + 1, name);
+  return fprintf(f, "# psi%d: no %s level below U; its columns are empty\n", ie + 1, name);
+}
+
 // Writes the header and one row per grid point over the whole axis, the odd state
-// sign-reversed on the left; 0, or the errno of the first write that failed.
+// sign-reversed on the left; a state without a level (see zarnnone) has no numbers in the
+// header and empty fields in the rows. 0, or the errno of the first write that failed.
 static int zarnrows(FILE* f) {
   const plotpar_t& p = plotpar;
-  double at1, at2, sq1, sq2;
-  zarnnorm(0, eigsol.E1, &at1, &sq1);
-  zarnnorm(1, eigsol.E2, &at2, &sq2);
+  bool has[2] = {eigfind.kfound[0] != 2, eigfind.kfound[1] != 2};
+  double at[2], sq[2], e[2] = {eigsol.E1, eigsol.E2};
+  // The levels, and what the rescaling makes of the start values and the integrals.
+  char es[80] = "", scale[128] = "", sqs[128] = "", at0[64] = "", name[16];
+  for (int ie = 0; ie < 2; ++ie) {
+    zarnnorm(ie, e[ie], &at[ie], &sq[ie]);
+    snprintf(name, sizeof name, "E%d", ie + 1);
+    if (!has[ie]) {
+      snprintf(es + strlen(es), sizeof es - strlen(es), "%sE%d: none", ie ? ", " : "", ie + 1);
+      continue;
+    }
+    zarnadd(es, sizeof es, ", ", name, e[ie]);
+    zarnadd(scale, sizeof scale, " and ", ie ? "psi2'(0)" : "psi1(0)", at[ie]);
+    zarnadd(sqs, sizeof sqs, ", ", ie ? "int psi2^2 dx" : "int psi1^2 dx", sq[ie]);
+    snprintf(at0 + strlen(at0), sizeof at0 - strlen(at0), "%s", at0[0] ? " and E2" : name);
+  }
+  bool both = has[0] && has[1];
   if (fprintf(f, "# zarn: the even state psi1 and the odd state psi2 of the double well\n") < 0 ||
       fprintf(f, "# U = %.9g, w = %.9g, s = %.9g\n", readout.uu, readout.ww, readout.ss) < 0 ||
-      fprintf(f, "# E1 = %.9g, E2 = %.9g\n", eigsol.E1, eigsol.E2) < 0 || zarnunithead(f) < 0 ||
+      fprintf(f, "# %s\n", es) < 0 || zarnnone(f, 0) < 0 || zarnnone(f, 1) < 0 ||
+      zarnunithead(f) < 0 ||
       fprintf(f,
               "# scale: the search starts from psi1(0) = 1, psi1'(0) = 0 and psi2(0) = 0, "
               "psi2'(0) = 1; the samples are these solutions rescaled so that the sinusoid in "
-              "each well has amplitude 1, which makes psi1(0) = %.9g and psi2'(0) = %.9g; they "
-              "are not normalised\n",
-              at1, at2) < 0 ||
-      fprintf(f,
-              "# int psi1^2 dx = %.9g, int psi2^2 dx = %.9g over the whole axis: exact, from "
-              "the formulas of the samples with the walls out to infinity, at E1 and E2 (the "
-              "samples use the search's last trial, within tol of them)\n",
-              sq1, sq2) < 0 ||
+              "each well has amplitude 1%s%s; they are not normalised\n",
+              scale[0] ? ", which makes " : "", scale) < 0 ||
+      (sqs[0] && fprintf(f,
+                         "# %s over the whole axis: exact, from the formulas of the samples with "
+                         "the walls out to infinity, at %s (the samples use the search's last "
+                         "trial, within tol of %s)\n",
+                         sqs, at0, both ? "them" : "it") < 0) ||
       fprintf(f,
               "# xsc = %.9g px per unit length, yscp = %.9g px per unit energy, ysce = %.9g px "
               "per unit amplitude, yscp2 = %.9g px per unit density, dxp = %d px, nxp = %d (%d "
@@ -128,10 +162,14 @@ static int zarnrows(FILE* f) {
   for (int32_t j = 0; j < 2 * n - 1; ++j) {
     int side = j < n - 1 ? -1 : 1;
     int32_t i = side < 0 ? n - 1 - j : j - (n - 1);
-    double x = side * zarngridx(i);
-    double a = eigsol.psi1[i], b = eigsol.psi2[i];
-    if (fprintf(f, "%.12g,%.12g,%.12g,%.12g,%.12g\n", x, a, side * b, a * a, b * b) < 0)
-      return errno;
+    double x = side * zarngridx(i), v[2] = {eigsol.psi1[i], side * eigsol.psi2[i]};
+    char c[2][32] = {"", ""}, q[2][32] = {"", ""};
+    for (int ie = 0; ie < 2; ++ie) {
+      if (!has[ie]) continue;
+      snprintf(c[ie], sizeof c[ie], "%.12g", v[ie]);
+      snprintf(q[ie], sizeof q[ie], "%.12g", v[ie] * v[ie]);
+    }
+    if (fprintf(f, "%.12g,%s,%s,%s,%s\n", x, c[0], c[1], q[0], q[1]) < 0) return errno;
   }
   return 0;
 }

@@ -73,6 +73,10 @@ int zarnpresetnow(void) {
   return kpreset;
 }
 
+int zarnpresetunits(int i) {
+  return i >= 0 && i < NPRESET ? zarnunitfind(presets[i].units) : -1;
+}
+
 int zarnsetpreset(const char* name) {
   int i = zarnpresetfind(name);
   if (i < 0) return -1;
@@ -100,7 +104,7 @@ int zarnsetpreset(const char* name) {
     return -2;
   }
   kpreset = i;
-  kunits = zarnunitfind(presets[i].units);
+  kunits = zarnpresetunits(i);
   if (!drawobj.hdc) {
     kpending = i + 1;
     return 0;

@@ -124,8 +124,23 @@ void zarnget(void) {
   dragstate.ixlast = itrunc(zarnwhx(w.ww, w.ss));
 }
 
+// Before the first solve: notes that there is nothing to what yet (or, for a file with a refused
+// value, that it must be mended) and returns true; false once a well is solved.
+static bool zarnunsolved(const char* what) {
+  if (readout.ksolved) return false;
+  if (zarnerr[0]) {
+    zarnrefused();
+    return true;
+  }
+  snprintf(readout.note, sizeof readout.note,
+           "nothing to %s yet: choose Get E and PSI (Alt+G) first", what);
+  zarnread();
+  return true;
+}
+
 // "Reset": solves the working shape again and rewinds the animation.
 static void zarnreset(void) {
+  if (zarnunsolved("reset")) return;
   if (zarneps(wellpar.uu, wellpar.ww, wellpar.ss) < 0) {
     zarnquit();
   }
@@ -136,6 +151,22 @@ static void zarnreset(void) {
 static void zarnrunend(void) {
   snprintf(readout.note, sizeof readout.note,
            "the run has reached its last step, %d: Reset rewinds it", plotpar.nstp);
+  zarnread();
+}
+
+// Notes why there is no run when the readout gives no period: a parity without a level below U,
+// or a splitting not above its uncertainty, of which the motion of the density would be made.
+static void zarnnorun(void) {
+  const char* none = eigfind.kfound[0] == 2 && eigfind.kfound[1] == 2 ? "no even or odd level"
+                     : eigfind.kfound[0] == 2                         ? "no even level"
+                     : eigfind.kfound[1] == 2                         ? "no odd level"
+                                                                      : nullptr;
+  if (none)
+    snprintf(readout.note, sizeof readout.note,
+             "no run: it needs both levels, and %s was found below U", none);
+  else
+    snprintf(readout.note, sizeof readout.note,
+             "no run: dE is not above its uncertainty, so its period is not known (T = -)");
   zarnread();
 }
 
@@ -203,14 +234,9 @@ int zarndel(int32_t ndel) {
 // step (see zarnpoll); the interrupted step is not drawn, and the next run resumes after it.
 // NOTE: the browser's list of functions that may sleep (web/sleepers.cmake) names it.
 static void zarnrun(void) {
-  if (!readout.ksolved && zarnerr[0]) {
-    zarnrefused();
-    return;
-  }
-  if (!readout.ksolved) {
-    snprintf(readout.note, sizeof readout.note,
-             "nothing to run yet: choose Get E and PSI (Alt+G) first");
-    zarnread();
+  if (zarnunsolved("run")) return;
+  if (zarnperiod() == 0) {
+    zarnnorun();
     return;
   }
   if (plotpar.nstp > 0 && tdstate.istp >= plotpar.nstp) {

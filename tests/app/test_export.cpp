@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "../solver/matching.h"
 #include "child.h"
 #include "pngread.h"
 #include "runprog.h"
@@ -181,6 +182,98 @@ TEST_P(ExportHeader, ScaleAndIntegralsAgreeWithTheRows) {
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ExportHeader, testing::ValuesIn(shapes),
                          [](const testing::TestParamInfo<Shape>& p) { return p.param.name; });
+
+struct Missing {
+  const char* name;
+  const char* line2;
+  bool none[2];       // the states without a level
+  const char* why[2]; // the header's line on each of them
+};
+
+const Missing missings[] = {
+    {"no_odd_level",
+     "0.5 1.0 0.2 1.5 2.0 2.0 2.5",
+     {false, true},
+     {"", "# psi2: no odd level below U; its columns are empty"}},
+    {"no_level_at_all",
+     "-1.0 1.0 0.2 1.5 2.0 2.0 2.5",
+     {true, true},
+     {"# psi1: no even level below U; its columns are empty",
+      "# psi2: no odd level below U; its columns are empty"}},
+};
+
+void PrintTo(const Missing& m, std::ostream* os) {
+  *os << m.name;
+}
+
+class ExportMissing : public Scratch, public testing::WithParamInterface<Missing> {};
+
+// A state whose parity has no level below U is said so in the header, gets no number there and
+// empty fields in every row; the other state's numbers are all there, and nothing is NaN.
+TEST_P(ExportMissing, SaysWhyAndLeavesItsColumnsEmpty) {
+  const Missing& m = GetParam();
+  write_params(params({{2, m.line2}}));
+  ASSERT_EQ(runprog("get key D"), 0);
+  ASSERT_STREQ(readout.note, "wrote zarn-001.csv");
+  // The program's own finding agrees with the levels found on their own.
+  for (int ie = 0; ie < 2; ++ie)
+    ASSERT_EQ(std::isnan(lowestlevel(ie, readout.uu, readout.ww, readout.ss, wellpar.pi)),
+              m.none[ie])
+        << ie;
+  auto lines = read_lines("zarn-001.csv");
+  std::string head;
+  size_t k = 0;
+  for (; k < lines.size() && lines[k][0] == '#'; ++k) head += lines[k] + "\n";
+  for (const std::string& l : lines) {
+    std::string low = l;
+    for (char& c : low) c = (char)tolower((unsigned char)c);
+    for (const char* bad : {"nan", "= inf", "= -inf"})
+      EXPECT_EQ(low.find(bad), std::string::npos) << l;
+  }
+  size_t at = head.find("which makes ");
+  std::string made = at == std::string::npos ? "" : head.substr(at);
+  for (int ie = 0; ie < 2; ++ie) {
+    SCOPED_TRACE(ie);
+    std::string n = std::to_string(ie + 1);
+    if (m.none[ie]) {
+      EXPECT_NE(head.find(std::string(m.why[ie]) + "\n"), std::string::npos) << head;
+    } else {
+      EXPECT_EQ(head.find("# psi" + n + ": "), std::string::npos) << head;
+    }
+    EXPECT_EQ(head.find("E" + n + " = ") == std::string::npos, m.none[ie]) << head;
+    EXPECT_EQ(made.find(ie ? "psi2'(0) = " : "psi1(0) = ") == std::string::npos, m.none[ie]);
+    EXPECT_EQ(head.find("int psi" + n + "^2 dx = ") == std::string::npos, m.none[ie]) << head;
+  }
+  ASSERT_LT(k, lines.size());
+  EXPECT_EQ(lines[k++], "x,psi1,psi2,psi1^2,psi2^2");
+  ASSERT_EQ(lines.size() - k, 359u);
+  for (size_t j = k; j < lines.size(); ++j) {
+    SCOPED_TRACE(lines[j]);
+    // Five fields; a missing state's are empty, every other one a finite number.
+    std::vector<std::string> f;
+    std::stringstream row(lines[j]);
+    for (std::string x; std::getline(row, x, ',');) f.push_back(x);
+    if (lines[j].back() == ',') f.push_back("");
+    ASSERT_EQ(f.size(), 5u);
+    for (int c = 0; c < 5; ++c) {
+      bool empty = c > 0 && m.none[(c - 1) % 2];
+      if (empty) {
+        EXPECT_EQ(f[c], "") << c;
+        continue;
+      }
+      char* end;
+      double v = strtod(f[c].c_str(), &end);
+      EXPECT_TRUE(!f[c].empty() && *end == 0 && std::isfinite(v)) << c;
+    }
+    // The even state's scale at 0, where its row is.
+    if (f[0] == "0" && !m.none[0]) {
+      EXPECT_NEAR(after(head, "which makes psi1(0) = ") / atof(f[1].c_str()), 1.0, 1e-6) << head;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(States, ExportMissing, testing::ValuesIn(missings),
+                         [](const testing::TestParamInfo<Missing>& p) { return p.param.name; });
 
 } // namespace
 

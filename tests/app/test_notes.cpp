@@ -134,23 +134,86 @@ TEST_F(Plot, NoPeriodMarksWithoutAPeriod) {
   }
 }
 
-// Before the first Get E and PSI: Reset solves the all-zero shape and says there is no level and
-// to choose Get E and PSI; a run says the same and animates nothing.
+// Lines the stationary plot drew with the pen of colour c.
+int plotlines(COLORREF c) {
+  int n = 0;
+  long long pen = -1;
+  for (const rcall& k : areacalls(APLOT)) {
+    if (k.op == "Pen") pen = k.a[0];
+    n += k.op == "Line" && pen == (long long)c;
+  }
+  return n;
+}
+
+// What the readout calls unknown is not drawn: a state without a level below U, or a run where
+// there are not two levels or their splitting is not above its uncertainty, which says why.
+TEST_F(Plot, NoStateOrRunFromWhatTheBandCallsUnknown) {
+  wellpar.ww = 1.0;
+  const struct {
+    const char* name;
+    double uu, tol;
+    bool drawn[2];    // the even state, the odd state
+    const char* note; // after a run, empty when the run went to its last step
+  } cases[] = {
+      {"the file's shape", 10.0, 1e-6, {true, true}, ""},
+      {"no odd level",
+       0.5,
+       1e-6,
+       {true, false},
+       "no run: it needs both levels, and no odd level was found below U"},
+      {"no level",
+       -1.0,
+       1e-6,
+       {false, false},
+       "no run: it needs both levels, and no even or odd level was found below U"},
+      {"no splitting known",
+       10.0,
+       1.0,
+       {true, true},
+       "no run: dE is not above its uncertainty, so its period is not known (T = -)"},
+  };
+  const int n = ngrid();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    wellpar.tol = c.tol;
+    rlog.clear();
+    zarneps(c.uu, 1.0, 0.2);
+    // A state drawn is its level, its two mirrored curves of 2n - 1 points; none, nothing.
+    EXPECT_EQ(plotlines(red), c.drawn[0] ? 1 + 2 * (2 * n - 2) : 0);
+    EXPECT_EQ(plotlines(cyan), c.drawn[1] ? 1 + 2 * (2 * n - 2) : 0);
+    rlog.clear();
+    zarnmn((HWND)this, WM_COMMAND, IDM_RUN, 0);
+    bool ran = !c.note[0];
+    EXPECT_EQ(tdstate.istp, ran ? plotpar.nstp : 0);
+    EXPECT_EQ(readout.idrawn, ran ? plotpar.nstp : 0);
+    if (!ran) {
+      EXPECT_EQ(readline(668), c.note);
+    }
+  }
+}
+
+// Before the first Get E and PSI: a run and Reset say that there is nothing to show yet and to
+// choose Get E and PSI, and draw nothing; Get then solves the file's well.
 TEST_F(Plot, HintsBeforeTheFirstSolve) {
-  rlog.clear();
-  zarnmn((HWND)this, WM_COMMAND, IDM_RUN, 0);
-  EXPECT_EQ(readline(668), "nothing to run yet: choose Get E and PSI (Alt+G) first");
-  EXPECT_EQ(tdstate.istp, 0);
-  EXPECT_EQ(rcount("Line"), 0) << "no frame";
-  rlog.clear();
-  zarnmn((HWND)this, WM_COMMAND, IDM_RESET, 0);
-  EXPECT_TRUE(readline(628).ends_with("no even or odd level below U")) << readline(628);
-  EXPECT_EQ(readline(648),
-            "the shape is all zero: choose Get E and PSI (Alt+G) first for the file's well");
-  EXPECT_EQ(readline(668), "") << "the command cleared the run's note";
+  const struct {
+    WORD id;
+    const char* note;
+  } cases[] = {{IDM_RUN, "nothing to run yet: choose Get E and PSI (Alt+G) first"},
+               {IDM_RESET, "nothing to reset yet: choose Get E and PSI (Alt+G) first"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.note);
+    rlog.clear();
+    zarnmn((HWND)this, WM_COMMAND, c.id, 0);
+    EXPECT_EQ(readline(668), c.note);
+    EXPECT_EQ(tdstate.istp, 0);
+    EXPECT_EQ(readout.ksolved, 0);
+    EXPECT_EQ(rcount("Line") + rcount("Rect") + rcount("Move"), 0) << "no picture";
+    EXPECT_NE(readline(648).find("drag the white boxes"), std::string::npos) << readline(648);
+  }
   rlog.clear();
   zarnmn((HWND)this, WM_COMMAND, IDM_GET, 0);
   EXPECT_EQ(readline(648), "");
+  EXPECT_EQ(readline(668), "") << "the command cleared the note";
   EXPECT_TRUE(readline(628).ends_with("T = 216 steps")) << readline(628);
 }
 

@@ -420,6 +420,19 @@ TEST_F(Plot, PrintedRangesHoldTheTrueValues) {
        2.152762,
        "dE < 3   T = -",
        "T = -"},
+      {"levels above 10^6",
+       29740674,
+       0.0017413749,
+       0.00041686726,
+       {0, 0},
+       {0, 0},
+       3.14159265,
+       5,
+       2.7e-9,
+       NAN,
+       NAN,
+       "dE = 425.36621",
+       "T = 0.169 steps"},
       {"tol below the doubles' spacing",
        1e8,
        2,
@@ -578,7 +591,8 @@ TEST_F(Plot, ALevelAtTheTopOfTheWellIsNotDenied) {
   EXPECT_NE(readline(628).find("no odd level below U"), std::string::npos) << readline(628);
 }
 
-// A height too large for six decimals is printed short, so that the line still fits.
+// A height too large for six decimals is printed short, so that the line still fits; a level
+// that large to the digits its uncertainty leaves.
 TEST_F(Plot, ReadoutOfHugeNumbers) {
   readout = {};
   readout.uu = 1e308, readout.ww = 1.0, readout.ss = -2.5e9;
@@ -587,8 +601,13 @@ TEST_F(Plot, ReadoutOfHugeNumbers) {
   rlog.clear();
   zarnread();
   std::string line = readline(628);
-  EXPECT_TRUE(line.starts_with("U = 1e+308  w = 1.000  s = -2.5e+09   E1 = 1.500000  E2 = 1e+300"))
+  EXPECT_TRUE(line.starts_with("U = 1e+308  w = 1.000  s = -2.5e+09   E1 = 1.500000  E2 = "))
       << line;
+  // The huge level to the place of its uncertainty, the doubles' rounding.
+  std::string e2 = field(line, "E2 = ");
+  double u = wellpar.tol + 4 * DBL_EPSILON * 1e300;
+  EXPECT_EQ(lastunit(e2, 0), pow(10.0, floor(log10(u)))) << e2;
+  EXPECT_LE(fabs(atof(e2.c_str()) - 1e300), u) << e2;
   EXPECT_LT(line.size(), 140u);
   // Tolerances so large that the uncertainties pass the doubles' range show no infinity.
   for (double tol : {1e300, 1e308}) {
@@ -750,7 +769,8 @@ TEST_F(Start, ReadoutBandShowsWhatReadingGave) {
   }
 }
 
-// A file with a refused value (a negative width, a zero scale, a line that cannot be read):
+// A file with a refused value (a negative width, a zero scale, a line that cannot be read, a tol
+// above U, a dph of 0):
 // "Get E and PSI", Reset and Run draw no level, no state and no run, and the band says that the
 // file must be mended, under the reader's failure.
 TEST_F(Start, ARefusedFileDrawsNoResults) {
@@ -761,7 +781,9 @@ TEST_F(Start, ARefusedFileDrawsNoResults) {
     const char *from, *to;
   } edits[] = {{"10.0 1.0 0.2", "10.0 -1.0 0.2"},
                {"150.0 6.0 60.0 45.0", "0 6.0 60.0 45.0"},
-               {"150.0 6.0 60.0 45.0", "150.0 6.0"}};
+               {"150.0 6.0 60.0 45.0", "150.0 6.0"},
+               {"3.14159265 5.0 1.0e-6", "3.14159265 5.0 1e300"},
+               {"3.14159265 5.0 1.0e-6", "3.14159265 0 1.0e-6"}};
   for (const auto& c : edits) {
     SCOPED_TRACE(c.to);
     std::string file = good;

@@ -139,7 +139,10 @@ TEST_F(Units, ReadoutAndKeysFollowTheSystem) {
   std::string model = band(0);
   EXPECT_EQ(model.rfind("U = 10.000  w = 1.000  s = 0.200   E1 = 1.818784", 0), 0u) << model;
   ASSERT_EQ(runprog("get units electron"), 0);
-  EXPECT_EQ(band(0).rfind("electron   U = 0.9401 eV  w = 1.000 nm  s = 0.2000 nm   E1 = ", 0), 0u)
+  EXPECT_EQ(
+      band(0).rfind(
+          "file's well in electron units   U = 0.9401 eV  w = 1.000 nm  s = 0.2000 nm   E1 = ", 0),
+      0u)
       << band(0);
   ASSERT_EQ(runprog("get units electron units model"), 0);
   EXPECT_EQ(band(0), model);
@@ -167,6 +170,29 @@ TEST_F(Units, ReadoutAndKeysFollowTheSystem) {
     EXPECT_STREQ(unitsys[kunits].name, s.units);
     EXPECT_EQ(readout.uu, s.uu);
     EXPECT_EQ(readout.ksolved, 1);
+  }
+}
+
+// The readout names a preset only where the preset's well is shown, in its own units or in those
+// it names; the parameter file's well shown in a system's units is said to be so; a shape moved
+// off the file's is said to be reshaped; the program's own units name nothing.
+TEST_F(Units, TheReadoutSaysWhoseWellItShows) {
+  const struct {
+    const char *actions, *start;
+  } rows[] = {
+      {"get units ammonia", "file's well in ammonia units   U = "},
+      {"units gaas get", "file's well in gaas units   U = "},
+      {"get units electron key LEFT", "file's well reshaped in electron units   U = "},
+      {"preset ammonia", "ammonia preset   U = "},
+      {"preset gaas units electron", "gaas preset in electron units   U = "},
+      {"preset ammonia key LEFT", "ammonia preset reshaped   U = "},
+      {"preset ammonia key LEFT get", "ammonia preset   U = "},
+      {"preset electron units model", "U = 10.000  w = 1.000  s = 0.200   E1 = "},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.actions);
+    ASSERT_EQ(runprog(r.actions), 0);
+    EXPECT_EQ(band(0).rfind(r.start, 0), 0u) << band(0);
   }
 }
 

@@ -719,6 +719,7 @@ struct Refusal {
   int line; // 1 to 14
   const char* text;
   const char* err;
+  const char* line2 = nullptr; // line 2 as well, when given
 };
 
 const Refusal refusals[] = {
@@ -734,8 +735,23 @@ const Refusal refusals[] = {
     {4, "inf 5.0 1.0e-6", "4: pi = inf must be a finite number"},
     {4, "0 5.0 1.0e-6", "4: pi = 0 must be above 0"},
     {4, "-3.14159265 5.0 1.0e-6", "4: pi = -3.14159 must be above 0"},
-    {4, "3.14159265 5.0 1e308", "4: tol = 1e+308 must be at most 1e+300"},
-    {4, "3.14159265 5.0 1.0000001e300", "4: tol = 1.0000001e+300 must be at most 1e+300"},
+    // A tol of U or more tells nothing of any level, which lies between 0 and U.
+    {4, "3.14159265 5.0 1e300",
+     "4: tol = 1e+300 must be below U = 10 (uu0, line 2): every level lies between 0 and U"},
+    {4, "3.14159265 5.0 10.0",
+     "4: tol = 10 must be below U = 10 (uu0, line 2): every level lies between 0 and U"},
+    {4, "3.14159265 5.0 2.5e-7",
+     "4: tol = 2.5e-07 must be below U = 2.5e-07 (uu0, line 2): every level lies between 0 and "
+     "U",
+     "2.5e-7 1.0 0.2 1.5 2.0 2.0 2.5"},
+    // Without a U above 0 there is no level; a tol above 1e300 is still no number for dE's range.
+    {4, "3.14159265 5.0 1e308", "4: tol = 1e+308 must be at most 1e+300",
+     "-3 1.0 0.2 1.5 2.0 2.0 2.5"},
+    {4, "3.14159265 5.0 1.0000001e300", "4: tol = 1.0000001e+300 must be at most 1e+300",
+     "0 1.0 0.2 1.5 2.0 2.0 2.5"},
+    {4, "3.14159265 0 1.0e-6", "4: dph = 0 must not be 0: a run at 0 degrees a step does not move"},
+    {4, "3.14159265 -0.0 1.0e-6",
+     "4: dph = 0 must not be 0: a run at 0 degrees a step does not move"},
     {5, "400 3000000000 250 250 580",
      "5: iy0e = 3000000000 must fit in 32 bits: "
      "-2147483648..2147483647"},
@@ -758,7 +774,9 @@ const Refusal refusals[] = {
     // or a full grid, colours taken modulo 256, the int range's ends.
     {2, "-3 1.0 0.2 1.5 2.0 2.0 2.5", ""},
     {4, "3.14159265 5.0 1", ""}, // coarse, but it brackets the levels of U = 10
-    {4, "3.14159265 5.0 1e300", ""},
+    {4, "3.14159265 5.0 9.99", ""},
+    {4, "3.14159265 5.0 1e300", "", "-3 1.0 0.2 1.5 2.0 2.0 2.5"},
+    {4, "3.14159265 -5.0 1.0e-6", ""}, // the phase turns the other way: the same density
     {4, "1e-300 5.0 1.0e-6", ""},
     {2, "10.0 1.0 0 2.0 1.5 -2.5 20", ""},
     {6, "0 0 2 0 0", ""},
@@ -769,8 +787,11 @@ const Refusal refusals[] = {
 
 TEST_F(Reader, ValuesThatMakeNoWellAreRefused) {
   for (const Refusal& x : refusals) {
-    SCOPED_TRACE(std::to_string(x.line) + ": " + x.text);
-    write_params(with_line(valid_lines(), x.line - 1, std::string(x.text) + "  label\n"));
+    SCOPED_TRACE(std::to_string(x.line) + ": " + x.text +
+                 (x.line2 ? std::string(" / ") + x.line2 : ""));
+    L v = valid_lines();
+    if (x.line2) v[1] = std::string(x.line2) + "\n";
+    write_params(with_line(v, x.line - 1, std::string(x.text) + "  label\n"));
     reset_records();
     std::string err;
     int ret = run(err);
@@ -983,8 +1004,9 @@ const More mores[] = {
        return cat(v);
      },
      -1,
-     "6: expected 5 numbers, found 1, then \"nclr\"; line 4 holds 5 numbers where 3 are read: is "
-     "a line missing?\n"},
+     "4: tol = 250 must be below U = 10 (uu0, line 2): every level lies between 0 and U; line 4 "
+     "holds 5 numbers where 3 are read: is a line missing?\n"
+     "6: expected 5 numbers, found 1, then \"nclr\"\n"},
     {"nclr missing",
      [](L v) {
        v.erase(v.begin() + 6);
@@ -1024,11 +1046,11 @@ const More mores[] = {
     {"a word glued to a number",
      [](L v) {
        v.erase(v.begin() + 3);
-       v[3] = "400 110 250x 250 580\n";
+       v[3] = "400 110 2x 250 580\n";
        return cat(v);
      },
      -1,
-     "4: \"250x\" is not a number (tol, number 3 of 3)\n"
+     "4: \"2x\" is not a number (tol, number 3 of 3)\n"
      "6: expected 5 numbers, found 1, then \"nclr\"\n"},
 };
 
