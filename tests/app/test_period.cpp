@@ -203,15 +203,17 @@ TEST_F(Period, ChartMarksTheCrossings) {
 // the motion turns with the dE found, which lies within its uncertainty (2 tol) of the true one,
 // a few percent of it: the measured range holds the period from the exact levels, which lies
 // steps away from the motion's (236.7 against 240.0 at tol 1e-6), nearly symmetric as
-// "t +/- dt" and, where dE is known to a quarter, far from symmetric as "lo..hi"; each is its
-// bounds rounded outward.
+// "t +/- dt" and, where dE is known to a quarter or a half, far from symmetric as "lo..hi"; each
+// is its bounds rounded outward (at tol 2e-5 the lower bound, 155.35, is printed 150).
 TEST_F(Period, TheMeasuredRangeHoldsTheTruePeriodAtAThickBarrier) {
   std::string keys = "get";
   for (int i = 0; i < 20; ++i) keys += " key SHIFT+RIGHT";
   const struct {
     const char* line4;
     int form;
-  } cases[] = {{"3.14159265 5.0 1.0e-6", '+'}, {"3.14159265 5.0 1.0e-5", '.'}};
+  } cases[] = {{"3.14159265 5.0 1.0e-6", '+'},
+               {"3.14159265 5.0 1.0e-5", '.'},
+               {"3.14159265 5.0 2.0e-5", '.'}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line4);
     write_params(params({{4, c.line4}}));
