@@ -67,8 +67,12 @@ TEST_F(Period, CrossingsAndTheirFit) {
     }
   }
   EXPECT_EQ(n, 4);
+  // Two steps between frames, past the frame left out and the step not drawn: the period must
+  // then last more than four steps to be followed.
+  EXPECT_EQ(permeas.gap, 2);
   zarnmeasnew();
   EXPECT_EQ(permeas.ncross, 0);
+  EXPECT_EQ(permeas.gap, 1);
   EXPECT_FALSE(zarnmeasadd(12, 0.6, &t)) << "no frame before it since the new start";
 }
 
