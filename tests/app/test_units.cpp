@@ -519,7 +519,7 @@ TEST_F(Units, TheMeasuredRangeIsTheSameInEverySystem) {
 // shown for being too fast, the band says so. Prints how many were shown, withheld, and neither
 // (fewer than two crossings, or no period predicted).
 TEST_F(Units, MeasuredPeriodsAtRandomSpeedsHoldTheTrueOnes) {
-  std::mt19937_64 rng(27);
+  std::mt19937_64 rng(64);
   std::uniform_real_distribution<double> u01(0, 1);
   const double tols[] = {1e-6, 1e-4, 1e-8, 1e-3, 1e-10};
   const char* systems[] = {"model", "electron", "gaas", "ammonia"};
