@@ -129,6 +129,7 @@ enum { NCROSS = 1024 };
 struct permeas_t {
   int32_t iprev;  // the last step taken in, 0 for none
   double lprev;   // its share
+  int32_t gap;    // the most steps between two frames taken in, 1 before two
   int32_t ncross; // crossings found
   double tcross[NCROSS];
   double tm, dtm; // twice the least-squares slope of the times against their count, and its
@@ -142,11 +143,18 @@ void zarnmeasnew(void);
 // step step; true when the share crossed one half since the frame before, at the step *t, and
 // the period was fitted again.
 bool zarnmeasadd(int32_t step, double left, double* t);
+// True when the frames sample the motion: a period is predicted and every period in its range
+// lasts more than two gaps between frames (permeas.gap), so that no two crossings of one half,
+// half a period apart, fall between two frames. Else crossings go missing and the motion the
+// frames show, and its measured period, are aliased.
+bool zarnfollow(void);
 // The readout's measured period beside the predicted one, "T measured 216.1 +/- 0.2 steps,
-// predicted 215.6   " (in a physical system in its time unit, "T measured 131.7 +/- 0.2 fs,
-// predicted 131.72 fs   "), once two crossings have passed and a period is predicted; empty
-// before.
-void zarnmeastext(char* s, size_t len);
+// predicted 215.6   " (in a physical system in its time unit, "T measured 131.7 +/- 0.9 fs,
+// predicted 131.72 fs   "), once two crossings have passed and a period is predicted, its
+// range holding the true period; 1 then, and the text stands in place of T. Where the frames
+// cannot follow the motion, why and what to do instead ("too fast to follow: ..."), and 0, as
+// with an empty text before two crossings.
+int zarnmeastext(char* s, size_t len);
 
 // Erases the band below the animation and writes the shape, both energies, their difference and
 // the tunnelling period; while a frame is on the window also its step and the share of its

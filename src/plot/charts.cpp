@@ -23,7 +23,8 @@ static int32_t zarnchx(double k) {
 
 // Erases the tunnelling chart and draws its axes with their labels, its title, a dashed mark at
 // every predicted period and a dotted one at every half period (the particle is then in the left
-// well); the marks' labels stand above the box, clear of the curve.
+// well), where the frames can follow the motion; the marks' labels stand above the box, clear of
+// the curve.
 static void zarnchaxes(void) {
   HDC hdc = drawobj.hdc;
   char s[32];
@@ -44,7 +45,7 @@ static void zarnchaxes(void) {
   if (kunits > 0)
     zarnshowt(s, sizeof s, plotpar.nstp * speed.f * wellpar.dph * zarntunit(kunits), 0, 0);
   zarntext(CX1, CY0 + 2, clrref[5], s, true);
-  double t = zarnperiod();
+  double t = zarnfollow() ? zarnperiod() : 0;
   int32_t lastx = CX0 - 3; // right end of the last mark's label
   for (int m = 1; t > 0 && m * t / 2 <= plotpar.nstp && m <= 100; ++m) {
     int32_t x = zarnchx(m * t / 2);

@@ -25,18 +25,18 @@ double zarneerr(double e) {
 }
 
 // Prints the period t whose true value lies in [lo, hi]: rounded, as "216", where that rounding
-// holds the whole range (to the step, to three digits from 10^7 up and below one step); else as
+// holds the whole range (to the step, to three digits from 10^7 up and below ten steps); else as
 // "t +/- dt" with dt to two digits where the range is nearly symmetric about t, and as the range
 // "lo..hi" where it is not.
 static void zarntsteps(char* buf, size_t len, double t, double lo, double hi) {
-  int p = t >= 1e7 || t < 1 ? (int)floor(log10(t)) - 2 : 0;
+  int p = t >= 1e7 || t < 10 ? (int)floor(log10(t)) - 2 : 0;
   double q = pow(10.0, p), r = round(t / q) * q;
   if (lo >= r - 0.5 * q && hi <= r + 0.5 * q && p > 0)
     snprintf(buf, len, "%.3g", r);
   else if (lo >= r - 0.5 * q && hi <= r + 0.5 * q)
     zarnknown(buf, len, r, q);
   else if ((hi - t) <= 1.1 * (t - lo))
-    zarnpm(buf, len, t, hi - t, 2, t < 1 ? INT_MIN : 0);
+    zarnpm(buf, len, t, hi - t, 2, t < 10 ? INT_MIN : 0);
   else
     zarnspan(buf, len, lo, hi, 2);
 }

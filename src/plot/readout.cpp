@@ -138,10 +138,10 @@ static size_t zarnfit(const char* text, size_t n, int32_t room, const char* tail
 // Draws text in the band from (*x, *y) on and leaves them after it. What would pass the
 // picture's right edge goes on at the start of the next row, broken after a blank (a whole
 // piece, when whole, unless it is wider than a row); on the row ylast what does not fit is cut
-// at a blank and ends in "...".
+// at a blank and ends in "...", and *y is left past ylast, so that nothing more is drawn.
 static void zarnwrap(int32_t* x, int32_t* y, int32_t ylast, COLORREF c, const char* text,
                      bool whole) {
-  while (*text) {
+  while (*text && *y <= ylast) {
     size_t n = strlen(text), m = n;
     while (m > 0 && text[m - 1] == ' ') --m;
     int32_t room = BANDEDGE - *x;
@@ -155,6 +155,7 @@ static void zarnwrap(int32_t* x, int32_t* y, int32_t ylast, COLORREF c, const ch
       if (k == 0) k = zarnfit(text, n, room, "...", false);
       snprintf(part, sizeof part, "%.*s...", (int)k, text);
       *x = zarntext(*x, *y, c, part, false);
+      *y = ylast + 20;
       return;
     }
     size_t k = whole && *x > 8 ? 0 : zarnfit(text, n, room, "", true);
@@ -236,13 +237,27 @@ void zarnread(void) {
     zarnstart();
     return;
   }
+  // Below the numbers: where the levels were found and what limits the readout, in the note
+  // colour, then the reader's and the trace's failures, each going on over the rows it needs;
+  // the export or run note, or else the note on a well too wide when nothing else is said, takes
+  // the last row (two when it needs them), and what is said above it is cut to leave them free.
+  char n[420], e[520], w[200];
+  zarnnotes(n, sizeof n);
+  zarnwarns(e, sizeof e);
+  zarnwide(w, sizeof w);
+  // A failure of the reader keeps its line, before the notes on the levels.
+  if (zarnerr[0] && readout.note[0]) n[0] = w[0] = 0;
+  bool wlast = w[0] && !readout.note[0] && !(n[0] && e[0]);
+  if (w[0] && !wlast) snprintf(n + strlen(n), sizeof n - strlen(n), "%s%s", n[0] ? "; " : "", w);
+  const char* last = readout.note[0] ? readout.note : wlast ? w : "";
+  int32_t ymain = last[0] ? BANDLAST - 20 : BANDLAST; // the last row for the numbers
   // In a physical system the numbers are the same, in its units and with their symbols.
   if (kunits > 0)
     zarnushape(s, sizeof s);
   else
     snprintf(s, sizeof s, "U = %s  w = %s  s = %s   ", zarnnum(a, sizeof a, readout.uu, 3),
              zarnnum(b, sizeof b, readout.ww, 3), zarnnum(c, sizeof c, readout.ss, 3));
-  zarnwrap(&x, &y, BANDLAST, clrref[0], s, true);
+  zarnwrap(&x, &y, ymain, clrref[0], s, true);
   // An energy that is no level is shown in the axis colour. Two levels closer than their
   // uncertainty can be found the wrong way round; the odd one lies above the even one, so each
   // true level is within its uncertainty of the lower and the higher of the two found.
@@ -250,9 +265,9 @@ void zarnread(void) {
   double e1 = both ? fmin(eigsol.E1, eigsol.E2) : eigsol.E1;
   double e2 = both ? fmax(eigsol.E1, eigsol.E2) : eigsol.E2;
   snprintf(s, sizeof s, "E1 = %s  ", zarnlevel(a, sizeof a, e1));
-  zarnwrap(&x, &y, BANDLAST, clrref[eigfind.kfound[0] == 2 ? 5 : 1], s, true);
+  zarnwrap(&x, &y, ymain, clrref[eigfind.kfound[0] == 2 ? 5 : 1], s, true);
   snprintf(s, sizeof s, "E2 = %s  ", zarnlevel(a, sizeof a, e2));
-  zarnwrap(&x, &y, BANDLAST, clrref[eigfind.kfound[1] == 2 ? 5 : 2], s, true);
+  zarnwrap(&x, &y, ymain, clrref[eigfind.kfound[1] == 2 ? 5 : 2], s, true);
   int none = (eigfind.kfound[0] == 2) | (eigfind.kfound[1] == 2) << 1;
   int edge = (eigfind.kedge[0] && none & 1) | (eigfind.kedge[1] && none & 2) << 1;
   if (none && edge == none)
@@ -269,12 +284,15 @@ void zarnread(void) {
     zarnudetext(s, sizeof s);
   else
     zarndetext(s, sizeof s);
-  // Once a run has measured the period, the measured and the predicted stand in place of T.
+  // Once a run has measured the period, the measured and the predicted stand in place of T; a
+  // period too short for the frames to follow is said so after it.
   char m[200], *t = strstr(s, "T = ");
-  zarnmeastext(m, sizeof m);
-  if (m[0] && t) snprintf(t, sizeof s - (size_t)(t - s), "%s", m);
+  if (zarnmeastext(m, sizeof m) > 0 && t)
+    snprintf(t, sizeof s - (size_t)(t - s), "%s", m);
+  else
+    snprintf(s + strlen(s), sizeof s - strlen(s), "%s", m);
   zarnspeedtext(s + strlen(s), sizeof s - strlen(s));
-  zarnwrap(&x, &y, BANDLAST, clrref[5], s, true);
+  zarnwrap(&x, &y, ymain, clrref[5], s, true);
   if (readout.idrawn > 0) {
     double left = zarnleft(readout.idrawn);
     snprintf(s, sizeof s, "step %d/%d   ", readout.idrawn, plotpar.nstp);
@@ -284,30 +302,17 @@ void zarnread(void) {
       snprintf(s + n, sizeof s - n, "left %.0f%%", 100 * left);
     else
       snprintf(s + n, sizeof s - n, "left -");
-    zarnwrap(&x, &y, BANDLAST, clrref[0], s, true);
+    zarnwrap(&x, &y, ymain, clrref[0], s, true);
   }
-  // Below: where the levels were found and what limits the readout, in the note colour, then
-  // the reader's and the trace's failures, each going on over the rows it needs; the export or
-  // run note, or else the note on a well too wide when nothing else is said, takes the last
-  // row (two when it needs them), and what is said above it is cut to leave them free.
-  char e[520], w[200];
-  zarnnotes(s, sizeof s);
-  zarnwarns(e, sizeof e);
-  zarnwide(w, sizeof w);
-  // A failure of the reader keeps its line, before the notes on the levels.
-  if (zarnerr[0] && readout.note[0]) s[0] = w[0] = 0;
-  bool wlast = w[0] && !readout.note[0] && !(s[0] && e[0]);
-  if (w[0] && !wlast) snprintf(s + strlen(s), sizeof s - strlen(s), "%s%s", s[0] ? "; " : "", w);
-  const char* last = readout.note[0] ? readout.note : wlast ? w : "";
   int32_t ytop = y + 20, nlast = !last[0]                                       ? 0
                                  : zarnwidth(last, strlen(last)) > BANDEDGE - 8 ? 2
                                                                                 : 1;
   if (nlast == 2 && BANDLAST - 20 < ytop) nlast = 1;
   int32_t ylast = BANDLAST - 20 * nlast; // the last row for the notes and the failures
   y = ytop;
-  if (s[0] && y <= ylast) {
+  if (n[0] && y <= ylast) {
     x = 8;
-    zarnwrap(&x, &y, ylast, zarnnotecolor(), s, false);
+    zarnwrap(&x, &y, ylast, zarnnotecolor(), n, false);
     y += 20;
   }
   if (e[0] && y <= ylast) {

@@ -171,12 +171,12 @@ void picture(json& j) {
     j.num(readout.splitss[i]).next().num(readout.splitde[i]).s += ']';
   }
   j.s += ']';
-  // The tunnelling chart's marks: every half period up to the last step (the first 20), then the
-  // last step, each with the share in the left well there.
+  // The tunnelling chart's marks: every half period up to the last step (the first 20) where the
+  // frames can follow the motion, then the last step, each with the share in the left well there.
   double t = zarnperiod();
   int32_t n = plotpar.nstp;
   j.key("nstp").num(n).key("period").num(t).key("marks").s += '[';
-  for (int m = 1; t > 0 && m * t / 2 <= n && m <= 20; ++m) {
+  for (int m = 1; t > 0 && zarnfollow() && m * t / 2 <= n && m <= 20; ++m) {
     int32_t k = itrunc(std::round(m * t / 2));
     j.next().s += '[';
     j.num(m).next().num(k).next().num(left(k)).s += ']';

@@ -9,6 +9,7 @@ permeas_t permeas;
 
 void zarnmeasnew(void) {
   permeas.iprev = 0;
+  permeas.gap = 1;
   permeas.ncross = 0;
   permeas.tm = permeas.dtm = 0;
 }
@@ -38,6 +39,7 @@ static void zarnmeasfit(void) {
 bool zarnmeasadd(int32_t step, double left, double* t) {
   permeas_t& m = permeas;
   if (!(left >= 0)) return false;
+  if (m.iprev > 0 && step - m.iprev > m.gap) m.gap = step - m.iprev;
   bool crossed = m.iprev > 0 && step > m.iprev && (m.lprev < 0.5) != (left < 0.5);
   if (crossed) {
     *t = m.iprev + (step - m.iprev) * (0.5 - m.lprev) / (left - m.lprev);
@@ -48,4 +50,9 @@ bool zarnmeasadd(int32_t step, double left, double* t) {
   m.iprev = step;
   m.lprev = left;
   return crossed;
+}
+
+bool zarnfollow(void) {
+  double t = zarnperiod(), d = eigsol.E2 - eigsol.E1;
+  return t > 0 && t * d / (d + zarnderr()) > 2.0 * (permeas.gap > 1 ? permeas.gap : 1);
 }

@@ -256,7 +256,7 @@ static void zarnrun(void) {
     bool crossed = zarnmeasadd(tdstate.istp, zarnleft(tdstate.istp), &tc);
     zarnread();
     zarnchart();
-    if (crossed) zarnchcross(tc);
+    if (crossed && zarnfollow()) zarnchcross(tc);
     // What ends the run during the delay ends it as the next step's poll would have.
     if (tdstate.istp < plotpar.nstp && zarndel(plotpar.ndel)) {
       tdstate.istp = tdstate.istp + 1;

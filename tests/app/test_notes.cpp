@@ -7,6 +7,7 @@
 
 #include "../solver/levels.h"
 #include "plotfix.h"
+#include "zarnunits.h"
 
 namespace {
 
@@ -99,22 +100,25 @@ TEST_F(Plot, ATolAsCoarseAsTheLevelsIsSaid) {
   EXPECT_EQ(curve, 0) << "no point of the curve";
 }
 
-// Period marks only where there is a period: none without an odd level, none without a
-// splitting; the file's shape, whose period falls inside the run, has them.
+// Period marks only where there is a period the frames can follow: none without an odd level,
+// none without a splitting, none at a speed that makes a period shorter than two steps; the
+// file's shape, whose period falls inside the run, has them.
 TEST_F(Plot, NoPeriodMarksWithoutAPeriod) {
   wellpar.ww = 1.0;
   const struct {
     const char* name;
-    double uu, tol;
+    double uu, tol, f;
     bool marks;
   } cases[] = {
-      {"the file's shape", 10.0, 1e-6, true},
-      {"no odd level", 0.5, 1e-6, false},
-      {"no splitting known", 10.0, 1.0, false},
+      {"the file's shape", 10.0, 1e-6, 1, true},
+      {"no odd level", 0.5, 1e-6, 1, false},
+      {"no splitting known", 10.0, 1.0, 1, false},
+      {"a period of 1.1 steps, too short for the frames", 10.0, 1e-6, 200, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     wellpar.tol = c.tol;
+    speed.f = c.f;
     rlog.clear();
     zarneps(c.uu, 1.0, 0.2);
     std::vector<rcall> tc = areacalls(ATUNNEL);
@@ -122,6 +126,7 @@ TEST_F(Plot, NoPeriodMarksWithoutAPeriod) {
     // The axes and their two ticks are four lines; every mark adds its dots.
     EXPECT_EQ(count(tc, "Line") > 4, c.marks);
   }
+  speed.f = 1;
   // The level that does not exist is not drawn above the top of the potential.
   rlog.clear();
   zarneps(0.5, 1.0, 0.2);

@@ -188,6 +188,21 @@ TEST_F(PageState, PictureHoldsEachStatesNodesAndShares) {
   EXPECT_EQ(last.a[2].n, zarnleft(plotpar.nstp));
 }
 
+// The page's marks and measured period are the picture's: at a speed that makes a period
+// shorter than two steps, the last step's mark alone and the band's reason instead of a period.
+TEST_F(PageState, NoMarksOrMeasuredPeriodWhereTheFramesCannotFollow) {
+  Scratch::write_params(params({{1, "7"}}));
+  for (double f : {1.0, 200.0}) {
+    SCOPED_TRACE(f);
+    ASSERT_EQ(runprog("get speed " + std::to_string(f) + " run"), 0);
+    jv pic = parse(zarnpagestate(PAGEPICTURE, 20));
+    jv ls = parse(zarnpagestate(PAGELESSON, 20));
+    EXPECT_EQ(pic["marks"].a.size() > 1, f == 1);
+    EXPECT_EQ(ls["measured"].s.rfind("T measured ", 0) == 0, f == 1) << ls["measured"].s;
+    EXPECT_EQ(ls["measured"].s.rfind("too fast to follow", 0) == 0, f != 1) << ls["measured"].s;
+  }
+}
+
 // The lesson: the presets and unit systems by name with the ones chosen, the shape, and the
 // program's codes of the keys the lesson's controls send; no text for another what.
 TEST_F(PageState, LessonHoldsTheChoicesAndTheShape) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "../solver/levels.h"
+#include "measured.h"
 #include "pngread.h"
 #include "runprog.h"
 #include "scratch.h"
@@ -66,13 +67,18 @@ TEST_F(Period, CrossingsAndTheirFit) {
     }
   }
   EXPECT_EQ(n, 4);
+  // Two steps between frames, past the frame left out and the step not drawn: the period must
+  // then last more than four steps to be followed.
+  EXPECT_EQ(permeas.gap, 2);
   zarnmeasnew();
   EXPECT_EQ(permeas.ncross, 0);
+  EXPECT_EQ(permeas.gap, 1);
   EXPECT_FALSE(zarnmeasadd(12, 0.6, &t)) << "no frame before it since the new start";
 }
 
-// The readout once two crossings have passed: measured and predicted in place of T, with the
-// uncertainty from three on, rounded up; nothing measured before two.
+// The readout once two crossings have passed: measured and predicted in place of T, the measured
+// with its uncertainty, at least the crossings' tenth of a step (216.14 +/- 0.1 printed to the
+// tenth holds 216.04..216.24 as 216.1 +/- 0.2), rounded up; nothing measured before two.
 TEST_F(Period, ReadoutText) {
   write_params(params({}));
   ASSERT_EQ(runprog("get"), 0);
@@ -81,9 +87,10 @@ TEST_F(Period, ReadoutText) {
     double tm, dtm;
     const char* want;
   } cases[] = {{1, 0, 0, ""},
-               {2, 216.14, 0, "T measured 216.1 steps, predicted 215.6   "},
+               {2, 216.14, 0, "T measured 216.1 +/- 0.2 steps, predicted 215.6   "},
+               {2, 216.1, 0, "T measured 216.1 +/- 0.2 steps, predicted 215.6   "},
                {3, 216.14, 0.13, "T measured 216.1 +/- 0.2 steps, predicted 215.6   "},
-               {5, 216.14, 0.0004, "T measured 216.1 +/- 0.1 steps, predicted 215.6   "},
+               {5, 216.14, 0.0004, "T measured 216.1 +/- 0.2 steps, predicted 215.6   "},
                {5, 216.14, 2.531, "T measured 216.1 +/- 2.6 steps, predicted 215.6   "},
                {5, 216.14, 25.31, "T measured 216 +/- 26 steps, predicted 215.6   "}};
   for (const auto& c : cases) {
@@ -107,7 +114,7 @@ TEST_F(Period, ReadoutText) {
   permeas.ncross = 2;
   permeas.dtm = 0;
   zarnmeastext(s, sizeof s);
-  EXPECT_EQ(std::string(s), "T measured 216.1 steps, predicted 215.6 +/- 0.2   ");
+  EXPECT_EQ(std::string(s), "T measured 216.1 +/- 0.3 steps, predicted 215.6 +/- 0.2   ");
   // Without a predicted period there is nothing to set the measured one beside.
   eigsol.E2 = eigsol.E1;
   zarnmeastext(s, sizeof s);
@@ -115,28 +122,34 @@ TEST_F(Period, ReadoutText) {
 }
 
 // The shipped file's run of 240 steps crosses one half twice, at a quarter and three quarters
-// of the period: the measured period lies within a step of the prediction from the exact levels.
-// A run of 600 steps crosses five times and gives the uncertainty too.
+// of the period; a run of 600 steps five times, and its fit has an uncertainty of its own, below
+// the crossings' tenth of a step. The measured range holds the period from the exact levels and
+// is its bounds rounded outward.
 TEST_F(Period, ShippedFileWithinAStepOfThePrediction) {
-  write_params(params({}));
-  ASSERT_EQ(runprog("get run"), 0);
-  double t = exactperiod();
-  EXPECT_NEAR(t, 215.6, 0.05);
-  ASSERT_EQ(permeas.ncross, 2);
-  for (int j = 0; j < 2; ++j) EXPECT_NEAR(permeas.tcross[j], (2 * j + 1) * t / 4, 0.01) << j;
-  std::string band = readout.band[0];
-  EXPECT_NEAR(measured(band), t, 1.0) << band;
-  EXPECT_NE(band.find("T measured 215.6 steps, predicted 215.6"), std::string::npos) << band;
-
-  write_params(params({{6, "600 5 2 180 10"}}));
-  ASSERT_EQ(runprog("get run"), 0);
-  ASSERT_EQ(permeas.ncross, 6);
-  for (int j = 0; j < 6; ++j) EXPECT_NEAR(permeas.tcross[j], (2 * j + 1) * t / 4, 0.01) << j;
-  band = readout.band[0];
-  EXPECT_NEAR(measured(band), t, 1.0) << band;
-  EXPECT_NE(band.find("T measured 215.6 +/- 0.1 steps, predicted 215.6"), std::string::npos)
-      << band;
+  double t = 0;
+  for (const char* nstp : {"240 5 2 180 10", "600 5 2 180 10"}) {
+    SCOPED_TRACE(nstp);
+    write_params(params({{6, nstp}}));
+    ASSERT_EQ(runprog("get run"), 0);
+    t = exactperiod();
+    int n = nstp[0] == '2' ? 2 : 6;
+    ASSERT_EQ(permeas.ncross, n);
+    for (int j = 0; j < n; ++j) EXPECT_NEAR(permeas.tcross[j], (2 * j + 1) * t / 4, 0.01) << j;
+    std::string band = readout.band[0];
+    EXPECT_NEAR(measured(band), t, 1.0) << band;
+    mrange r = measuredrange(band);
+    EXPECT_EQ(r.form, '+') << band;
+    EXPECT_EQ(r.unit, "steps");
+    EXPECT_LE(r.lo, t) << band;
+    EXPECT_GE(r.hi, t) << band;
+    double lo, hi;
+    truebounds(&lo, &hi);
+    checkrounded(r, lo, hi, band);
+    EXPECT_NE(band.find("steps, predicted 215.6   "), std::string::npos) << band;
+  }
+  EXPECT_GT(permeas.dtm, 0);
   EXPECT_LT(permeas.dtm, 0.1);
+  EXPECT_NEAR(t, 215.6, 0.05);
 }
 
 // A run resumed after a press goes on measuring; a solve (Get, Reset, a drag, a width key) or
@@ -188,6 +201,62 @@ TEST_F(Period, ChartMarksTheCrossings) {
     EXPECT_EQ(red, at == 56);
   }
   EXPECT_NEAR(t, 53.9, 0.05);
+}
+
+// At a thick barrier (s = 1.133, Shift+Right twenty times, then F to make one period 240 steps)
+// the motion turns with the dE found, which lies within its uncertainty (2 tol) of the true one,
+// a few percent of it: the measured range holds the period from the exact levels, which lies
+// steps away from the motion's (236.7 against 240.0 at tol 1e-6), nearly symmetric as
+// "t +/- dt" and, where dE is known to a quarter or a half, far from symmetric as "lo..hi"; each
+// is its bounds rounded outward (at tol 2e-5 the lower bound, 155.35, is printed 150).
+TEST_F(Period, TheMeasuredRangeHoldsTheTruePeriodAtAThickBarrier) {
+  std::string keys = "get";
+  for (int i = 0; i < 20; ++i) keys += " key SHIFT+RIGHT";
+  const struct {
+    const char* line4;
+    int form;
+  } cases[] = {{"3.14159265 5.0 1.0e-6", '+'},
+               {"3.14159265 5.0 1.0e-5", '.'},
+               {"3.14159265 5.0 2.0e-5", '.'}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line4);
+    write_params(params({{4, c.line4}}));
+    ASSERT_EQ(runprog(keys + " key F run"), 0);
+    ASSERT_NEAR(readout.ss, 1.133, 0.0005);
+    std::string band = std::string(readout.band[0]) + readout.band[1];
+    long double t = trueperiod();
+    EXPECT_GT(fabsl(t - permeas.tm), 1) << "the motion's period is not the true one";
+    mrange r = measuredrange(band);
+    EXPECT_EQ(r.form, c.form) << band;
+    EXPECT_LE(r.lo, t) << band;
+    EXPECT_GE(r.hi, t) << band;
+    double lo, hi;
+    truebounds(&lo, &hi);
+    checkrounded(r, lo, hi, band);
+  }
+}
+
+// Near the limit a crossing can lie far from where a line through the two frames around it
+// meets one half (half a step, where a period lasts two), and a short run, or one stopped early,
+// has few crossings to fit: the measured range widens with that error, and holds the true
+// period for runs of 3 to 8 steps at periods of 2.05 to 3.1 steps.
+TEST_F(Period, AShortRunNearTheLimitHoldsTheTruePeriod) {
+  int shown = 0;
+  for (const char* nstp : {"3 5 2 180 10", "4 5 2 180 10", "6 5 2 180 10", "8 5 2 180 10"})
+    for (double f : {70, 80, 90, 98, 105}) {
+      SCOPED_TRACE(std::string(nstp) + " at speed " + std::to_string(f));
+      write_params(params({{6, nstp}}));
+      ASSERT_EQ(runprog("get speed " + std::to_string(f) + " run"), 0);
+      std::string band = std::string(readout.band[0]) + readout.band[1];
+      mrange r = measuredrange(band);
+      long double t = trueperiod();
+      ASSERT_GT(t, 2);
+      shown += r.form != 0;
+      if (!r.form) continue;
+      EXPECT_LE(r.lo, t) << band;
+      EXPECT_GE(r.hi, t) << band;
+    }
+  EXPECT_GT(shown, 15);
 }
 
 } // namespace

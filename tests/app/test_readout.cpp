@@ -833,6 +833,16 @@ TEST_F(Plot, BandLinesKeepInsideThePicture) {
   EXPECT_TRUE(readline(628).ends_with("T = 96 steps")) << readline(628);
   EXPECT_TRUE(readline(648).starts_with("step 37/")) << readline(648);
   EXPECT_EQ(readline(668), "wrote zarn-001.png") << "the note keeps the last row";
+  // Numbers that would go on over the last row too (a period too short for the frames, said
+  // after T) leave it to the note, cut at a blank before it with "...".
+  speed.f = 128;
+  rlog.clear();
+  zarnread();
+  inside();
+  EXPECT_NE(readline(648).find("too fast to follow"), std::string::npos) << readline(648);
+  EXPECT_TRUE(readline(648).ends_with("...")) << readline(648);
+  EXPECT_EQ(readline(668), "wrote zarn-001.png") << "the note keeps the last row";
+  speed.f = 1;
   // A failure longer than a row goes on over the next one, broken between words.
   std::string warn = "datfil/zarn.beg:7: nclr = 3 gives 3 of the 6 colours; black: real part, "
                      "imaginary part, axes, and a few more words to make this line much longer "

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../solver/matching.h"
+#include "measured.h"
 #include "pngread.h"
 #include "runprog.h"
 #include "scratch.h"
@@ -425,8 +426,9 @@ TEST_F(Units, RandomWellsInPhysicalUnitsStayWithinTheirPrintedRanges) {
 }
 
 // The period measured from a run is shown in the system's time unit beside the predicted one:
-// the shipped run of 240 steps (two crossings) and one of 600 (five, with an uncertainty), each
-// within a step of the exact period, the predicted within its last digit.
+// the shipped run of 240 steps (two crossings) and one of 600 (five, with an uncertainty of the
+// fit's own), each within a step of the exact period and its range, at least a tenth of a step,
+// holding it; the predicted within its last digit.
 TEST_F(Units, TheMeasuredPeriodIsShownInTheTimeUnit) {
   for (const char* nstp : {"240 5 2 180 10", "600 5 2 180 10"}) {
     SCOPED_TRACE(nstp);
@@ -437,19 +439,167 @@ TEST_F(Units, TheMeasuredPeriodIsShownInTheTimeUnit) {
     long double t = HPL / ((lowestlevel(1, 10, 1, 0.2L, pi) - lowestlevel(0, 10, 1, 0.2L, pi)) * j);
     double step = wellpar.dph * (double)(HBAR / j);
     shown m = shownat(b, "T measured "), p = shownat(b, ", predicted ");
-    EXPECT_EQ(m.form, nstp[0] == '6' ? '+' : '=') << b;
+    EXPECT_EQ(m.form, '+') << b;
     EXPECT_EQ(b.find("steps, predicted"), std::string::npos) << b;
     EXPECT_LE(fabsl(m.v - t), step) << b;
-    if (m.form == '+') {
-      EXPECT_LE(m.lo, t) << b;
-      EXPECT_GE(m.hi, t) << b;
-    }
+    EXPECT_LE(m.lo, t) << b;
+    EXPECT_GE(m.hi, t) << b;
+    EXPECT_GE(m.hi - m.v, 0.1 * step) << b;
     EXPECT_EQ(p.form, '=') << b;
     EXPECT_LE(fabsl(p.v - t), p.last + 1e-3 * step) << b;
     // To a tenth of a step, the finest the crossings are placed to.
     EXPECT_LE(2 * p.last, 0.1 * step) << b;
     EXPECT_GT(20 * p.last, 0.1 * step) << b;
   }
+}
+
+// One step of the run at its speed in the time unit printed ("steps", "fs", "ps", ...).
+double stepin(const std::string& unit) {
+  static const struct {
+    const char* sym;
+    double per;
+  } units[] = {{"steps", 0}, {"fs", 1e-15}, {"ps", 1e-12}, {"ns", 1e-9},
+               {"us", 1e-6}, {"ms", 1e-3},  {"s", 1}};
+  long double step =
+      speed.f * wellpar.dph * HBAR / eunit(unitsys[kunits].mass, unitsys[kunits].len);
+  for (const auto& x : units)
+    if (unit == x.sym) return x.per > 0 ? (double)(step / x.per) : 1;
+  return NAN;
+}
+// Pixels of the tunnelling chart's box (one past its edges, where a crossing's box reaches) in
+// the colour rgb, right of the axis and above it.
+int chartpixels(const std::vector<uint8_t>& px, int w, uint8_t r, uint8_t g, uint8_t b) {
+  const RECT& c = zarnarea[BTUNNEL];
+  int n = 0;
+  for (int y = c.top - 4; y < c.bottom - 1; ++y)
+    for (int x = c.left + 2; x <= c.right + 4; ++x) {
+      const uint8_t* p = &px[3 * ((size_t)y * w + x)];
+      n += p[0] == r && p[1] == g && p[2] == b;
+    }
+  return n;
+}
+
+// A run samples the motion once a step, and the share crosses one half every half period: once
+// half a period lasts a step or less two crossings can fall between two frames and be lost, and
+// what the frames show is aliased. So a period is measured and marked only where every period
+// in the predicted range lasts more than two steps: just above that limit, a tenth of a percent
+// slower, the measured range holds the true period, and the chart marks the crossings (red
+// boxes) and the periods (grey dots); a tenth of a percent faster, and at the speeds that once
+// gave aliased periods, the band says why there is none and what to do, and the chart has
+// neither mark. The limit is found here from the true period, in the program's units and in
+// GaAs's.
+TEST_F(Units, TooFastToFollow) {
+  const char* say = "too fast to follow: one period is under 2 steps; halve the speed or press F";
+  const struct {
+    const char* what;
+    double f; // the speed, or below 0 the factor to the speed at the limit
+    bool shown;
+  } cases[] = {
+      {"get", -(1 - 1e-3), true},
+      {"get", -(1 + 1e-3), false},
+      {"get", 200, false},
+      {"get", 128, false},
+      {"get", 1048576, false},
+      {"preset gaas", -(1 - 1e-3), true},
+      {"preset gaas", -(1 + 1e-3), false},
+      {"preset gaas", 128, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.what) + " " + std::to_string(c.f));
+    double f = c.f;
+    if (f < 0) {
+      ASSERT_EQ(runprog(c.what), 0);
+      f *= -(double)trueperiod() / 2;
+    }
+    char speed[40];
+    snprintf(speed, sizeof speed, " speed %.9g run png out.png", f);
+    ASSERT_EQ(runprog(c.what + std::string(speed)), 0);
+    std::string band = std::string(readout.band[0]) + readout.band[1];
+    long double t = trueperiod();
+    EXPECT_EQ(t > 2, c.shown) << "the case lies on its side of the limit";
+    EXPECT_EQ(band.find(say) != std::string::npos, !c.shown) << band;
+    mrange r = measuredrange(band);
+    EXPECT_EQ(r.form != 0, c.shown) << band;
+    EXPECT_EQ(r.unit, !c.shown ? "" : kunits ? "fs" : "steps") << band;
+    if (c.shown) {
+      EXPECT_LE(r.lo, t * stepin(r.unit)) << band;
+      EXPECT_GE(r.hi, t * stepin(r.unit)) << band;
+    }
+    int w, h;
+    auto px = readpng("out.png", &w, &h);
+    ASSERT_FALSE(px.empty());
+    EXPECT_EQ(chartpixels(px, w, 255, 0, 0) > 0, c.shown) << "crossings";
+    EXPECT_EQ(chartpixels(px, w, 128, 128, 128) > 0, c.shown) << "periods";
+  }
+}
+
+// The measured range is one range in every unit system: the same run of the GaAs preset in steps
+// and in fs (where 0.1 step is 0.82 fs) prints the bounds of the true period, from the fit's
+// uncertainty (at least a tenth of a step) and dE's, converted with the step's length and
+// rounded outward, and so holds the true period in both.
+TEST_F(Units, TheMeasuredRangeIsTheSameInEverySystem) {
+  for (const char* sys : {"model", "gaas"}) {
+    SCOPED_TRACE(sys);
+    ASSERT_EQ(runprog(std::string("preset gaas units ") + sys + " speed 2 run"), 0);
+    std::string b = band(0) + band(1);
+    mrange r = measuredrange(b);
+    EXPECT_EQ(r.unit, kunits ? "fs" : "steps") << b;
+    double k = stepin(r.unit), lo, hi;
+    truebounds(&lo, &hi);
+    checkrounded(r, lo * k, hi * k, b);
+    double t = (double)trueperiod() * k;
+    EXPECT_LE(r.lo, t) << b;
+    EXPECT_GE(r.hi, t) << b;
+  }
+}
+
+// Random wells in every unit system, run at random speeds from 1/64 to 2^20 (three in four such
+// that a period lasts 0.5 to 300 steps, about the limit and within a run's length): every
+// measured period shown holds the true one, which then lasts more than two steps; where none is
+// shown for being too fast, the band says so. Prints how many were shown, withheld, and neither
+// (fewer than two crossings, or no period predicted).
+TEST_F(Units, MeasuredPeriodsAtRandomSpeedsHoldTheTrueOnes) {
+  std::mt19937_64 rng(64);
+  std::uniform_real_distribution<double> u01(0, 1);
+  const double tols[] = {1e-6, 1e-4, 1e-8, 1e-3, 1e-10};
+  const char* systems[] = {"model", "electron", "gaas", "ammonia"};
+  int shown = 0, withheld = 0, neither = 0, none = 0;
+  for (int f = 0; shown + withheld + neither < 100; ++f) {
+    double ww = pow(10, -1 + 1.3 * u01(rng)), uu = pow(10, 0.5 + 3.5 * u01(rng)) / (ww * ww);
+    uu = fmin(uu, 900);
+    double ss = 1.5 * u01(rng) * u01(rng), tol = tols[rng() % 5], dph = 1 + 10 * u01(rng);
+    long double e1 = lowestlevel(0, uu, ww, ss, 3.14159265L);
+    long double e2 = lowestlevel(1, uu, ww, ss, 3.14159265L);
+    // Only wells whose splitting the search can resolve have a period to measure.
+    if (std::isnan(e1) || std::isnan(e2) || e2 - e1 < 4 * tol + 16 * DBL_EPSILON * e2) continue;
+    double t1 = (double)(360 / ((e2 - e1) * dph)),
+           sp = pow(2, -6 + 26 * u01(rng)); // dph in degrees
+    if (rng() % 4) sp = fmin(fmax(t1 / pow(600, u01(rng)) * 2, SPEEDMIN), SPEEDMAX);
+    char l2[200], l4[100], run[100];
+    snprintf(l2, sizeof l2, "%.9g %.9g %.9g 0 %.9g 0 %.9g", uu, ww, ss, uu, uu);
+    snprintf(l4, sizeof l4, "3.14159265 %.9g %g", dph, tol);
+    const char* sys = systems[rng() % 4];
+    snprintf(run, sizeof run, "units %s get speed %.9g run", sys, sp);
+    SCOPED_TRACE(std::string(run) + ": " + l2 + " / " + l4);
+    write_params(params({{2, l2}, {4, l4}, {6, rng() % 2 ? "240 5 2 180 10" : "600 5 2 180 10"}}));
+    ASSERT_EQ(runprog(run), 0);
+    std::string b = band(0) + band(1) + band(2);
+    mrange r = measuredrange(b);
+    bool fast = b.find("too fast to follow") != std::string::npos;
+    EXPECT_FALSE(r.form && fast) << b;
+    shown += r.form != 0, withheld += fast, neither += !r.form && !fast;
+    none += !(zarnperiod() > 0);
+    if (!r.form) continue;
+    long double t = trueperiod();
+    EXPECT_GT(t, 2) << b;
+    EXPECT_LE(r.lo, t * stepin(r.unit)) << b;
+    EXPECT_GE(r.hi, t * stepin(r.unit)) << b;
+  }
+  printf("measured periods at random speeds: %d shown, %d withheld as too fast, %d neither (%d "
+         "without a period)\n",
+         shown, withheld, neither, none);
+  EXPECT_GT(shown, 30);
+  EXPECT_GT(withheld, 15);
 }
 
 // A preset and a unit system chosen before the window exists, as the command line does, are the

@@ -334,7 +334,8 @@
                               `gives at this s${info.lawunit ? ', in ' + info.lawunit : ''}: ${info.lawsay}; ` +
                               `${info.halves}.` : '';
     const t = info.measured.trim();
-    const meas = t ? ` Measured from the run: ${t}.` :
+    const meas = t.startsWith('T measured') ? ` Measured from the run: ${t}.` :
+                 t ? ` The run is ${t}.` :
                      ' The period is measured once a run has passed two crossings of one half.';
     const sp = info.speed !== 1 ? ` The run goes at speed ${factor(info.speed)}.` : '';
     const text = `The numbers are in the unit system ${UNITS[info.unit]} (${info.what}). ` +
