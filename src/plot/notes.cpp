@@ -147,27 +147,23 @@ static const char* zarnfoundin(char* buf, size_t len, int ie) {
 }
 
 // What the file's intervals held at the shape, that the search of the states ie with k[ie] >= 0
-// had to be wider, said once for both; an interval that holds no level at a shape dragged away
-// from the file's is no fault of the file's, and it is not named.
+// had to be wider, said once for both. An interval that holds no level is not named: that is the
+// common case after a drag, and no fault of the file's.
 static void zarnwhy(char* t, size_t len, const int k[2], char h[2][200], char a[2][100]) {
-  bool moved = readout.uu != wellpar.uu0 || readout.ww != wellpar.ww0 || readout.ss != wellpar.ss0;
-  bool none = k[0] == k[1] && (k[0] == HNONE || k[0] == HNONEU);
-  const char* below = k[0] == HNONEU ? " below U" : "";
-  if (none && moved) {
-    snprintf(t, len, "the file's intervals hold no level%s for this shape", below);
-  } else if (none) {
-    snprintf(t, len, "the file's %s and %s hold no level%s", a[0], a[1], below);
-  } else {
-    t[0] = 0;
-    for (int ie = 0; ie < 2; ++ie) {
-      if (k[ie] < 0) continue;
-      size_t m = strlen(t);
-      // The first's own comma ("gives 2.949, an excited level") asks for one before the second.
-      const char* with = !m ? "the file's" : strchr(t, ',') ? ", and" : " and";
-      bool bare = moved && (k[ie] == HNONE || k[ie] == HNONEU);
-      snprintf(t + m, len - m, "%s%s %s %s%s", with, m && bare ? " its" : "",
-               bare ? "interval" : a[ie], h[ie], bare ? " for this shape" : "");
-    }
+  if (k[0] == k[1] && (k[0] == HNONE || k[0] == HNONEU)) {
+    snprintf(t, len, "the file's intervals hold no level%s for this shape",
+             k[0] == HNONEU ? " below U" : "");
+    return;
+  }
+  t[0] = 0;
+  for (int ie = 0; ie < 2; ++ie) {
+    if (k[ie] < 0) continue;
+    size_t m = strlen(t);
+    // The first's own comma ("gives 2.949, an excited level") asks for one before the second.
+    const char* with = !m ? "the file's" : strchr(t, ',') ? ", and" : " and";
+    bool bare = k[ie] == HNONE || k[ie] == HNONEU;
+    snprintf(t + m, len - m, "%s%s %s %s%s", with, m && bare ? " its" : "",
+             bare ? "interval" : a[ie], h[ie], bare ? " for this shape" : "");
   }
 }
 
@@ -225,19 +221,21 @@ void zarnnotes(char* s, size_t len) {
              "the shape is all zero: choose Get E and PSI (Alt+G) first for the file's well");
     return;
   }
-  zarnwhere(s, len);
+  // What limits the readout comes first, where the levels were found last.
   double d = eigsol.E2 - eigsol.E1, u = zarnderr();
   double e = fmax(fabs(eigsol.E1), fabs(eigsol.E2));
   if (eigfind.kfound[0] != 2 && eigfind.kfound[1] != 2 && !(d > u)) {
     char t[160];
+    const char* sym;
+    double f = zarneshown(e, &sym);
     if (zarntollimit())
       snprintf(t, sizeof t, "tol = %g is too coarse for the splitting: lower it on line 4",
                wellpar.tol);
     else
       snprintf(t, sizeof t,
-               "the splitting is below the doubles' rounding at E = %.4g (%.1e): a lower tol "
+               "the splitting is below the doubles' rounding at E = %.4g%s%s (%.1e): a lower tol "
                "cannot resolve it",
-               e, 8 * DBL_EPSILON * e);
+               e * f, sym[0] ? " " : "", sym, 8 * DBL_EPSILON * e * f);
     zarnjoin(s, len, t);
   }
   // A level within its uncertainty of U is there all the same.
@@ -249,6 +247,7 @@ void zarnnotes(char* s, size_t len) {
       zarnjoin(s, len, t);
     }
   }
+  zarnwhere(s, len);
 }
 
 COLORREF zarnnotecolor(void) {

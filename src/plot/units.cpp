@@ -86,6 +86,13 @@ const char* zarnshowe(char* buf, size_t len, double e, double u, int sig) {
   return zarnin(buf, len, e * j, u * j, sig, zarnescale(e * j));
 }
 
+double zarneshown(double e, const char** sym) {
+  double j = zarneunit(kunits);
+  scale_t sc = kunits > 0 ? zarnescale(e * j) : scale_t{1, ""};
+  *sym = sc.sym;
+  return kunits > 0 ? j / sc.per : 1;
+}
+
 // Drops the zeros that end the decimals of each number in s, and a point left with none.
 static void zarntrim(char* s) {
   char* w = s;
