@@ -131,6 +131,10 @@ static int zarnholds(char* t, size_t len, int ie) {
   else if (a0 >= 1 && n0 == 1 && n1 == 1)
     snprintf(t, len, "holds an excited %s level near %s", name,
              zarnnotee(x, sizeof x, zarnnth(ie, uu, ww, ss, a0, el, eu)));
+  else if (n0 == 0 && n1 == 1 && a0 >= 1) // the one level there may be lies at an end
+    snprintf(t, len, "ends at an excited %s level", name);
+  else if (n0 == 0 && n1 == 1)
+    snprintf(t, len, "ends at E%d", ie + 1);
   else if (n0 == n1)
     snprintf(t, len, "holds %.0f %s%s level%s", n0, a0 >= 1 ? "excited " : "", name,
              n0 == 1 ? "" : "s");

@@ -186,6 +186,16 @@ void checkheld(const well& w, int ie, std::string s) {
     ld e = level(ie, (int)na, w.uu, w.ww, w.ss, w.pi);
     EXPECT_LE(fabsl(e - x.v), digits4(x) / 2 + slack(e)) << "the level at " << (double)e;
     ++seen["an excited level near"];
+  } else if (std::regex_match(says, m, std::regex(" ends at (an excited (\\w+) level|E(\\d))"))) {
+    // A level of the parity within a hair of an end: excited, or the lowest.
+    EXPECT_EQ(m[2].matched ? m[2].str() : m[3].str(), m[2].matched ? name : std::to_string(ie + 1));
+    ld k = nbelow(w, ie, a), near = INFINITY;
+    for (ld e : {a, b})
+      for (ld j : {k - 1, k, k + 1})
+        if (j >= (m[2].matched ? 1 : 0) && j <= (m[2].matched ? INFINITY : 0))
+          near = fminl(near, fabsl(level(ie, (int)j, w.uu, w.ww, w.ss, w.pi) - e) / e);
+    EXPECT_LE(near, 1e-12) << "a level at an end";
+    ++seen["ends at a level"];
   } else if (std::regex_match(says, m,
                               std::regex(" holds (\\d+)( to (\\d+))? (excited )?(\\w+) "
                                          "levels?"))) {
@@ -459,6 +469,30 @@ TEST_F(Plot, TheNotesAreInTheUnitsChosen) {
     readsym(w, p, {&e});
     EXPECT_LE(fabsl(e.v - fmax(eigsol.E1, eigsol.E2)), digits4(e) / 2 + slack(e.v)) << all;
   }
+}
+
+// An interval that ends at a level, to the doubles' rounding: whether it holds that level the
+// phase in doubles cannot tell, and the notes say what is true either way. The intervals end at
+// the first excited level of each parity, or begin at it, from between the lowest two.
+TEST_F(Plot, AnIntervalEndingAtALevel) {
+  seen.clear();
+  std::mt19937_64 rng(5);
+  std::uniform_real_distribution<double> u01(0, 1);
+  for (int f = 0; f < 40; ++f) {
+    double ww = pow(10, -0.5 + u01(rng)), uu = pow(10, 2 + 2 * u01(rng)) / (ww * ww);
+    double ss = 0.5 * u01(rng);
+    for (int ie = 0; ie < 2; ++ie) {
+      double l0 = (double)level(ie, 0, uu, ww, ss, 3.14159265L);
+      double l1 = (double)level(ie, 1, uu, ww, ss, 3.14159265L);
+      double l2 = (double)level(ie, 2, uu, ww, ss, 3.14159265L);
+      wellpar.el[ie] = f % 2 ? (l0 + l1) / 2 : l1, wellpar.eu[ie] = f % 2 ? l1 : (l1 + l2) / 2;
+    }
+    rlog.clear();
+    zarneps(uu, ww, ss);
+    SCOPED_TRACE(f);
+    checkwhere(solved(0), notes());
+  }
+  EXPECT_GT(seen["ends at a level"], 0);
 }
 
 } // namespace
