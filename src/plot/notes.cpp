@@ -154,9 +154,10 @@ static const char* zarnfoundin(char* buf, size_t len, int ie) {
 // had to be wider, said once for both. An interval that holds no level is not named: that is the
 // common case after a drag, and no fault of the file's.
 static void zarnwhy(char* t, size_t len, const int k[2], char h[2][200], char a[2][100]) {
-  if (k[0] == k[1] && (k[0] == HNONE || k[0] == HNONEU)) {
+  // Two that hold none are said as one, none below U where either runs past it.
+  if ((k[0] == HNONE || k[0] == HNONEU) && (k[1] == HNONE || k[1] == HNONEU)) {
     snprintf(t, len, "the file's intervals hold no level%s for this shape",
-             k[0] == HNONEU ? " below U" : "");
+             k[0] == HNONEU || k[1] == HNONEU ? " below U" : "");
     return;
   }
   t[0] = 0;

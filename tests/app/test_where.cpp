@@ -267,11 +267,14 @@ void checkwhere(const well& w, const std::string& notes) {
     ASSERT_EQ(strncmp(p, ": the file's ", 13), 0) << p;
     std::string why = p + 13;
     if (std::regex_match(why, m, std::regex("intervals hold no level( below U)? for this shape"))) {
+      // None below U where either runs past it.
       ASSERT_EQ(found.size(), 2u);
+      bool past = wellpar.eu[0] >= w.uu || wellpar.eu[1] >= w.uu;
+      EXPECT_EQ(m[1].matched, past);
       for (int ie = 0; ie < 2; ++ie)
         checkheld(w, ie,
                   std::string("interval holds no ") + (ie == 0 ? "even" : "odd") + " level" +
-                      (m[1].matched ? " below U" : "") + " for this shape");
+                      (wellpar.eu[ie] >= w.uu ? " below U" : "") + " for this shape");
       continue;
     }
     // One statement for each, the second after " and " (", and " after a comma) and "its" for
@@ -301,7 +304,7 @@ std::string notes() {
 // line 2 and tol, and words the notes must say, each true of the levels found on their own. The
 // ranges once printed to the nearest left out E1 (the first); an interval that holds one
 // excited level (the odd one of the first two) or runs past U and holds E2 (the third) was said
-// to hold none; the README's (the fourth).
+// to hold none; the README's (the fourth), and one that begins below 0 (the fifth).
 TEST_F(Plot, TheNotesOnTheFilesIntervalsAreTrue) {
   const struct {
     double l2[7], tol;
@@ -317,6 +320,7 @@ TEST_F(Plot, TheNotesOnTheFilesIntervalsAreTrue) {
        1e-6,
        "a wider search found E2 in "},
       {{10, 3, 0.2, 0, 10, 0.3, 0.4}, 1e-6, ": the file's 0..10 gives 2.949, an excited level"},
+      {{10, 3, 0.2, -0.35, 6, 0.3, 0.4}, 1e-6, ": the file's -0.35..6 gives "},
       {{10, 1, 0.2, 2, 1.5, 12, 20},
        1e-6,
        ": the file's 2..1.5 is empty and its interval holds no odd level below U for this shape"},
