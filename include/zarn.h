@@ -154,6 +154,13 @@ void trcclose(void);
 // and leaves in kk and alp the wave number and decay constant of the last trial (or of the
 // energy when no trial was made). Traced like the search.
 double zarnlevel(int ie, double uu, double ww, double ss, double* kk, double* alp);
+// How many levels of state ie of the shape lie below e (below uu, where e is not), from the phase
+// of its matching, which rises with the energy and reaches n pi at the n-th level above the lowest:
+// at least *nlo and at most *nhi, which differ where a level lies within the phase's rounding of e.
+void zarncount(int ie, double uu, double ww, double ss, double e, double* nlo, double* nhi);
+// The energy in [a, b], at most uu, where the phase of state ie reaches n pi: the n-th level of
+// that parity above its lowest, bisected to the doubles' spacing, when [a, b] holds it.
+double zarnnth(int ie, double uu, double ww, double ss, double n, double a, double b);
 // Bisection search for state ie of the shape: stores zarnlevel's energy in E1 or E2. Returns 0.
 int zarnsrch(int ie, double uu, double ww, double ss, double* kk, double* alp);
 // Samples state ie on the half axis from kk and alp into psi1/psi1pix (ie 0) or psi2/psi2pix

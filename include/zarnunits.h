@@ -38,6 +38,14 @@ double zarntunit(int k);
 // leading digit ("31.3965 meV", "0.7962157 cm^-1"; to four significant digits when u is 0), or
 // with sig > 0 as "e +/- u" with u to sig digits, rounded up ("4.37 +/- 0.12 meV").
 const char* zarnshowe(char* buf, size_t len, double e, double u, int sig);
+// The factor that turns an energy e of the program's units into the unit zarnshowe shows it in,
+// and that unit's symbol: 1 and "" in the program's own units.
+double zarneshown(double e, const char** sym);
+// Prints the energies lo..hi, in the program's units, in the chosen system's units with their
+// symbol ("19.16..21.4 meV"; "1.5..2" in the program's own): each end to four significant
+// digits, lo rounded down and hi up, so that the printed range holds [lo, hi], with no zeros
+// ending its decimals.
+const char* zarnshowspan(char* buf, size_t len, double lo, double hi);
 // Prints a time of t seconds, uncertain by u, in fs, ps, ns, us, ms or s, as zarnshowe does.
 const char* zarnshowt(char* buf, size_t len, double t, double u, int sig);
 // Prints a length x in the program's units in the chosen system's length symbol.

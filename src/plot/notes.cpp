@@ -82,26 +82,123 @@ static void zarnjoin(char* s, size_t len, const char* text) {
   if (text[0] && n < len) snprintf(s + n, len - n, "%s%s", n ? "; " : "", text);
 }
 
-// Where the level of state ie was found when not in the file's interval, or that it is none.
-static void zarnwhere(char* s, size_t len, int ie) {
+// Prints the energy e to four significant digits in the unit system chosen.
+static const char* zarnnotee(char* buf, size_t len, double e) {
+  if (kunits > 0) return zarnshowe(buf, len, e, 0, 0);
+  return zarnknown(buf, len, e, pow(10.0, floor(log10(fabs(e))) - 3));
+}
+
+// What the file's interval of a parity holds at the shape: nothing (it is reversed or empty), no
+// level, no level below U (it runs past U), or something else.
+enum { HEMPTY, HNONE, HNONEU, HOTHER };
+
+// Writes into t what the file's interval of state ie holds at the shape solved, in the words
+// that follow its name ("holds no even level", "gives 2.949, an excited level", "holds 2 even
+// levels", ...), each counted from the phase of the matching, so that it is true however the
+// phase's rounding falls; returns which of HEMPTY..HOTHER it is.
+static int zarnholds(char* t, size_t len, int ie) {
   const char* name = ie == 0 ? "even" : "odd";
+  double uu = readout.uu, ww = readout.ww, ss = readout.ss;
   double el = wellpar.el[ie], eu = wellpar.eu[ie], ef = eigfind.efile[ie];
-  char t[200], why[100];
-  if (eigfind.kfound[ie] == 2) {
-    snprintf(t, sizeof t, "E%d is the end of the %s search in %.4g..%.4g, not a level", ie + 1,
-             name, el, eu);
-  } else if (eigfind.kfound[ie] == 1) {
-    if (ef != ef)
-      snprintf(why, sizeof why, "no %s level found in %.4g..%.4g", name, el, eu);
-    else if (ef > 0 && ef < readout.uu)
-      snprintf(why, sizeof why, "%.4g..%.4g gives %.4g, an excited level", el, eu, ef);
-    else
-      snprintf(why, sizeof why, "%.4g..%.4g gives %.4g, not below U", el, eu, ef);
-    snprintf(t, sizeof t, "E%d in %.4g..%.4g (%s)", ie + 1, eigfind.elw[ie], eigfind.euw[ie], why);
-  } else {
+  char x[80];
+  if (!(el < eu)) {
+    snprintf(t, len, "is empty");
+    return HEMPTY;
+  }
+  // At least a0 and at most a1 levels of the parity lie below el, b0 to b1 below eu (or U).
+  double a0, a1, b0, b1;
+  zarncount(ie, uu, ww, ss, el, &a0, &a1);
+  zarncount(ie, uu, ww, ss, eu, &b0, &b1);
+  double n0 = fmax(b0 - a1, 0), n1 = b1 - a0;
+  bool past = !(eu < uu);
+  if (n1 == 0) {
+    snprintf(t, len, "holds no %s level%s", name, past ? " below U" : "");
+    return past ? HNONEU : HNONE;
+  }
+  // What the file's search gave is an excited level where one lies within its uncertainty and
+  // the lowest surely below that.
+  if (ef > 0 && ef < uu) {
+    double u = zarneerr(ef), c0, c1, d0, d1;
+    zarncount(ie, uu, ww, ss, ef - u, &c0, &c1);
+    zarncount(ie, uu, ww, ss, ef + u, &d0, &d1);
+    if (c0 >= 1 && d0 > c1) {
+      snprintf(t, len, "gives %s, an excited level", zarnnotee(x, sizeof x, ef));
+      return HOTHER;
+    }
+  }
+  if (a1 == 0 && b0 >= 1 && (past || n1 == 1))
+    snprintf(t, len, "holds E%d%s", ie + 1, past ? " but runs past U" : "");
+  else if (a0 >= 1 && n0 == 1 && n1 == 1)
+    snprintf(t, len, "holds an excited %s level near %s", name,
+             zarnnotee(x, sizeof x, zarnnth(ie, uu, ww, ss, a0, el, eu)));
+  else if (n0 == 0 && n1 == 1 && a0 >= 1) // the one level there may be lies at an end
+    snprintf(t, len, "ends at an excited %s level", name);
+  else if (n0 == 0 && n1 == 1)
+    snprintf(t, len, "ends at E%d", ie + 1);
+  else if (n0 == n1)
+    snprintf(t, len, "holds %.0f %s%s level%s", n0, a0 >= 1 ? "excited " : "", name,
+             n0 == 1 ? "" : "s");
+  else
+    snprintf(t, len, "holds %.0f to %.0f %s%s levels", n0, n1, a0 >= 1 ? "excited " : "", name);
+  return HOTHER;
+}
+
+// The range the level of state ie lies in after the wider search: the interval searched, and
+// within its uncertainty of the energy found.
+static const char* zarnfoundin(char* buf, size_t len, int ie) {
+  double e = ie == 0 ? eigsol.E1 : eigsol.E2, u = zarneerr(e);
+  return zarnshowspan(buf, len, fmin(eigfind.elw[ie], e - u), fmax(eigfind.euw[ie], e + u));
+}
+
+// What the file's intervals held at the shape, that the search of the states ie with k[ie] >= 0
+// had to be wider, said once for both. An interval that holds no level is not named: that is the
+// common case after a drag, and no fault of the file's.
+static void zarnwhy(char* t, size_t len, const int k[2], char h[2][200], char a[2][100]) {
+  // Two that hold none are said as one, none below U where either runs past it.
+  if ((k[0] == HNONE || k[0] == HNONEU) && (k[1] == HNONE || k[1] == HNONEU)) {
+    snprintf(t, len, "the file's intervals hold no level%s for this shape",
+             k[0] == HNONEU || k[1] == HNONEU ? " below U" : "");
     return;
   }
-  zarnjoin(s, len, t);
+  t[0] = 0;
+  for (int ie = 0; ie < 2; ++ie) {
+    if (k[ie] < 0) continue;
+    size_t m = strlen(t);
+    // The first's own comma ("gives 2.949, an excited level") asks for one before the second.
+    const char* with = !m ? "the file's" : strchr(t, ',') ? ", and" : " and";
+    bool bare = k[ie] == HNONE || k[ie] == HNONEU;
+    snprintf(t + m, len - m, "%s%s %s %s%s", with, m && bare ? " its" : "",
+             bare ? "interval" : a[ie], h[ie], bare ? " for this shape" : "");
+  }
+}
+
+// Where the levels the wider search found lie and why it was needed, said once for both states;
+// then, for a parity with no level below U, that its energy is the end of the file's search.
+static void zarnwhere(char* s, size_t len) {
+  char t[1000], w[700], a[2][100], r[2][100], h[2][200];
+  int k[2] = {-1, -1};
+  for (int ie = 0; ie < 2; ++ie) {
+    zarnshowspan(a[ie], sizeof a[ie], wellpar.el[ie], wellpar.eu[ie]);
+    if (eigfind.kfound[ie] != 1) continue;
+    zarnfoundin(r[ie], sizeof r[ie], ie);
+    k[ie] = zarnholds(h[ie], sizeof h[ie], ie);
+  }
+  if (k[0] >= 0 || k[1] >= 0) {
+    zarnwhy(w, sizeof w, k, h, a);
+    if (k[0] < 0 || k[1] < 0)
+      snprintf(t, sizeof t, "a wider search found E%d in %s: %s", k[0] < 0 ? 2 : 1, r[k[0] < 0], w);
+    else if (strcmp(r[0], r[1]) == 0)
+      snprintf(t, sizeof t, "a wider search found E1 and E2 in %s: %s", r[0], w);
+    else
+      snprintf(t, sizeof t, "a wider search found E1 in %s and E2 in %s: %s", r[0], r[1], w);
+    zarnjoin(s, len, t);
+  }
+  for (int ie = 0; ie < 2; ++ie) {
+    if (eigfind.kfound[ie] != 2) continue;
+    snprintf(t, sizeof t, "E%d is the end of the %s search in %s, not a level", ie + 1,
+             ie == 0 ? "even" : "odd", a[ie]);
+    zarnjoin(s, len, t);
+  }
 }
 
 void zarnwide(char* s, size_t len) {
@@ -124,20 +221,21 @@ void zarnwide(char* s, size_t len) {
 
 void zarnnotes(char* s, size_t len) {
   s[0] = 0;
-  zarnwhere(s, len, 0);
-  zarnwhere(s, len, 1);
+  // What limits the readout comes first, where the levels were found last.
   double d = eigsol.E2 - eigsol.E1, u = zarnderr();
   double e = fmax(fabs(eigsol.E1), fabs(eigsol.E2));
   if (eigfind.kfound[0] != 2 && eigfind.kfound[1] != 2 && !(d > u)) {
     char t[160];
+    const char* sym;
+    double f = zarneshown(e, &sym);
     if (zarntollimit())
       snprintf(t, sizeof t, "tol = %g is too coarse for the splitting: lower it on line 4",
                wellpar.tol);
     else
       snprintf(t, sizeof t,
-               "the splitting is below the doubles' rounding at E = %.4g (%.1e): a lower tol "
+               "the splitting is below the doubles' rounding at E = %.4g%s%s (%.1e): a lower tol "
                "cannot resolve it",
-               e, 8 * DBL_EPSILON * e);
+               e * f, sym[0] ? " " : "", sym, 8 * DBL_EPSILON * e * f);
     zarnjoin(s, len, t);
   }
   // A level within its uncertainty of U is there all the same.
@@ -149,6 +247,7 @@ void zarnnotes(char* s, size_t len) {
       zarnjoin(s, len, t);
     }
   }
+  zarnwhere(s, len);
 }
 
 COLORREF zarnnotecolor(void) {

@@ -93,9 +93,9 @@ const char* zarnpm(char* buf, size_t len, double v, double u, int sig, int pmin)
 const char* zarnspan(char* buf, size_t len, double lo, double hi, int sig) {
   char a[64], b[64];
   int s = sig < 1 ? 0 : sig - 1;
-  int pl = lo > 0 ? zarnplace(lo) - s : 0, ph = hi > 0 ? zarnplace(hi) - s : 0;
-  zarnplain(a, sizeof a, lo > 0 ? zarnround(lo, pl, -1) : lo, pl);
-  zarnplain(b, sizeof b, hi > 0 ? zarnround(hi, ph, 1) : hi, ph);
+  int pl = lo != 0 ? zarnplace(fabs(lo)) - s : 0, ph = hi != 0 ? zarnplace(fabs(hi)) - s : 0;
+  zarnplain(a, sizeof a, std::isfinite(lo) ? zarnround(lo, pl, -1) : lo, pl);
+  zarnplain(b, sizeof b, std::isfinite(hi) ? zarnround(hi, ph, 1) : hi, ph);
   snprintf(buf, len, "%s..%s", a, b);
   return buf;
 }

@@ -91,6 +91,44 @@ const char* zarnshowe(char* buf, size_t len, double e, double u, int sig) {
   return zarnin(buf, len, e * j, u * j, sig, zarnescale(e * j));
 }
 
+double zarneshown(double e, const char** sym) {
+  double j = zarneunit(kunits);
+  scale_t sc = kunits > 0 ? zarnescale(e * j) : scale_t{1, ""};
+  *sym = sc.sym;
+  return kunits > 0 ? j / sc.per : 1;
+}
+
+// Drops the zeros that end the decimals of each number in s, and a point left with none.
+static void zarntrim(char* s) {
+  char* w = s;
+  for (const char* r = s; *r;) {
+    // A decimal point has a digit on each side; the points of ".." have not.
+    bool digit = r > s && r[-1] >= '0' && r[-1] <= '9';
+    const char* end = r + 1;
+    while (digit && *r == '.' && *end >= '0' && *end <= '9') ++end;
+    if (end == r + 1) {
+      *w++ = *r++;
+      continue;
+    }
+    const char* last = end;
+    while (last > r + 1 && last[-1] == '0') --last;
+    if (last > r + 1)
+      while (r < last) *w++ = *r++;
+    r = end;
+  }
+  *w = 0;
+}
+
+const char* zarnshowspan(char* buf, size_t len, double lo, double hi) {
+  double j = kunits > 0 ? zarneunit(kunits) : 1;
+  scale_t sc = kunits > 0 ? zarnescale(fmax(fabs(lo), fabs(hi)) * j) : scale_t{1, ""};
+  char a[160];
+  zarnspan(a, sizeof a, lo * j / sc.per, hi * j / sc.per, 4);
+  zarntrim(a);
+  snprintf(buf, len, "%s%s%s", a, sc.sym[0] ? " " : "", sc.sym);
+  return buf;
+}
+
 const char* zarnshowt(char* buf, size_t len, double t, double u, int sig) {
   return zarnin(buf, len, t, u, sig, zarntscale(t));
 }

@@ -161,12 +161,37 @@ static bool zarnfirst(int ie, double uu, double ww, double ss, double e) {
   return k * ww - phi - std::atan(alp / k) < 0.5 * M_PI;
 }
 
+// The rounding of the phase at a wave number k: a few units of the doubles' spacing in k ww and
+// in the two angles.
+static double zarnphaserr(double k, double ww) {
+  return 8 * DBL_EPSILON * (k * std::fabs(ww) + M_PI);
+}
+
+void zarncount(int ie, double uu, double ww, double ss, double e, double* nlo, double* nhi) {
+  *nlo = *nhi = 0.0;
+  if (!(e > 0.0) || !(uu > 0.0) || !std::isfinite(uu)) return;
+  double x = e < uu ? e : uu, ph = zarnphase(ie, uu, ww, ss, x);
+  double d = zarnphaserr(std::sqrt(x) * wellpar.pi * 0.5, ww);
+  // The levels below x are those whose n pi lies below the phase at x.
+  if (ph - d > 0.0) *nlo = std::ceil((ph - d) / M_PI);
+  if (ph + d > 0.0) *nhi = std::ceil((ph + d) / M_PI);
+}
+
+double zarnnth(int ie, double uu, double ww, double ss, double n, double a, double b) {
+  if (b > uu) b = uu;
+  for (;;) {
+    double m = (a + b) * 0.5;
+    if (!(m > a && m < b)) return m;
+    (zarnphase(ie, uu, ww, ss, m) < n * M_PI ? a : b) = m;
+  }
+}
+
 // True when the phase of state ie at uu lies within its rounding of 0: a level of that parity
 // may lie at uu or a hair below it, whichever the doubles say.
 static bool zarnedge(int ie, double uu, double ww, double ss) {
   if (!(uu > 0.0) || !std::isfinite(uu)) return false;
   double k = std::sqrt(uu) * wellpar.pi * 0.5;
-  return std::fabs(zarnphase(ie, uu, ww, ss, uu)) <= 8 * DBL_EPSILON * (k * std::fabs(ww) + M_PI);
+  return std::fabs(zarnphase(ie, uu, ww, ss, uu)) <= zarnphaserr(k, ww);
 }
 
 double zarnlevel(int ie, double uu, double ww, double ss, double* kk, double* alp) {

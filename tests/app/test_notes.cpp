@@ -236,7 +236,8 @@ TEST_F(Plot, AWellWiderThanThePicture) {
   wellpar.ww = 2.0;
   rlog.clear();
   zarneps(10.0, 2.0, 0.0);
-  EXPECT_EQ(readline(668), "") << "a well that just fits";
+  std::string notes = readline(648) + " " + readline(668);
+  EXPECT_EQ(notes.find("wider than the picture"), std::string::npos) << "a well that just fits";
   EXPECT_EQ(count(areacalls(ASPLIT), "Text", "the width handle has"), 0);
 }
 

@@ -180,38 +180,44 @@ TEST_F(Plot, SplittingChartAgainstTheLevels) {
 }
 
 // Where the file's intervals hold the levels nothing is said; where one holds none the readout
-// names the interval searched, in the note colour, without blaming the file; where a parity has
-// no level at all it says so instead of a period and shows that energy in the axis colour.
+// says where a wider search found the level and that the interval holds none for this shape, in
+// the note colour, without blaming the file; where a parity has no level at all it says so
+// instead of a period and shows that energy in the axis colour.
 TEST_F(Plot, ReadoutNamesTheIntervalsUsed) {
   const struct {
     const char* name;
     double uu, ss;
     const char* line2; // start of line 648
+    const char* why;   // what it says of the file's even interval
     const char* tail;  // end of line 628
     COLORREF e1, e2;   // colours of the energies
   } cases[] = {
-      {"the file's shape", 10.0, 0.2, "", "T = 216 steps", red, cyan},
-      {"a thin barrier", 10.0, 0.0667, "E1 in 1.", "steps", red, cyan},
-      {"a shallow well", 0.5, 0.2, "E1 in 0.", "no odd level below U", red, grey},
+      {"the file's shape", 10.0, 0.2, "", "", "T = 216 steps", red, cyan},
+      {"a thin barrier", 10.0, 0.0667, "a wider search found E1 in 1.",
+       ": the file's interval holds no even level for this shape", "steps", red, cyan},
+      {"a shallow well", 0.5, 0.2, "a wider search found E1 in 0.",
+       ": the file's interval holds no even level below U for this shape", "no odd level below U",
+       red, grey},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     rlog.clear();
     zarneps(c.uu, 1.0, c.ss);
-    EXPECT_TRUE(readline(648).starts_with(c.line2)) << readline(648);
+    std::string notes = readline(648) + " " + readline(668);
+    EXPECT_TRUE(notes.starts_with(c.line2)) << notes;
     if (!c.line2[0]) {
-      EXPECT_EQ(readline(648), "");
+      EXPECT_EQ(notes, " ");
     } else {
-      EXPECT_NE(readline(648).find(" (no even level found in 1.5..2)"), std::string::npos);
-      EXPECT_EQ(readcolor(648, "E1 in"), (long long)grey) << "information, not an error";
+      EXPECT_NE(notes.find(c.why), std::string::npos) << notes;
+      EXPECT_EQ(readcolor(648, "a wider search"), (long long)grey) << "information, not an error";
     }
     EXPECT_TRUE(readline(628).ends_with(c.tail)) << readline(628);
     EXPECT_EQ(readcolor(628, "E1 = "), (long long)c.e1);
     EXPECT_EQ(readcolor(628, "E2 = "), (long long)c.e2);
   }
   // The shallow well's odd state: the end of the file's search, said so.
-  EXPECT_TRUE(readline(648).ends_with("; E2 is the end of the odd search in 2..2.5, not a level"))
-      << readline(648);
+  std::string notes = readline(648) + " " + readline(668);
+  EXPECT_TRUE(notes.ends_with("; E2 is the end of the odd search in 2..2.5, not a level")) << notes;
 }
 
 // The decimals a number is printed with in text from position k on (0 for a whole number).
