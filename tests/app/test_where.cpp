@@ -335,7 +335,9 @@ TEST_F(Plot, TheNotesOnTheFilesIntervalsAreTrue) {
     zarneps(c.l2[0], c.l2[1], c.l2[2]);
     std::string all = notes();
     EXPECT_NE(all.find(c.says), std::string::npos) << all;
-    EXPECT_TRUE(all.starts_with(readline(648).substr(0, 60))) << "the notes are what is drawn";
+    // On the row after the numbers, which may take two (a period too short to follow says so).
+    std::string row = readline(648).starts_with("dE") ? readline(668) : readline(648);
+    EXPECT_TRUE(all.starts_with(row.substr(0, 60))) << "the notes are what is drawn";
     checkwhere(solved(0), all);
   }
   EXPECT_GT(seen["holds it, past U"], 0) << "the third says so";
