@@ -125,10 +125,21 @@ def runfile(rng, stats, failures):
     if e[0] is None or e[1] is None or not e[1] - e[0] > e[1] * mpf("1e-35"):
         return
     lines = list(BASE)
-    lines[1] = "%.9g %.9g %.9g 0 %.9g 0 %.9g" % (uu, ww, ss, uu, uu)
+    # The search intervals: about the level, the whole well, above U, reversed or empty.
+    iv = []
+    for ie in (0, 1):
+        r = float(e[ie])
+        iv += rng.choice([(r * 0.9, r * 1.1), (0, uu), (uu * 1.5, uu * 1.5 + 10), (r * 1.1, r * 0.9),
+                          (0, 0), (1.5 + ie * 0.5, 2 + ie * 0.5)])
+    lines[1] = "%.9g %.9g %.9g %.9g %.9g %.9g %.9g" % ((uu, ww, ss) + tuple(iv))
     lines[3] = "%s %.9g %g" % (pf, dph, tol)
     system = rng.choice(list(SYSTEMS))
+    # Speeds over the whole range, or the power of two that puts a period near 0.5 to 300 steps.
     speed = 2.0 ** rng.randint(-6, 20)
+    if rng.random() < 0.6:
+        want = 10 ** rng.uniform(-0.3, 2.5)
+        k = round(__import__("math").log2(float(360 / ((e[1] - e[0]) * dph)) / want))
+        speed = 2.0 ** min(20, max(-6, k))
     fit = rng.random() < 0.1
     with tempfile.TemporaryDirectory() as d:
         os.mkdir(os.path.join(d, "datfil"))
@@ -182,6 +193,17 @@ def runfile(rng, stats, failures):
         if not fit:
             steps_true = 360 / (de * dph * speed)
             check("T = ", steps_true, steps_true * (2 * tol) / de, "periods")
+    # The notes' ranges: "E1 in lo..hi", "E2 in ...", "E1 and E2 in ..." (a cut note left out).
+    for m in re.finditer(r"(E1 and E2|E1|E2) in (" + NUM + r")\.\.(" + NUM + r")"
+                         r"(?: (meV|eV|cm\u207b\u00b9))?(?=[ :;])", band):
+        per = PER[m.group(4) or ""]
+        lo, hi = mpf(m.group(2)) * per, mpf(m.group(3)) * per
+        for ie in (0, 1):
+            if m.group(1) in ("E%d" % (ie + 1), "E1 and E2"):
+                stats["note ranges"] += 1
+                if not lo <= e[ie] * j <= hi:
+                    stats["wrong"] += 1
+                    failures.append("note: %s against %s" % (m.group(0), mp.nstr(e[ie] * j, 12)))
     if not fit:
         if "T measured " in band:
             stats["measured shown"] += 1
@@ -193,7 +215,7 @@ def runfile(rng, stats, failures):
             if not ok:
                 stats["wrong"] += 1
                 failures.append("measured: %s against %s" % (s, mp.nstr(want, 12)))
-        else:
+        elif "too fast to follow" in band:
             stats["measured withheld"] += 1
     for msg in list(failures[stats["reported"]:]):
         failures[failures.index(msg)] = msg + "\n    " + name
@@ -203,7 +225,8 @@ def runfile(rng, stats, failures):
 def main():
     n = int(sys.argv[1]) if len(sys.argv) > 1 else 300
     rng = random.Random(int(sys.argv[2]) if len(sys.argv) > 2 else 27)
-    stats = {k: 0 for k in ("files", "levels", "splittings", "periods", "measured shown",
+    stats = {k: 0 for k in ("files", "levels", "splittings", "periods", "note ranges",
+                            "measured shown",
                             "measured withheld", "wrong", "reported")}
     failures = []
     for _ in range(n):
