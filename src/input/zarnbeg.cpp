@@ -30,8 +30,9 @@ int32_t kreadend;
 
 static const char* const mainfil = "datfil/zarn.beg";
 static const char* parfil = mainfil; // the file being read, as opened and as messages name it
-static char shipped[PATH_MAX];        // the install's file read for one the working folder lacks
+static char shipped[PATH_MAX];       // the install's file read for one the working folder lacks
 static std::string told = "\n";      // the install's files named on stderr so far, a line each
+
 static FILE* fpin;          // the parameter stream, left open for the whole run
 static char line[81];       // the current line, or an 80-character piece of a longer one
 static int nread;           // count of the last formatted read

@@ -1,5 +1,6 @@
 // entry.cpp: the program's start: decide how messages name the working folder, take the options,
-// connect the back end to its display, then call WinMain as a Windows start-up would, and end with its result.
+// connect the back end to its display, then call WinMain as a Windows start-up would, and end with
+// its result.
 #include <string>
 
 #include "backend.h"

@@ -84,7 +84,8 @@ int zarnopts(int argc, char** argv) {
       return 0;
     }
     if (c) return zarnbadopt("unknown option", std::string(a, 2).c_str());
-    if (opt == "--help" || opt == "--version") return zarnbadopt("no value may follow", opt.c_str());
+    if (opt == "--help" || opt == "--version")
+      return zarnbadopt("no value may follow", opt.c_str());
     bool preset = opt == "--preset";
     if (!preset && opt != "--units") return zarnbadopt("unknown option", a);
     const char* name = eq ? eq + 1 : i + 1 < argc ? argv[++i] : "";
