@@ -88,7 +88,7 @@ sed -e '1s/^[0-9]*/7/' -e '$s/^[0-9]*/7/' "$params" >datfil/zarn.beg || fail "no
 # default files in share/zarn-default. The build's zarnshot, in a folder with those files in
 # datfil, shows what the copy must show.
 inst=$work/inst
-mkdir -p "$inst/bin" "$inst/share/zarn-default" empty ref own/datfil dir/datfil/zarn.beg ||
+mkdir -p "$inst/bin" "$inst/share/zarn-default" empty ref own/datfil notdir ||
   fail "no folders"
 cp "$zarn" "$shot" "$inst/bin/" && cp "$(dirname "$params")"/*.beg "$inst/share/zarn-default/" &&
   cp -r "$(dirname "$params")" ref/datfil || fail "no copy"
@@ -134,7 +134,8 @@ for round in 1 2; do
 done
 
 # A folder with a parameter file of its own is read as always, quietly; one whose datfil/zarn.beg
-# cannot be read (a directory) is told so, and nothing is read in its place.
+# cannot be opened for another reason than its absence (datfil is a file) is told so, and nothing
+# is read in its place.
 sed '2s/^[^ ]*/8.0/' "$params" >own/datfil/zarn.beg || fail "no own file"
 (cd own && "$shot" band get band >../want.txt) || fail "the build's zarnshot in its own folder failed"
 runin own "$inst/bin/zarnshot" band get band ||
@@ -142,8 +143,9 @@ runin own "$inst/bin/zarnshot" band get band ||
 [ ! -s err.txt ] && cmp -s out.txt want.txt && grep -q '^datfil/zarn.beg is read' out.txt &&
   grep -q '^U = 8.000 ' out.txt ||
   fail "the copy in a folder with its own file: $(cat out.txt) $(cat err.txt)"
-runin dir "$inst/bin/zarnshot" band
-[ "$(cat err.txt)" = "zarn: cannot open datfil/zarn.beg: it is a directory, not a regular file" ] ||
-  fail "a directory in place of the file: $(cat err.txt)"
+touch notdir/datfil
+runin notdir "$inst/bin/zarnshot" band
+[ "$(cat err.txt)" = "zarn: cannot open datfil/zarn.beg: Not a directory" ] ||
+  fail "a file datfil in place of the folder: $(cat err.txt)"
 echo "$me: ${#rows[@]} command lines answered as they should; the trace begins as always; an"\
   "installed copy, moved too, reads its defaults from an empty folder and a folder's own file"
