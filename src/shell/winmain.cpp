@@ -71,7 +71,7 @@ int zarnopts(int argc, char** argv) {
       continue;
     }
     if (args || a[0] != '-' || a[1] == 0) return zarnbadopt("unexpected argument", a);
-    // A group of short options is taken from its first, and both there are end the program.
+    // -h and -V both end the program, so of a group of short options (-hV) the first decides.
     char c = a[1] == '-' ? 0 : a[1];
     const char* eq = strchr(a, '=');
     std::string opt(a, eq ? (size_t)(eq - a) : strlen(a));
