@@ -4,6 +4,7 @@
 // fills wellpar (all but the working shape), plotpar, clrref and kprlv; the solver fills eigsol;
 // the shell owns the working shape, tdstate and dragstate.
 #pragma once
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -106,12 +107,23 @@ extern int32_t kfolder;
 // ZARN_FOLDER, which the menu's launcher sets with the folder it chose), else 1.
 void zarnfolders(void);
 // The name a message in the window (win) or on stderr gives the file rel of the working folder:
-// rel itself, or its full path held in buf[len] when kfolder asks for it.
+// rel itself, or its full path held in buf[len] when kfolder asks for it; a full path stays.
 const char* zarnname(const char* rel, bool win, char* buf, size_t len);
+// The full path of rel in the install's share folder, found from the program's own place:
+// PREFIX/share/rel beside PREFIX/bin, so that a moved install finds its own; held in
+// full[PATH_MAX], null when it does not exist (as beside a build folder's program).
+const char* zarnshare(const char* rel, char* full);
+// The file the install ships for the parameter file rel (datfil/NAME.beg), read when the working
+// folder has none: PREFIX/share/zarn-default/NAME.beg, as zarnshare finds it.
+const char* zarnshipped(const char* rel, char* full);
 // Reads datfil/zarn.beg into the records; 0 when every line was read and every value accepted,
 // -1 otherwise. A file that is not a regular file is refused at once; a trace that cannot be
-// created is left out and the file read on.
+// created is left out and the file read on. When the working folder has no such file, the one
+// the install ships (zarnshipped) is read instead, and a line on stderr names it.
 int zarnbeg(void);
+// The parameter file the last reading of datfil/zarn.beg opened: that name, or the full path of
+// the install's default read in its place.
+extern char zarnfrom[PATH_MAX];
 // The reader's first failure, as its stderr line says it without the leading "zarn: " (the file
 // named as the window names it, see kfolder); empty when the file was read whole and every value
 // accepted. A line that cannot be read names the text it could not read as a number. A value that

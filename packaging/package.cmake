@@ -51,9 +51,11 @@ foreach(n IN LISTS zarn_icon_sizes)
 endforeach()
 
 # The manual pages and the changelog gzipped as Debian keeps them (-n: no name or time inside,
-# so the same sources give the same bytes).
+# so the same sources give the same bytes). zarn-start's page is a link to zarn's, which is its
+# page too: man -l follows a link, not a .so request.
+file(CREATE_LINK zarn.1.gz ${out}/zarn-start.1.gz SYMBOLIC)
 set(gzs "")
-foreach(f zarn.1 zarnshot.1 zarn-start.1 changelog)
+foreach(f zarn.1 zarnshot.1 changelog)
   if(f MATCHES "^zarn(shot)?\\.1$")
     set(in ${out}/${f})
   else()

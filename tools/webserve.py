@@ -3,8 +3,9 @@
 accepts it (compressed once per file version and kept). The port is reused at once after a
 restart; a port that another program holds moves the server to the next free one.
 
-Usage: tools/webserve.py DIR [PORT]   (PORT 8000 by default)
+Usage: tools/webserve.py DIR [PORT]   (PORT 8000 by default; -h, --help: this usage)
 """
+import argparse
 import gzip
 import io
 import http.server
@@ -56,10 +57,26 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         return io.BytesIO(got[2])
 
 
+def arguments():
+    """The folder and the first port from the command line; the usage and exit status 2 for a
+    folder that holds no page (no index.html), a port that is no number or a missing folder."""
+    parser = argparse.ArgumentParser(
+        prog="tools/webserve.py", description="Serves the built page (./web.sh builds it into "
+        "build-web/) on 127.0.0.1, gzip-compressed.")
+    parser.add_argument("dir", metavar="DIR", help="the folder of the page, with its index.html")
+    parser.add_argument("port", metavar="PORT", type=int, nargs="?", default=8000,
+                        help="the first port tried (8000 by default); the next free one when "
+                        "another program holds it")
+    args = parser.parse_args()
+    if not os.path.isdir(args.dir):
+        parser.error(f"no folder {args.dir}")
+    if not os.path.isfile(os.path.join(args.dir, "index.html")):
+        parser.error(f"no page in {args.dir}: it holds no index.html")
+    return args.dir, args.port
+
+
 def main():
-    if len(sys.argv) not in (2, 3):
-        sys.exit("usage: tools/webserve.py DIR [PORT]")
-    folder, port = sys.argv[1], int(sys.argv[2]) if len(sys.argv) == 3 else 8000
+    folder, port = arguments()
 
     def handler(*args, **kw):
         return Handler(*args, directory=folder, **kw)

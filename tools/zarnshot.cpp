@@ -1,5 +1,6 @@
 // zarnshot: runs the program headless in the current directory and performs a list of actions,
-// for tests and for scripted figures. Reads datfil/zarn.beg and writes zarn.out as the window does.
+// for tests and for scripted figures. Reads datfil/zarn.beg (the installed default where the
+// folder has none) and writes zarn.out as the window does.
 #include <cstdio>
 #include <cstring>
 
@@ -10,8 +11,9 @@
 // Prints the usage on stdout.
 static void shotusage(void) {
   printf("Usage: zarnshot ACTION...\n"
-         "Runs zarn without a window in the current directory (datfil/zarn.beg is read, zarn.out\n"
-         "written as the window does) and performs the actions in order:\n"
+         "Runs zarn without a window in the current directory (datfil/zarn.beg is read, or the\n"
+         "installed default where the directory has none, and zarn.out written as the window\n"
+         "does) and performs the actions in order:\n"
          "\n"
          "  get, run, stop, reset, quit    the five menu commands\n"
          "  press X Y, move X Y, release   the left button and the pointer, client coordinates\n"
@@ -31,18 +33,19 @@ static void shotusage(void) {
          "                                 or ammonia\n"
          "  speed F                        the speed factor of runs from now on, 1/64 to 2^20\n"
          "\n"
-         "  --help                         print this help and exit\n"
-         "  --version                      print the version and exit\n"
+         "  -h, --help                     print this help and exit\n"
+         "  -V, --version                  print the version and exit\n"
          "\n"
          "Example: zarnshot get png get.png press 580 80 move 565 80 release run png run.png\n");
 }
 
 int main(int argc, char** argv) {
-  if (argc == 2 && strcmp(argv[1], "--help") == 0) {
+  const char* a = argc == 2 ? argv[1] : "";
+  if (strcmp(a, "--help") == 0 || strcmp(a, "-h") == 0) {
     shotusage();
     return 0;
   }
-  if (argc == 2 && strcmp(argv[1], "--version") == 0) {
+  if (strcmp(a, "--version") == 0 || strcmp(a, "-V") == 0) {
     printf("zarnshot %s\n", ZARN_VERSION);
     return 0;
   }

@@ -1,5 +1,6 @@
 // zarnbeg.cpp: the parameter reader. Reads datfil/zarn.beg once into wellpar, plotpar, clrref and
-// kprlv, opens the trace when the first line asks for it, and reports a failure both in the trace
+// kprlv (the install's default when the working folder has none, and the same for a preset's
+// file), opens the trace when the first line asks for it, and reports a failure both in the trace
 // and in one line on stderr, keeping the first such line in zarnerr for the window; the program
 // then goes on with the values read so far. A line that cannot be read is told by the text it could
 // not read as a number, and a line that holds more numbers than it gives, as when a line is
@@ -11,6 +12,7 @@
 #include <cstdarg>
 #include <cstring>
 #include <climits>
+#include <string>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,10 +24,15 @@ plotpar_t plotpar;
 uint32_t clrref[6];
 int32_t kprlv;
 char zarnerr[256];
+char zarnfrom[PATH_MAX] = "datfil/zarn.beg";
 char zarnwarn[200];
 int32_t kreadend;
 
-static const char* parfil = "datfil/zarn.beg";
+static const char* const mainfil = "datfil/zarn.beg";
+static const char* parfil = mainfil; // the file being read, as opened and as messages name it
+static char shipped[PATH_MAX];       // the install's file read for one the working folder lacks
+static std::string told = "\n";      // the install's files named on stderr so far, a line each
+
 static FILE* fpin;          // the parameter stream, left open for the whole run
 static char line[81];       // the current line, or an 80-character piece of a longer one
 static int nread;           // count of the last formatted read
@@ -108,6 +115,19 @@ static const char* filekind(mode_t m) {
 // price is that a device's open is run before the device is refused.
 static FILE* paropen(void) {
   int fd = open(parfil, O_RDONLY | O_NONBLOCK);
+  // Only a file that is not there is taken from the install: one that cannot be read is the user's.
+  // NOTE: each is named once, as a preset named on the command line is read again later.
+  if (fd < 0 && errno == ENOENT && zarnshipped(parfil, shipped)) {
+    char full[PATH_MAX];
+    std::string line = std::string(shipped) + "\n";
+    if (told.find("\n" + line) == std::string::npos) {
+      fprintf(stderr, "zarn: %s does not exist; reading the installed %s\n",
+              zarnname(parfil, false, full, sizeof full), shipped);
+      told += line;
+    }
+    parfil = shipped;
+    fd = open(parfil, O_RDONLY | O_NONBLOCK);
+  }
   if (fd < 0) {
     failline("cannot open ", ": %s", strerror(errno));
     return nullptr;
@@ -426,14 +446,13 @@ static int zarnread1(void);
 
 // Reads datfil/zarn.beg into the records; 0 when every line was read and every value accepted.
 int zarnbeg(void) {
+  const char* was = parfil;
   nrefused = 0;
   zarnwarn[0] = 0;
-  kreadend = 0;
-  if (zarnread1() != 0) {
-    kreadend = 1;
-    return -1;
-  }
-  return nrefused ? -1 : 0;
+  kreadend = zarnread1() != 0;
+  if (was == mainfil) snprintf(zarnfrom, sizeof zarnfrom, "%s", parfil);
+  parfil = was;
+  return kreadend || nrefused ? -1 : 0;
 }
 
 // Reads another parameter file of the same format, as zarnbeg does.

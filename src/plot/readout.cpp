@@ -204,7 +204,7 @@ static void zarnstart(void) {
   if (!zarnerr[0]) {
     zarnwarns(s, sizeof s);
     snprintf(t, sizeof t, "%s is read: choose Get E and PSI (Alt+G) to solve its well",
-             zarnname("datfil/zarn.beg", true, name, sizeof name));
+             zarnname(zarnfrom, true, name, sizeof name));
     zarnmsg(628, t);
     zarnmsg(648, s[0] ? s : drag);
     if (readout.note[0] || s[0]) zarnmsg(668, readout.note[0] ? readout.note : drag);

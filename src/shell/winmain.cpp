@@ -1,93 +1,98 @@
 // winmain.cpp: program entry, its command line and the main window.
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 
 #include "zarnunits.h"
 #include "zarnwin.h"
 
 HWND hwndmain;
 
-// Where the installed README lies, found from the program's own place (bin/../share/doc/zarn).
-static std::string zarnreadme(void) {
-  char exe[4096];
-  ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-  if (n > 0) {
-    exe[n] = 0;
-    std::string dir(exe);
-    dir.resize(dir.rfind('/') + 1);
-    std::string readme = dir + "../share/doc/zarn/README.md";
-    char full[4096];
-    if (realpath(readme.c_str(), full)) return full;
-  }
-  return "README.md in the program's source folder";
+// The full path of rel in the install's share folder, or none when it has no such file.
+static std::string zarnshared(const char* rel, const char* none) {
+  char full[PATH_MAX];
+  return zarnshare(rel, full) ? full : none;
 }
 
-// Prints the usage to f.
-static void zarnusage(FILE* f) {
-  fprintf(f,
-          "Usage: zarn [OPTION]...\n"
-          "A particle in a symmetric double well: its two lowest states, and how it tunnels\n"
-          "from one well to the other.\n"
-          "\n"
-          "Options:\n"
-          "  --preset NAME  start with the lesson's preset NAME: electron, gaas or ammonia\n"
-          "  --units NAME   show the numbers in the unit system NAME: model, electron, gaas\n"
-          "                 or ammonia\n"
-          "  --help         print this help and exit\n"
-          "  --version      print the version and exit\n"
-          "\n"
-          "Keys:\n"
-          "  Alt+G Get E and PSI   Alt+R Run Time Dependence   Alt+S Stop   Alt+E Reset\n"
-          "  Alt+Q QUIT            Esc ends a run\n"
-          "  Left, Right           move the barrier's width handle (ten pixels with Shift)\n"
-          "  Up, Down              move the barrier's height handle (ten pixels with Shift)\n"
-          "  [, ]                  the wells' width narrower, wider (ten pixels with Shift)\n"
-          "  +, -  double, halve the run's speed    F  one period in 4 s\n"
-          "  N  the next preset    U  the next unit system (Shift: the one before)\n"
-          "  P  the Re/Im panel    S  save the picture (PNG)    D  save the samples (CSV)\n"
-          "  Drag the white boxes on the potential with the left mouse button.\n"
-          "\n"
-          "The parameter file is datfil/zarn.beg in the working directory; the trace zarn.out,\n"
-          "the pictures and the samples are written there too. Started from the desktop menu\n"
-          "(zarn-start), the program works in ${XDG_DATA_HOME:-~/.local/share}/zarn, where its\n"
-          "first start puts a copy of the default parameter file.\n"
-          "\n"
-          "README: %s\n",
-          zarnreadme().c_str());
+// Prints the usage to stdout.
+static void zarnusage(void) {
+  printf("Usage: zarn [OPTION]...\n"
+         "A particle in a symmetric double well: its two lowest states, and how it tunnels\n"
+         "from one well to the other.\n"
+         "\n"
+         "Options:\n"
+         "  --preset=NAME  start with the lesson's preset NAME: electron, gaas or ammonia\n"
+         "  --units=NAME   show the numbers in the unit system NAME: model, electron, gaas\n"
+         "                 or ammonia\n"
+         "  -h, --help     print this help and exit\n"
+         "  -V, --version  print the version and exit\n"
+         "The name may also be the next argument: --preset gaas.\n"
+         "\n"
+         "Keys:\n"
+         "  Alt+G Get E and PSI   Alt+R Run Time Dependence   Alt+S Stop   Alt+E Reset\n"
+         "  Alt+Q QUIT            Esc ends a run\n"
+         "  Left, Right           move the barrier's width handle (ten pixels with Shift)\n"
+         "  Up, Down              move the barrier's height handle (ten pixels with Shift)\n"
+         "  [, ]                  the wells' width narrower, wider (ten pixels with Shift)\n"
+         "  +, -  double, halve the run's speed    F  one period in 4 s\n"
+         "  N  the next preset    U  the next unit system (Shift: the one before)\n"
+         "  P  the Re/Im panel    S  save the picture (PNG)    D  save the samples (CSV)\n"
+         "  Drag the white boxes on the potential with the left mouse button.\n"
+         "\n"
+         "The parameter file is datfil/zarn.beg in the working directory, and a preset's file\n"
+         "datfil/NAME.beg beside it; one the working directory does not have is read from the\n"
+         "installed defaults, %s. The trace zarn.out, the pictures and\n"
+         "the samples are written in the working directory. Started from the desktop menu\n"
+         "(zarn-start), the program works in ${XDG_DATA_HOME:-~/.local/share}/zarn, where its\n"
+         "first start puts a copy of the installed defaults.\n"
+         "\n"
+         "README: %s\n",
+         zarnshared("zarn-default", "PREFIX/share/zarn-default once installed").c_str(),
+         zarnshared("doc/zarn/README.md", "README.md in the program's source folder").c_str());
 }
 
-// Says what is wrong with the command line, then the usage, on stderr; the exit status 2.
+// Says in one line on stderr what is wrong with the command line; the exit status 2.
 static int zarnbadopt(const char* what, const char* arg) {
-  fprintf(stderr, "zarn: %s '%s'\n", what, arg);
-  zarnusage(stderr);
+  fprintf(stderr, "zarn: %s %s; try zarn --help\n", what, arg);
   return 2;
 }
 
-// Takes the program's options; -1 to go on and open the window, else the status to exit with
-// (0 after --help or --version, 2 for an option it does not know or a name nobody knows).
+// Takes the program's options as GNU programs do (--units=NAME or --units NAME, -h, -V, "--"
+// before arguments); -1 to go on and open the window, else the status to exit with: 0 after
+// --help or --version, 2 for an option it does not know or a name nobody knows, 1 when a
+// preset's file cannot be read whole (the reader has said why).
 int zarnopts(int argc, char** argv) {
+  bool args = false; // after "--" nothing is an option
   for (int i = 1; i < argc; i++) {
     const char* a = argv[i];
-    if (strcmp(a, "--help") == 0) {
-      zarnusage(stdout);
+    if (!args && strcmp(a, "--") == 0) {
+      args = true;
+      continue;
+    }
+    if (args || a[0] != '-' || a[1] == 0) return zarnbadopt("unexpected argument", a);
+    // -h and -V both end the program, so of a group of short options (-hV) the first decides.
+    char c = a[1] == '-' ? 0 : a[1];
+    const char* eq = strchr(a, '=');
+    std::string opt(a, eq ? (size_t)(eq - a) : strlen(a));
+    if (c == 'h' || (!eq && opt == "--help")) {
+      zarnusage();
       return 0;
     }
-    if (strcmp(a, "--version") == 0) {
+    if (c == 'V' || (!eq && opt == "--version")) {
       printf("zarn %s\n", ZARN_VERSION);
       return 0;
     }
-    bool preset = strcmp(a, "--preset") == 0;
-    if (preset || strcmp(a, "--units") == 0) {
-      if (i + 1 >= argc) return zarnbadopt("a name must follow", a);
-      const char* name = argv[++i];
-      int k = preset ? zarnsetpreset(name) : zarnsetunits(name);
-      if (k == -2) return zarnbadopt("cannot read the file of the preset", name);
-      if (k < 0) return zarnbadopt(preset ? "no preset is named" : "no unit system is named", name);
-      continue;
-    }
-    return zarnbadopt(a[0] == '-' ? "unknown option" : "unexpected argument", a);
+    if (c) return zarnbadopt("unknown option", std::string(a, 2).c_str());
+    if (opt == "--help" || opt == "--version")
+      return zarnbadopt("no value may follow", opt.c_str());
+    bool preset = opt == "--preset";
+    if (!preset && opt != "--units") return zarnbadopt("unknown option", a);
+    const char* name = eq ? eq + 1 : i + 1 < argc ? argv[++i] : "";
+    if (!name[0]) return zarnbadopt("a name must follow", opt.c_str());
+    int k = preset ? zarnsetpreset(name) : zarnsetunits(name);
+    if (k == -2) return 1;
+    if (k < 0) return zarnbadopt(preset ? "no preset is named" : "no unit system is named", name);
   }
   return -1;
 }

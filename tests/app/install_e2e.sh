@@ -4,7 +4,9 @@
 # folder under Xvfb, copies the default parameter file and the presets into the user's folder
 # for the program and opens the window, which solves the default well, and with --preset gaas
 # the preset; a later start keeps the user's own file,
-# even a broken one, and still opens the window. Uninstalling leaves nothing of the install.
+# even a broken one, and still opens the window. The installed zarn typed in an empty folder reads
+# the install's default files and names them on stderr: the default well, and with --preset gaas
+# the preset. zarn-start's manual page is zarn's. Uninstalling leaves nothing of the install.
 # Then into the default prefix ~/.local, whose share/zarn is the user's folder: installing again
 # and uninstalling keep the user's edited file, pictures and trace, and leave nothing else of the
 # install, not even its empty folders, while a folder that was there before stays; in a home with
@@ -16,7 +18,7 @@ args 3 "SOURCE BUILD MENUXY" "$@"
 src=$(realpath "$1") build=$(realpath "$2") menuxy=$(realpath "$3")
 
 if [ "${4:-}" != --inside ]; then
-  need xvfb-run xdotool xauth desktop-file-validate convert import
+  need xvfb-run xdotool xauth desktop-file-validate convert import man
   in_xvfb "-screen 0 1280x1024x24" "$src" "$build" "$menuxy" --inside
   exit
 fi
@@ -38,20 +40,24 @@ icon=$(sed -n 's/^Icon=//p' "$entry")
 cmd=$(sed -n 's/^Exec="\(.*\)"$/\1/p' "$entry")
 [ -x "$cmd" ] || fail "the entry's command '$cmd' is not an installed program"
 
-# Starts the entry's command from / as a desktop menu would, waits for the window, chooses the
-# item $1 if given, screenshots to $2, and QUIT; the exit status must be 0. Further arguments go
-# to the command.
-start() {
-  (cd / && exec "$cmd" "${@:3}") 2>stderr.txt &
+# Starts the program $2 in the folder $1, waits for the window, chooses the item $3 if given,
+# screenshots to $4, and QUIT; the exit status must be 0. Further arguments go to the program.
+start_in() {
+  (cd "$1" && exec "$2" "${@:5}") 2>stderr.txt &
   pid=$!
   await_window "the entry's command"
-  if [ -n "$1" ]; then
-    click_item "$1"
+  if [ -n "$3" ]; then
+    click_item "$3"
     sleep 0.5
   fi
-  import -window root "$2" || fail "no screenshot"
+  import -window root "$4" || fail "no screenshot"
   click_item 16
   expect_status 0 "QUIT"
+}
+
+# Starts the entry's command from / as a desktop menu would, as start_in does with $1 and after.
+start() {
+  start_in / "$cmd" "$@"
 }
 
 home=$HOME/.local/share/zarn
@@ -78,6 +84,33 @@ cp "$home/datfil/zarn.beg" "$work/broken.beg"
 start "" broken.png
 cmp -s "$home/datfil/zarn.beg" "$work/broken.beg" || fail "a later start replaced the user's file"
 grep -q 'zarn.beg:2' stderr.txt || fail "the broken line went unreported: $(cat stderr.txt)"
+
+# The installed zarn typed in an empty folder: the default well, and the preset gaas, from the
+# install's own files, each named once.
+mkdir empty
+empty=$(cd empty && pwd -P) own=$(cd "$prefix/share/zarn-default" && pwd -P)
+told() {
+  for f in "$@"; do
+    echo "zarn: $empty/datfil/$f does not exist; reading the installed $own/$f"
+  done
+}
+start_in "$empty" "$prefix/bin/zarn" 11 typed.png
+[ "$(pixel typed.png 580 $((menuh + 80)))" = "#FFFFFF" ] ||
+  fail "the installed zarn in an empty folder shows no width handle after Get E and PSI"
+[ "$(cat stderr.txt)" = "$(told zarn.beg)" ] ||
+  fail "the installed zarn in an empty folder does not name the file read: $(cat stderr.txt)"
+start_in "$empty" "$prefix/bin/zarn" "" typed-gaas.png --preset gaas
+[ "$(pixel typed-gaas.png 572 $((menuh + 80)))" = "#FFFFFF" ] &&
+  [ "$(pixel typed-gaas.png 580 $((menuh + 80)))" != "#FFFFFF" ] ||
+  fail "the installed zarn --preset gaas in an empty folder shows no handle at the preset's barrier"
+[ "$(cat stderr.txt)" = "$(told gaas.beg zarn.beg)" ] ||
+  fail "the installed zarn --preset gaas does not name the files read: $(cat stderr.txt)"
+[ -z "$(ls -A empty)" ] || fail "the installed zarn wrote into the empty folder: $(ls -A empty)"
+# man follows zarn-start's page to zarn's.
+page=$prefix/share/man/man1/zarn-start.1.gz
+[ "$(readlink "$page")" = zarn.1.gz ] || fail "zarn-start's page is no link to zarn's"
+MANWIDTH=80 man -l "$page" 2>man.txt | grep -q 'zarn-start starts' ||
+  fail "man -l $page shows no zarn-start: $(cat man.txt)"
 
 "$src/tools/install.sh" "$build" --uninstall "$prefix" >/dev/null || fail "the uninstall failed"
 [ -e "$prefix" ] && fail "the uninstall left $(find "$prefix")"

@@ -4,10 +4,12 @@
 # dependency on the package of every shared library the programs link, and no script run at
 # install or removal; every file in its place;
 # lintian finds no error, the desktop entry and the AppStream entry validate and carry the
-# version, and so does the manual page, which man shows. Unpacked into a scratch root, its zarn
-# and zarnshot run from there with the unpacked default parameter file: the window opens and
-# solves, the launcher copies the default file into a fresh user's folder, and zarnshot draws the
-# picture the build's zarnshot draws. Nothing is installed on the machine.
+# version, and so does the manual page, which man shows, also zarn-start's, a link to it that
+# man -l follows. Unpacked into a scratch root, its zarn and zarnshot run from there with the
+# unpacked default parameter file: the window opens and solves, the launcher copies the default
+# file into a fresh user's folder, and zarnshot draws the picture the build's zarnshot draws, also
+# from an empty folder, where it reads the unpacked default file. Nothing is installed on the
+# machine.
 # shellcheck source=x11lib.sh
 . "$(dirname "$0")/x11lib.sh"
 args 4 "SOURCE BUILD MENUXY VERSION" "$@"
@@ -68,6 +70,7 @@ want=(-rwx:usr/bin/zarn -rwx:usr/bin/zarnshot -rwx:usr/bin/zarn-start
   -rw-:usr/share/man/man1/zarnshot.1.gz -rw-:usr/share/doc/zarn/copyright
   -rw-:usr/share/doc/zarn/changelog.gz -rw-:usr/share/doc/zarn/README.md)
 for n in 16 24 32 48 64 128 256; do want+=("-rw-:usr/share/icons/hicolor/${n}x$n/apps/zarn.png"); done
+want+=(lrwx:usr/share/man/man1/zarn-start.1.gz)
 for w in "${want[@]}"; do
   grep -q "^${w%%:*}.* \./${w#*:}$" contents.txt || fail "no ${w#*:} (${w%%:*}) in the package"
 done
@@ -101,6 +104,8 @@ for w in NAME SYNOPSIS --preset --units --help "zarn $version" zarn-start /usr/s
 done
 MANPATH=$root/usr/share/man man zarn-start 2>/dev/null | grep -q 'zarn-start' ||
   fail "man zarn-start shows nothing"
+MANWIDTH=80 man -l "$root/usr/share/man/man1/zarn-start.1.gz" 2>man.txt | grep -q 'zarn-start starts' ||
+  fail "man -l shows no zarn-start from its page: $(cat man.txt)"
 MANWIDTH=80 MANPATH=$root/usr/share/man man zarnshot >man.txt.out 2>/dev/null
 for w in abort-at band split "preset NAME" "units NAME" "speed F" "[, ]" PLUS MINUS; do
   grep -qF -- "$w" man.txt.out || fail "man zarnshot shows no '$w'"
@@ -116,6 +121,12 @@ mkdir -p shot/datfil && cp "$root/usr/share/zarn-default/zarn.beg" shot/datfil/ 
 (cd shot && "$root/usr/bin/zarnshot" get png packaged.png && "$build/zarnshot" get png built.png) ||
   fail "zarnshot failed"
 cmp -s shot/packaged.png shot/built.png || fail "the packaged zarnshot draws another picture"
+mkdir empty && (cd empty && "$root/usr/bin/zarnshot" get png ../shot/empty.png 2>../stderr.txt) ||
+  fail "zarnshot in an empty folder failed: $(cat stderr.txt)"
+cmp -s shot/empty.png shot/built.png ||
+  fail "the packaged zarnshot in an empty folder draws another picture than from the default file"
+grep -qF "reading the installed $(realpath "$root/usr/share/zarn-default/zarn.beg")" stderr.txt ||
+  fail "the packaged zarnshot in an empty folder does not name the file it read: $(cat stderr.txt)"
 
 # The packaged zarn in a real window, in a folder with the unpacked default file.
 mkdir -p win/datfil && cp "$root/usr/share/zarn-default/zarn.beg" win/datfil/

@@ -1130,11 +1130,14 @@ TEST_F(Reader, MessagesNameTheFolderAsKfolderSays) {
   kfolder = 0;
 }
 
-// zarnname: the name itself, or the full path under the working folder.
+// zarnname: the name itself, or the full path under the working folder; a full path (the
+// install's default file) as it is.
 TEST_F(Reader, ZarnnameJoinsTheFolder) {
   char buf[4096];
   kfolder = 2;
   EXPECT_EQ(std::string(zarnname("zarn-001.png", true, buf, sizeof buf)), cwd() + "/zarn-001.png");
+  EXPECT_STREQ(zarnname("/usr/share/zarn-default/zarn.beg", true, buf, sizeof buf),
+               "/usr/share/zarn-default/zarn.beg");
   EXPECT_STREQ(zarnname("zarn-001.png", true, buf, 8), "zarn-001.png") << "too long for buf";
   std::filesystem::path old = std::filesystem::current_path();
   std::filesystem::current_path("/");
