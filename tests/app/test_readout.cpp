@@ -631,12 +631,12 @@ TEST_F(Plot, SplittingPointsKept) {
   for (double tol : {wellpar.tol, 1e-3}) {
     wellpar.tol = tol;
     zarneps(10.0, 1.0, 0.35);
-    double s0, s1, de[NSPLIT];
+    double s0, s1, de[NSPLIT], du[NSPLIT];
     zarnwrange(wellpar.ww, &s0, &s1);
     EXPECT_EQ(readout.splitss[0], s0);
     EXPECT_EQ(readout.splitss[NSPLIT - 1], s1);
     EXPECT_LT(s0, s1);
-    zarnsplit(10.0, 1.0, readout.splitss, NSPLIT, de);
+    zarnsplit(10.0, 1.0, readout.splitss, NSPLIT, de, du);
     int shown = 0;
     for (int i = 0; i < NSPLIT; ++i) {
       if (de[i] > zarnderr()) {
