@@ -176,10 +176,10 @@ enum { NSPLIT = 16 };
 
 // The splitting chart's points for one height and well width: NSPLIT half-widths evenly from s0
 // to s1, the splitting E2 - E1 at each (NaN where a parity has no level below uu) with its
-// uncertainty du (zarnsplit) and the law's value there; e0 and kap0 are the law's ground level of one well and its decay constant under
-// the walls, law0 its value at ss = 0 (NaN, and the law NaN, when uu or ww is not above 0). All NaN
-// when s1 is not above s0. The key is what they were computed from: the shape's uu, ww, s0, s1 and
-// the file's pi, tol and intervals.
+// uncertainty du (zarnsplit) and the law's value there; e0 and kap0 are the law's ground level of
+// one well and its decay constant under the walls, law0 its value at ss = 0 (NaN, and the law NaN,
+// when uu or ww is not above 0). All NaN when s1 is not above s0. The key is what they were
+// computed from: the shape's uu, ww, s0, s1 and the file's pi, tol and intervals.
 struct splitpts_t {
   double key[10];
   int32_t kvalid; // 1 once the points belong to key

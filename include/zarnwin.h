@@ -116,12 +116,12 @@ struct readout_t {
   int32_t kchart;           // 1 once the tunnelling chart has a point since the last solve
   int32_t ixchart, iychart; // its last point
   char band[3][420];        // the band's lines, each the texts written on it left to right
-  double splitss[NSPLIT]; // the splitting chart's half-widths
-  double splitde[NSPLIT]; // E2 - E1 where the chart draws it exact, NaN elsewhere
-  double splitdu[NSPLIT]; // its uncertainty there
-  double splitub[NSPLIT]; // where the chart draws a bound instead, the bound E2 - E1 lies below
-  double splitlaw[NSPLIT]; // and the law's splitting at each
-  char splitsay[2][120];                   // the lines under the splitting chart, as drawn
+  double splitss[NSPLIT];   // the splitting chart's half-widths
+  double splitde[NSPLIT];   // E2 - E1 where the chart draws it exact, NaN elsewhere
+  double splitdu[NSPLIT];   // its uncertainty there
+  double splitub[NSPLIT];   // where the chart draws a bound instead, the bound E2 - E1 lies below
+  double splitlaw[NSPLIT];  // and the law's splitting at each
+  char splitsay[2][120];    // the lines under the splitting chart, as drawn
 };
 extern readout_t readout;
 

@@ -285,7 +285,8 @@ void zarnsplitchart(const splitpts_t* sp, double ss) {
     double d = sp->de[i], u = sp->du[i];
     bool exact = d > 0 && std::isfinite(d) && u <= fine * d;
     de[i] = exact ? d : NAN;
-    ub[i] = !exact && std::isfinite(d) && u >= 0 && std::isfinite(u) ? zarnup2(fmax(d, 0) + u) : NAN;
+    ub[i] =
+        !exact && std::isfinite(d) && u >= 0 && std::isfinite(u) ? zarnup2(fmax(d, 0) + u) : NAN;
     bound = bound || ub[i] == ub[i];
     for (double v : {de[i], ub[i]})
       if (v == v) lo = fmin(lo, log10(v) + lk), hi = fmax(hi, log10(v) + lk);
