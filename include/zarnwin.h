@@ -222,8 +222,8 @@ void zarnchcross(double t);
 // Draws the chart of the points sp (zarnsplitpts) of the splitting E2 - E1 against the barrier
 // half-width on a logarithmic scale, joined where they are known to within a pixel and a caret
 // at the bound where they are not, the law dashed over them with a legend, and a mark at the
-// shape's s; below, the law at s against the last solve's
-// splitting and the widening of the barrier that halves the splitting.
+// shape's s; below, the last solve's splitting against the law at s, and the widening of the
+// barrier that halves the splitting.
 void zarnsplitchart(const splitpts_t* sp, double ss);
 // Writes the client area as zarn-NNN.png and notes it in the readout.
 void zarnsave(void);

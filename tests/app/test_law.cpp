@@ -243,9 +243,9 @@ TEST_F(Plot, ChartDrawsBoundsApartFromTheCurve) {
     sp.de[i] = 0.5 * pow(10.0, -i), sp.du[i] = 1e-6 * sp.de[i];
   }
   // Below its uncertainty, below 0 within it, known to 2.5 % only, and no level.
-  sp.de[6] = 3e-13, sp.du[6] = 2e-13;
-  sp.de[7] = -1e-13, sp.du[7] = 2e-13;
-  sp.de[8] = 4e-12, sp.du[8] = 1e-13;
+  sp.de[6] = 3.14e-13, sp.du[6] = 2e-13;
+  sp.de[7] = -1e-13, sp.du[7] = 2.07e-13;
+  sp.de[8] = 4.03e-12, sp.du[8] = 1.01e-13;
   sp.de[9] = sp.du[9] = NAN;
   rlog.clear();
   zarnsplitchart(&sp, 0.3);
