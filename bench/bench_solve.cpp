@@ -27,15 +27,16 @@ static void BM_Solve(benchmark::State& state) {
 BENCHMARK(BM_Solve);
 
 // Times the splitting of 16 half-widths over the width handle's range of the sample file, the
-// work the splitting chart adds to every solve.
+// work the splitting chart adds to every solve; at the argument's height in tenths (100 for the
+// sample file, 178 for the gaas preset's thicker barriers).
 static void BM_Split(benchmark::State& state) {
   sample_records();
-  double ss[16], de[16];
+  double ss[16], de[16], du[16], uu = state.range(0) / 10.0;
   for (int i = 0; i < 16; i++) ss[i] = 2.0 / 150 + (320.0 / 150 - 1 - 2.0 / 150) * i / 15;
   for (auto _ : state) {
-    zarnsplit(10.0, 1.0, ss, 16, de);
+    zarnsplit(uu, 1.0, ss, 16, de, du);
     benchmark::DoNotOptimize(de[0]);
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(BM_Split);
+BENCHMARK(BM_Split)->Arg(100)->Arg(178);

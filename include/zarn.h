@@ -178,10 +178,15 @@ int zarnsrch(int ie, double uu, double ww, double ss, double* kk, double* alp);
 // Samples state ie on the half axis from kk and alp into psi1/psi1pix (ie 0) or psi2/psi2pix
 // (ie 1) and the squared images into sqpix. Returns 0.
 int zarnwvfn(int ie, double kk, double alp, double ww, double ss, int32_t* sqpix);
-// Splitting E2 - E1 of the shape for each of the n barrier half-widths ss[i], with the search of
-// the levels, writing no trace and no samples and leaving eigsol and eigfind as they were; NaN
-// where a parity has no level below uu. Returns 0.
-int zarnsplit(double uu, double ww, const double* ss, int n, double* de);
+// The level of state ie in [lo, hi], where a search has bracketed it, bisected to within tol (to
+// the doubles' spacing for a tol of 0). Traced like the search.
+double zarnbisect(int ie, double uu, double ww, double ss, double lo, double hi, double tol);
+// Splitting E2 - E1 of the shape for each of the n barrier half-widths ss[i] and its uncertainty
+// du[i]: the levels are searched as zarnlevel does, then bisected further, whatever the file's
+// tol, until du is 1e-4 of the splitting or what the doubles' rounding at the levels allows.
+// Writes no trace and no samples and leaves eigsol and eigfind as they were; NaN where a parity
+// has no level below uu. Returns 0.
+int zarnsplit(double uu, double ww, const double* ss, int n, double* de, double* du);
 // Searches and samples both states, the even one first. Returns 0.
 int zarnsolve(double uu, double ww, double ss, int32_t* psi1sqpix, int32_t* psi2sqpix);
 
@@ -189,16 +194,16 @@ int zarnsolve(double uu, double ww, double ss, int32_t* psi1sqpix, int32_t* psi2
 enum { NSPLIT = 16 };
 
 // The splitting chart's points for one height and well width: NSPLIT half-widths evenly from s0
-// to s1, the splitting E2 - E1 at each (NaN where a parity has no level below uu) and the law's
-// value there; e0 and kap0 are the law's ground level of one well and its decay constant under
-// the walls, law0 its value at ss = 0 (NaN, and the law NaN, when uu or ww is not above 0). All NaN
-// when s1 is not above s0. The key is what they were computed from: the shape's uu, ww, s0, s1 and
-// the file's pi, tol and intervals.
+// to s1, the splitting E2 - E1 at each (NaN where a parity has no level below uu) with its
+// uncertainty du (zarnsplit) and the law's value there; e0 and kap0 are the law's ground level of
+// one well and its decay constant under the walls, law0 its value at ss = 0 (NaN, and the law NaN,
+// when uu or ww is not above 0). All NaN when s1 is not above s0. The key is what they were
+// computed from: the shape's uu, ww, s0, s1 and the file's pi, tol and intervals.
 struct splitpts_t {
   double key[10];
   int32_t kvalid; // 1 once the points belong to key
   double s0, s1;
-  double ss[NSPLIT], de[NSPLIT], law[NSPLIT];
+  double ss[NSPLIT], de[NSPLIT], du[NSPLIT], law[NSPLIT];
   double e0, kap0, law0;
 };
 extern splitpts_t splitpts;

@@ -116,9 +116,12 @@ struct readout_t {
   int32_t kchart;           // 1 once the tunnelling chart has a point since the last solve
   int32_t ixchart, iychart; // its last point
   char band[3][420];        // the band's lines, each the texts written on it left to right
-  double splitss[NSPLIT], splitde[NSPLIT]; // the splitting chart's half-widths and E2 - E1
-  double splitlaw[NSPLIT];                 // and the law's splitting at each
-  char splitsay[2][120];                   // the lines under the splitting chart, as drawn
+  double splitss[NSPLIT];   // the splitting chart's half-widths
+  double splitde[NSPLIT];   // E2 - E1 where the chart draws it exact, NaN elsewhere
+  double splitdu[NSPLIT];   // its uncertainty there
+  double splitub[NSPLIT];   // where the chart draws a bound instead, the bound E2 - E1 lies below
+  double splitlaw[NSPLIT];  // and the law's splitting at each
+  char splitsay[2][120];    // the lines under the splitting chart, as drawn
 };
 extern readout_t readout;
 
@@ -225,9 +228,10 @@ void zarnchartnew(void);
 // Marks a crossing of one half at step t (fractional) on the tunnelling chart.
 void zarnchcross(double t);
 // Draws the chart of the points sp (zarnsplitpts) of the splitting E2 - E1 against the barrier
-// half-width, those above the search's uncertainty, on a logarithmic scale, the law dashed over
-// them with a legend, and a mark at the shape's s; below, the law at s against the last solve's
-// splitting and the widening of the barrier that halves the splitting.
+// half-width on a logarithmic scale, joined where they are known to within a pixel and a caret
+// at the bound where they are not, the law dashed over them with a legend, and a mark at the
+// shape's s; below, the last solve's splitting against the law at s, and the widening of the
+// barrier that halves the splitting.
 void zarnsplitchart(const splitpts_t* sp, double ss);
 // Writes the client area as zarn-NNN.png and notes it in the readout.
 void zarnsave(void);

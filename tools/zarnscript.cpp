@@ -141,12 +141,27 @@ static void zarnfield(double v, const char* after) {
     printf("%s", after);
 }
 
-// The splitting chart's points as drawn, s,dE,law a line (dE empty where the chart leaves it
-// out), then the lines under the chart; nothing before the first solve.
+// A splitting of the chart as drawn: an exact point to the place of its uncertainty (at most ten
+// digits), a bound as "<b", nothing where the chart has none.
+static void zarnsplitde(int i) {
+  double d = readout.splitde[i], u = readout.splitdu[i], b = readout.splitub[i];
+  if (d == d) {
+    int sig = (int)(floor(log10(d)) - floor(log10(u))) + 1;
+    printf("%.*g,", sig < 1 ? 1 : sig > 10 ? 10 : sig, d);
+  } else if (b == b) {
+    printf("<%.2g,", b);
+  } else {
+    printf(",");
+  }
+}
+
+// The splitting chart's points as drawn, s,dE,law a line, then the lines under the chart; nothing
+// before the first solve. NOTE: s has all its digits: where the splitting falls steeply a
+// rounded s would put the point off its splitting.
 static void zarnsplitprint(void) {
   for (int i = 0; readout.ksolved && i < NSPLIT; ++i) {
-    zarnfield(readout.splitss[i], ",");
-    zarnfield(readout.splitde[i], ",");
+    printf("%.17g,", readout.splitss[i]);
+    zarnsplitde(i);
     zarnfield(readout.splitlaw[i], "\n");
   }
   for (const char* line : readout.splitsay)

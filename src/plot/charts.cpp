@@ -148,30 +148,53 @@ static void zarnlawline(double la, double lb, int d0, int d1) {
   zarndash(drawobj.law, xa, ya, xb, yb);
 }
 
-// The legend in the box's upper right corner: the exact points' line and the law's dashes.
-static void zarnlegend(void) {
-  HDC hdc = drawobj.hdc;
-  int32_t x = SX1 - 54;
-  SelectObject(hdc, drawobj.pen[0]);
-  MoveToEx(hdc, x, SY0 + 9, nullptr);
-  LineTo(hdc, x + 13, SY0 + 9);
-  zarntext(x + 17, SY0 + 1, clrref[0], "exact", false);
-  zarndash(drawobj.law, x, SY0 + 27, x + 13, SY0 + 27);
-  zarntext(x + 17, SY0 + 19, LAWCLR, "law", false);
+// Draws a bound at (x, y) in the pen: a small caret pointing down, its tip at the bound.
+static void zarncaret(HPEN pen, int32_t x, int32_t y) {
+  SelectObject(drawobj.hdc, pen);
+  MoveToEx(drawobj.hdc, x - 3, y - 3, nullptr);
+  LineTo(drawobj.hdc, x, y);
+  LineTo(drawobj.hdc, x + 4, y - 4);
 }
 
-// Prints the share v of a whole, known to within u, as a signed percentage with two significant
-// digits, or to the place of u when that is coarser; when v is not larger than u, "within b%"
-// with b the bound above |v| + u that the true share keeps below.
+// The legend in the box's upper right corner, a row each: the exact points' line, the law's
+// dashes when there is a law, the bounds' caret when there is a bound.
+static void zarnlegend(bool law, bool bound) {
+  HDC hdc = drawobj.hdc;
+  int32_t x = SX1 - 54, y = SY0 + 9;
+  SelectObject(hdc, drawobj.pen[0]);
+  MoveToEx(hdc, x, y, nullptr);
+  LineTo(hdc, x + 13, y);
+  zarntext(x + 17, y - 8, clrref[0], "exact", false);
+  if (law) {
+    y += 18;
+    zarndash(drawobj.law, x, y, x + 13, y);
+    zarntext(x + 17, y - 8, LAWCLR, "law", false);
+  }
+  if (bound) {
+    y += 18;
+    zarncaret(drawobj.pen[0], x + 6, y + 2);
+    zarntext(x + 17, y - 8, clrref[0], "bound", false);
+  }
+}
+
+// The least number of two significant digits not below b > 0: a bound as the chart prints it.
+static double zarnup2(double b) {
+  double q = pow(10.0, floor(log10(b)) - 1);
+  return ceil(b / q) * q;
+}
+
+// Prints the size of the share v of a whole, known to within u, as a percentage with two
+// significant digits, or to the place of u when that is coarser; when v is not larger than u,
+// "within b%" with b the bound above |v| + u that the true share keeps below.
 static const char* zarnpct(char* buf, size_t len, double v, double u) {
   char a[64];
-  v *= 100, u = fmax(u * 100, 1e-12);
-  if (!(fabs(v) > u)) {
-    snprintf(buf, len, "within %s%%", zarnbelow(a, sizeof a, fabs(v), u));
+  v = fabs(v) * 100, u = fmax(u * 100, 1e-12);
+  if (!(v > u)) {
+    snprintf(buf, len, "within %s%%", zarnbelow(a, sizeof a, v, u));
     return buf;
   }
-  double p = fmax(fmax(floor(log10(fabs(v))) - 1, floor(log10(u))), -12);
-  snprintf(buf, len, "%s%s%%", v > 0 ? "+" : "", zarnknown(a, sizeof a, v, pow(10.0, p)));
+  double p = fmax(fmax(floor(log10(v)) - 1, floor(log10(u))), -12);
+  snprintf(buf, len, "%s%%", zarnknown(a, sizeof a, v, pow(10.0, p)));
   return buf;
 }
 
@@ -183,8 +206,9 @@ static void zarnsplitline(int k, int32_t y, const char* text) {
   snprintf(readout.splitsay[k], sizeof readout.splitsay[k], "%s", text);
 }
 
-// Below the chart: the law at the shape's s against the splitting of the last solve, and the
-// widening of the barrier that halves the splitting, ln 2 / (2 kap0).
+// Below the chart: the splitting of the last solve against the law at the shape's s, with the
+// law's value in the chart's unit, and the widening of the barrier that halves the splitting,
+// ln 2 / (2 kap0).
 static void zarnlawsay(const splitpts_t* sp, double ss) {
   char a[40], b[60], s[120];
   double law = sp->law0 * exp(-2 * sp->kap0 * ss), d = eigsol.E2 - eigsol.E1;
@@ -193,25 +217,29 @@ static void zarnlawsay(const splitpts_t* sp, double ss) {
   if (eigfind.kfound[0] != 2 && eigfind.kfound[1] != 2 && std::isfinite(v) && std::isfinite(u)) {
     const char* esym;
     double f = zarnchartunit(&esym);
+    const char* sep = esym[0] ? " " : "";
     // A splitting not above its uncertainty says nothing of the law but that it lies below a
-    // bound. Both numbers are in the chart's unit, which its title names.
+    // bound, in the law's unit.
     bool below = !(d > zarnderr());
+    zarnpct(a, sizeof a, v, u);
     if (below)
       snprintf(b, sizeof b, "dE < %s", zarnbelow(a, sizeof a, fmax(d, 0) * f, zarnderr() * f));
+    else if (strncmp(a, "within", 6) == 0)
+      snprintf(b, sizeof b, "dE %s of", a);
     else
-      snprintf(b, sizeof b, "dE %s", zarnpct(a, sizeof a, v, u));
-    // The law to four digits, or fewer where the line would pass the area's edge. Where even
-    // two are too many, the law alone where the splitting is not resolved (the band gives its
-    // bound), else the splitting against it.
+      snprintf(b, sizeof b, "dE %s %s", a, v < 0 ? "below" : "above");
+    // The law with its unit to four digits, or fewer where the line would pass the area's edge.
+    // Where even two are too many, the law alone where the splitting is not resolved (the band
+    // gives its bound), else the splitting against the law without the law's value.
     for (int dig = 4; dig >= 1; --dig) {
-      if (dig > 1)
-        snprintf(s, sizeof s, "law %.*g, %s", dig, law * f, b);
+      if (dig > 1 && below)
+        snprintf(s, sizeof s, "%s, law %.*g%s%s", b, dig, law * f, sep, esym);
+      else if (dig > 1)
+        snprintf(s, sizeof s, "%s law %.*g%s%s", b, dig, law * f, sep, esym);
       else if (below)
-        snprintf(s, sizeof s, "law %.4g", law * f);
-      else if (strncmp(b, "dE within", 9) == 0)
-        snprintf(s, sizeof s, "%s of law", b);
+        snprintf(s, sizeof s, "law %.4g%s%s", law * f, sep, esym);
       else
-        snprintf(s, sizeof s, "dE = law %s", b + 3);
+        snprintf(s, sizeof s, "%s the law", b);
       if (zarnwidth(s, strlen(s)) <= 1006 - 800) break;
     }
     zarnsplitline(0, SY1 + 18, s);
@@ -232,14 +260,15 @@ static void zarnlawsay(const splitpts_t* sp, double ss) {
 
 void zarnsplitchart(const splitpts_t* sp, double ss) {
   HDC hdc = drawobj.hdc;
-  double s0 = sp->s0, s1 = sp->s1, de[NSPLIT];
+  double s0 = sp->s0, s1 = sp->s1, de[NSPLIT], ub[NSPLIT];
   char s[32];
   // The energy axis in the unit system's energy symbol: its decades are lk apart from the
   // program's.
   const char* esym;
   double lk = log10(zarnchartunit(&esym));
   for (int i = 0; i < NSPLIT; ++i)
-    readout.splitss[i] = readout.splitde[i] = readout.splitlaw[i] = NAN;
+    readout.splitss[i] = readout.splitde[i] = readout.splitdu[i] = readout.splitub[i] =
+        readout.splitlaw[i] = NAN;
   readout.splitsay[0][0] = readout.splitsay[1][0] = 0;
   zarnerase(ASPLIT);
   snprintf(s, sizeof s, "splitting E2 - E1%s%s", kunits ? ", " : "", esym);
@@ -248,17 +277,25 @@ void zarnsplitchart(const splitpts_t* sp, double ss) {
     zarnsplitsay("the width handle has", "no range: lower xsc");
     return;
   }
-  // A splitting not above the search's uncertainty is left out.
-  double u = zarnderr(), lo = INFINITY, hi = -INFINITY;
-  int nlev = 0;
+  // A point is exact where its splitting is known to half a pixel of the chart at its finest,
+  // one decade over the box; elsewhere it is the bound below which the splitting lies, from
+  // the doubles' rounding at its levels; nothing where a parity has no level.
+  double lo = INFINITY, hi = -INFINITY, fine = log(10.0) / (4.0 * (SY1 - SY0));
+  bool bound = false;
   for (int i = 0; i < NSPLIT; ++i) {
-    double d = sp->de[i];
-    nlev += d == d;
-    de[i] = d > u && std::isfinite(d) ? d : NAN;
-    if (de[i] == de[i]) lo = fmin(lo, log10(d) + lk), hi = fmax(hi, log10(d) + lk);
+    double d = sp->de[i], u = sp->du[i];
+    bool exact = d > 0 && std::isfinite(d) && u <= fine * d;
+    de[i] = exact ? d : NAN;
+    ub[i] =
+        !exact && std::isfinite(d) && u >= 0 && std::isfinite(u) ? zarnup2(fmax(d, 0) + u) : NAN;
+    bound = bound || ub[i] == ub[i];
+    for (double v : {de[i], ub[i]})
+      if (v == v) lo = fmin(lo, log10(v) + lk), hi = fmax(hi, log10(v) + lk);
+    if (exact) readout.splitdu[i] = u;
   }
   memcpy(readout.splitss, sp->ss, sizeof sp->ss);
   memcpy(readout.splitde, de, sizeof de);
+  memcpy(readout.splitub, ub, sizeof ub);
   memcpy(readout.splitlaw, sp->law, sizeof sp->law);
   SelectObject(hdc, drawobj.pen[5]);
   MoveToEx(hdc, SX0, SY0, nullptr);
@@ -271,12 +308,7 @@ void zarnsplitchart(const splitpts_t* sp, double ss) {
   zarntext(SX1, SY1 + 2, clrref[5], s, true);
   zarntext((SX0 + SX1) / 2 - 4, SY1 + 2, clrref[5], "s", false);
   if (!(lo <= hi)) {
-    if (nlev && zarntollimit())
-      zarnsplitsay("dE within tol: tol is", "too coarse for it");
-    else if (nlev)
-      zarnsplitsay("dE within doubles'", "rounding, any tol");
-    else
-      zarntext(SX0 + 4, (SY0 + SY1) / 2, clrref[5], "no levels", false);
+    zarntext(SX0 + 4, (SY0 + SY1) / 2, clrref[5], "no levels", false);
     return;
   }
   // Whole decades around the points, at least one, labelled every decade (every second or
@@ -303,12 +335,16 @@ void zarnsplitchart(const splitpts_t* sp, double ss) {
       MoveToEx(hdc, x, y, nullptr);
     if (i == NSPLIT - 1 || de[i + 1] != de[i + 1]) zarndot(drawobj.pen[0], x, y);
   }
-  if (sp->law0 > 0 && sp->kap0 > 0) {
+  for (int i = 0; i < NSPLIT; ++i)
+    if (ub[i] == ub[i])
+      zarncaret(drawobj.pen[0], zarnspx(sp->ss[i], s0, s1), zarnspy(log10(ub[i]) + lk, d0, d1));
+  bool law = sp->law0 > 0 && sp->kap0 > 0;
+  if (law) {
     double l0 = log10(sp->law0) + lk, k = 2 * sp->kap0 / log(10.0);
     zarnlawline(l0 - k * s0, l0 - k * s1, d0, d1);
-    zarnlegend();
-    zarnlawsay(sp, ss);
   }
+  if (law || bound) zarnlegend(law, bound);
+  if (law) zarnlawsay(sp, ss);
   // The current shape: a dotted line at its s and a box at its splitting.
   double d = eigsol.E2 - eigsol.E1;
   int32_t x = zarnspx(ss, s0, s1);
@@ -318,7 +354,7 @@ void zarnsplitchart(const splitpts_t* sp, double ss) {
     MoveToEx(hdc, x, y, nullptr);
     LineTo(hdc, x, y + 1);
   }
-  if (d > u && std::isfinite(d) && eigfind.kfound[0] != 2 && eigfind.kfound[1] != 2) {
+  if (d > zarnderr() && std::isfinite(d) && eigfind.kfound[0] != 2 && eigfind.kfound[1] != 2) {
     int32_t y = zarnspy(log10(d) + lk, d0, d1);
     if (y >= SY0 - 3 && y <= SY1 + 3) Rectangle(hdc, x - 3, y - 3, x + 4, y + 4);
   }

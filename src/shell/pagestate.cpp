@@ -168,7 +168,8 @@ void picture(json& j) {
   j.key("split").s += '[';
   for (int i = 0; i < NSPLIT; ++i) {
     j.next().s += '[';
-    j.num(readout.splitss[i]).next().num(readout.splitde[i]).s += ']';
+    j.num(readout.splitss[i]).next().num(readout.splitde[i]).next().num(readout.splitub[i]);
+    j.s += ']';
   }
   j.s += ']';
   // The tunnelling chart's marks: every half period up to the last step (the first 20) where the
@@ -237,9 +238,6 @@ void lesson(json& j) {
   j.key("dE").str(energy(eigsol.E2 - eigsol.E1).c_str());
   j.key("law").num(zarnlaw(readout.uu, readout.ww, readout.ss, nullptr, nullptr));
   j.key("lawsay").str(readout.splitsay[0]).key("halves").str(readout.splitsay[1]);
-  const char* esym;
-  zarnchartunit(&esym);
-  j.key("lawunit").str(esym);
   j.key("splitlaw").s += '[';
   for (int i = 0; i < NSPLIT; ++i) j.next().num(readout.splitlaw[i]);
   j.s += ']';

@@ -59,12 +59,11 @@ static bool zarnabove(int ie, double uu, double ww, double ss, double e) {
   return !(tst <= 0.0);
 }
 
-// Bisects [elb, eub] for state ie with traced trials; returns the midpoint it converged to and
-// leaves kk and alp of the last trial (of that midpoint when there was none). *lmoved and
-// *umoved tell whether a trial moved the lower and the upper bound.
-static double zarnbis(int ie, double uu, double ww, double ss, double elb, double eub, double* kk,
-                      double* alp, bool* lmoved, bool* umoved) {
-  double tol = wellpar.tol;
+// Bisects [elb, eub] for state ie with traced trials to within tol; returns the midpoint it
+// converged to and leaves kk and alp of the last trial (of that midpoint when there was none).
+// *lmoved and *umoved tell whether a trial moved the lower and the upper bound.
+static double zarnbis(int ie, double uu, double ww, double ss, double elb, double eub, double tol,
+                      double* kk, double* alp, bool* lmoved, bool* umoved) {
   int ntrial = 0;
   *lmoved = *umoved = false;
   for (;;) {
@@ -197,7 +196,7 @@ static bool zarnedge(int ie, double uu, double ww, double ss) {
 double zarnlevel(int ie, double uu, double ww, double ss, double* kk, double* alp) {
   bool lmoved, umoved;
   double el = wellpar.el[ie], eu = wellpar.eu[ie];
-  double e = zarnbis(ie, uu, ww, ss, el, eu, kk, alp, &lmoved, &umoved);
+  double e = zarnbis(ie, uu, ww, ss, el, eu, wellpar.tol, kk, alp, &lmoved, &umoved);
   eigfind.kedge[ie] = zarnedge(ie, uu, ww, ss);
   eigfind.kfound[ie] = 0;
   eigfind.elw[ie] = el;
@@ -222,7 +221,13 @@ double zarnlevel(int ie, double uu, double ww, double ss, double* kk, double* al
   eigfind.kfound[ie] = 1;
   eigfind.elw[ie] = lo;
   eigfind.euw[ie] = hi;
-  return zarnbis(ie, uu, ww, ss, lo, hi, kk, alp, &lmoved, &umoved);
+  return zarnbis(ie, uu, ww, ss, lo, hi, wellpar.tol, kk, alp, &lmoved, &umoved);
+}
+
+double zarnbisect(int ie, double uu, double ww, double ss, double lo, double hi, double tol) {
+  bool lmoved, umoved;
+  double kk, alp;
+  return zarnbis(ie, uu, ww, ss, lo, hi, tol, &kk, &alp, &lmoved, &umoved);
 }
 
 int zarnsrch(int ie, double uu, double ww, double ss, double* kk, double* alp) {

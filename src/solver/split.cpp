@@ -2,11 +2,16 @@
 // shows how fast it falls as the barrier widens, and the law it follows for a thick barrier.
 #include "zarn.h"
 
+#include <cfloat>
 #include <cstring>
 
 splitpts_t splitpts;
 
-int zarnsplit(double uu, double ww, const double* ss, int n, double* de) {
+// The share of a point's splitting to which each of its levels is bisected: the splitting is then
+// known to 1e-4 of itself, far finer than a pixel of the chart, wherever the doubles allow it.
+static const double SPLITREL = 2.5e-5;
+
+int zarnsplit(double uu, double ww, const double* ss, int n, double* de, double* du) {
   int32_t k = kprlv;
   eigfind_t f = eigfind;
   kprlv = 0;
@@ -17,7 +22,26 @@ int zarnsplit(double uu, double ww, const double* ss, int n, double* de) {
       e[ie] = zarnlevel(ie, uu, ww, ss[i], &kk, &alp);
       found = found && eigfind.kfound[ie] != 2;
     }
-    de[i] = found ? e[1] - e[0] : NAN;
+    de[i] = du[i] = NAN;
+    if (!found) continue;
+    // Each level lies within t of its energy, and within the interval it came from: bisected
+    // again there to the tolerance its splitting asks for, down to the doubles' spacing while
+    // the splitting is not above its uncertainty. A splitting that shrank on the way asks again.
+    double t = wellpar.tol > 0 ? wellpar.tol : 0.0, r = 0.0;
+    for (int it = 0; it < 4; ++it) {
+      r = 8 * DBL_EPSILON * fmax(fabs(e[0]), fabs(e[1]));
+      double d = e[1] - e[0], tn = d > 2 * t + r ? SPLITREL * d : 0.0;
+      if (!(tn < 0.5 * t)) break;
+      for (int ie = 0; ie < 2; ++ie) {
+        double h = t + 4 * DBL_EPSILON * fabs(e[ie]);
+        double lo = fmax(e[ie] - h, eigfind.elw[ie]), hi = fmin(e[ie] + h, eigfind.euw[ie]);
+        e[ie] = zarnbisect(ie, uu, ww, ss[i], lo, hi, tn);
+      }
+      t = tn;
+    }
+    r = 8 * DBL_EPSILON * fmax(fabs(e[0]), fabs(e[1]));
+    de[i] = e[1] - e[0];
+    du[i] = 2 * t + r;
   }
   eigfind = f;
   kprlv = k;
@@ -64,11 +88,11 @@ int zarnsplitpts(double uu, double ww, double s0, double s1) {
   p.s1 = s1;
   p.law0 = zarnlaw(uu, ww, 0.0, &p.e0, &p.kap0);
   if (!(s1 > s0)) {
-    for (int i = 0; i < NSPLIT; ++i) p.ss[i] = p.de[i] = p.law[i] = NAN;
+    for (int i = 0; i < NSPLIT; ++i) p.ss[i] = p.de[i] = p.du[i] = p.law[i] = NAN;
     return 0;
   }
   for (int i = 0; i < NSPLIT; ++i) p.ss[i] = s0 + (s1 - s0) * i / (NSPLIT - 1);
-  zarnsplit(uu, ww, p.ss, NSPLIT, p.de);
+  zarnsplit(uu, ww, p.ss, NSPLIT, p.de, p.du);
   // The law's factor in front of the exponential is law0, the law at s = 0.
   for (int i = 0; i < NSPLIT; ++i) p.law[i] = p.law0 * std::exp(-2.0 * p.kap0 * p.ss[i]);
   return 0;

@@ -2,7 +2,10 @@
 // the exact points in its own colour with a legend, the lines under the chart against the
 // levels and the law found here on their own in long double, and a chart that draws the points
 // it is given.
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -42,6 +45,26 @@ std::vector<rcall> strokes(const std::vector<rcall>& calls, COLORREF c) {
   for (++k; k < calls.size() && (calls[k].op == "Move" || calls[k].op == "Line"); ++k)
     out.push_back(calls[k]);
   return out;
+}
+
+// Half a unit in the last place of a number printed with %g, as the text t has it.
+double halfplace(const std::string& t) {
+  std::string m = t.substr(0, t.find_first_of("eE"));
+  size_t n = 0;
+  bool lead = true;
+  for (char c : m) {
+    if (!isdigit((unsigned char)c) || (lead && c == '0')) continue;
+    lead = false;
+    ++n;
+  }
+  double v = fabs(atof(t.c_str()));
+  return 0.5 * pow(10.0, floor(log10(v)) - (double)n + 1) * (1 + 1e-9);
+}
+
+// How many of the calls write the text t.
+int texts(const std::vector<rcall>& calls, const std::string& t) {
+  return (int)std::count_if(calls.begin(), calls.end(),
+                            [&](const rcall& c) { return c.op == "Text" && c.text == t; });
 }
 
 // The text of the splitting chart's calls on row y.
@@ -89,25 +112,26 @@ TEST_F(Plot, LawDashedOverTheExactPoints) {
   }
   EXPECT_TRUE(exact);
   EXPECT_TRUE(law);
-  // "law X, dE Y%": X to four digits, Y to two, from the levels found here.
+  // "dE Y% below law X": Y to two digits, X to four, from the levels found here.
   std::string l1 = rowtext(calls, 364), l2 = rowtext(calls, 382);
   EXPECT_EQ(l1, readout.splitsay[0]);
   EXPECT_EQ(l2, readout.splitsay[1]);
-  ASSERT_TRUE(l1.starts_with("law ")) << l1;
-  size_t at = l1.find(", dE ");
-  ASSERT_NE(at, std::string::npos) << l1;
+  double got, lawv;
+  char dir[8];
+  ASSERT_EQ(sscanf(l1.c_str(), "dE %lf%% %7s law %lf", &got, dir, &lawv), 3) << l1;
   ld lw = lawld(uu, ww, ss, pi);
   ld de = level(1, 0, uu, ww, ss, pi) - level(0, 0, uu, ww, ss, pi);
-  EXPECT_NEAR(atof(l1.c_str() + 4), (double)lw, 5e-4 * (double)lw) << l1;
-  double pct = (double)(100 * (de - lw) / lw), got = atof(l1.c_str() + at + 5);
-  EXPECT_NEAR(got, pct, 0.05 * pow(10.0, floor(log10(fabs(pct))))) << l1;
-  EXPECT_EQ(l1.back(), '%');
+  EXPECT_NEAR(lawv, (double)lw, halfplace(l1.substr(l1.find("law ") + 4))) << l1;
+  double pct = (double)(100 * (de - lw) / lw);
+  EXPECT_STREQ(dir, pct < 0 ? "below" : "above") << l1;
+  EXPECT_NEAR(got, fabs(pct), 0.05 * pow(10.0, floor(log10(fabs(pct))))) << l1;
   EXPECT_EQ(l2, "dE halves every 0.078");
   EXPECT_NEAR(log(2.0) / (2 * kap0(uu, ww, pi)), 0.078, 0.0005);
 }
 
 // NOTE: the recorder's characters are 8 pixels wide, wider than the picture's font, so these are
-// the lines of a line too long for the area: the law to fewer digits, the halving without "of s".
+// the lines of a line too long for the area: the law to fewer digits or without its value, the
+// halving without "of s".
 // Other shapes: the halving width from the law's decay constant to two digits; a splitting
 // within the search's uncertainty of the law is said to lie within a bound that holds it; a
 // splitting not above its own uncertainty is given as the bound below which it lies, however far
@@ -117,11 +141,12 @@ TEST_F(Plot, LawLinesOverShapes) {
     double uu, ww, ss, tol;
     const char *l1, *l2;
   } cases[] = {
-      {10, 1, 0.2, 1e-6, "law 0.3344, dE -0.13%", "dE halves every 0.078"},
-      {100, 1, 0.2, 1e-14, "law 0.00288, dE +0.00022%", "dE halves every 0.022"},
-      {100, 1, 0.2, 1e-6, "dE within 0.08% of law", "dE halves every 0.022"},
+      {10, 1, 0.2, 1e-6, "dE 0.13% below law 0.3344", "dE halves every 0.078"},
+      {100, 1, 0.2, 1e-14, "dE 0.00022% above the law", "dE halves every 0.022"},
+      {100, 1, 0.2, 1e-6, "dE within 0.08% of the law", "dE halves every 0.022"},
+      {10, 1, 0.02, 1e-6, "dE 1.4% above law 1.657", "dE halves every 0.078"},
       {2, 1.5, 0.3, 1e-6, nullptr, nullptr},
-      {10, 1, 1.0, 1e-3, "law 0.0002725, dE < 0.003", "dE halves every 0.078"},
+      {10, 1, 1.0, 1e-3, "dE < 0.003, law 0.0002725", "dE halves every 0.078"},
       {10, 1, 3.0, 1e-6, "law 5.164e-12", "dE halves every 0.078"},
   };
   for (const auto& c : cases) {
@@ -139,6 +164,19 @@ TEST_F(Plot, LawLinesOverShapes) {
     EXPECT_TRUE(l2.starts_with("dE halves every ")) << l2;
     double hs = atof(l2.c_str() + 16);
     EXPECT_NEAR(hs, (double)h, 0.05 * pow(10.0, floor(log10((double)h)))) << l2;
+    double got, lawv;
+    char dir[8];
+    ld lw = lawld(c.uu, c.ww, c.ss, wellpar.pi);
+    ld de = level(1, 0, c.uu, c.ww, c.ss, wellpar.pi) - level(0, 0, c.uu, c.ww, c.ss, wellpar.pi);
+    if (sscanf(l1.c_str(), "dE %lf%% %7s", &got, dir) == 2) {
+      // The side of the law dE lies on, and how far, to the digits printed.
+      double pct = (double)(100 * (de - lw) / lw);
+      EXPECT_STREQ(dir, pct < 0 ? "below" : "above") << l1;
+      EXPECT_NEAR(got, fabs(pct), 0.05 * pow(10.0, floor(log10(fabs(pct))))) << l1;
+    }
+    if (size_t at = l1.find("law "); at != std::string::npos) {
+      EXPECT_NEAR(atof(l1.c_str() + at + 4), (double)lw, halfplace(l1.substr(at + 4))) << l1;
+    }
     if (size_t at = l1.find("within "); at != std::string::npos) {
       // The bound holds every splitting within its uncertainty of the one found.
       double law = (double)lawld(c.uu, c.ww, c.ss, wellpar.pi), u = zarnderr() / law;
@@ -146,7 +184,6 @@ TEST_F(Plot, LawLinesOverShapes) {
       EXPECT_GE(atof(l1.c_str() + at + 7), 100 * (fabs(v) + u)) << l1;
     }
     if (size_t at = l1.find("dE < "); at != std::string::npos) {
-      ld de = level(1, 0, c.uu, c.ww, c.ss, wellpar.pi) - level(0, 0, c.uu, c.ww, c.ss, wellpar.pi);
       EXPECT_GT(atof(l1.c_str() + at + 5), (double)de) << l1;
     }
   }
@@ -186,6 +223,7 @@ TEST_F(Plot, ChartDrawsThePointsItIsGiven) {
       EXPECT_NEAR(dash[i].a[1], dec.y(exp(-4 * s)), 1.5) << i;
     }
     EXPECT_EQ(rowtext(calls, 382).empty(), !law);
+    EXPECT_EQ(texts(calls, "bound"), 0) << "no bound, none in the legend";
     EXPECT_EQ(std::string(readout.splitsay[1]).empty(), !law);
     if (law) {
       EXPECT_EQ(std::string(readout.splitsay[1]), "dE halves every 0.17 of s");
@@ -193,27 +231,72 @@ TEST_F(Plot, ChartDrawsThePointsItIsGiven) {
   }
 }
 
-// Where no point of the chart lies above the splitting's uncertainty, the chart says what limits
-// it: tol where tol does, the doubles' rounding where a lower tol would change nothing.
-TEST_F(Plot, ChartNamesWhatHidesTheSplitting) {
+// Points the doubles cannot resolve, or not to a pixel, are drawn apart from the curve: a caret
+// whose tip is at a bound above the point's splitting and its uncertainty, to two digits, with
+// "bound" in the legend; a point without levels is not drawn, and without any the chart says so.
+TEST_F(Plot, ChartDrawsBoundsApartFromTheCurve) {
   zarneps(wellpar.uu0, wellpar.ww0, wellpar.ss0);
   splitpts_t sp = {};
-  sp.s0 = 0.1, sp.s1 = 0.85, sp.law0 = sp.kap0 = NAN;
-  for (int i = 0; i < NSPLIT; ++i) sp.ss[i] = 0.1 + 0.05 * i, sp.de[i] = 1e-20;
-  const struct {
-    double tol;
-    const char *l1, *l2;
-  } cases[] = {{1e-6, "dE within tol: tol is", "too coarse for it"},
-               {1e-30, "dE within doubles'", "rounding, any tol"}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.tol);
-    wellpar.tol = c.tol;
-    rlog.clear();
-    zarnsplitchart(&sp, 0.3);
-    auto calls = areacalls(ASPLIT);
-    EXPECT_EQ(rowtext(calls, 194), c.l1);
-    EXPECT_EQ(rowtext(calls, 212), c.l2);
+  sp.s0 = 0.1, sp.s1 = 0.85, sp.law0 = 1.0, sp.kap0 = 2.0, sp.e0 = 1.0;
+  for (int i = 0; i < NSPLIT; ++i) {
+    sp.ss[i] = 0.1 + 0.05 * i;
+    sp.de[i] = 0.5 * pow(10.0, -i), sp.du[i] = 1e-6 * sp.de[i];
   }
+  // Below its uncertainty, below 0 within it, known to 2.5 % only, and no level.
+  sp.de[6] = 3.14e-13, sp.du[6] = 2e-13;
+  sp.de[7] = -1e-13, sp.du[7] = 2.07e-13;
+  sp.de[8] = 4.03e-12, sp.du[8] = 1.01e-13;
+  sp.de[9] = sp.du[9] = NAN;
+  rlog.clear();
+  zarnsplitchart(&sp, 0.3);
+  auto calls = areacalls(ASPLIT);
+  Decades dec = decades(calls);
+  auto pts = strokes(calls, clrref[0]);
+  // The moves and lines of the points: those before the law's dashes.
+  std::vector<rcall> all;
+  for (const rcall& c : calls) {
+    if (c.op == "Pen" && c.a[0] == (long long)LAWCLR) break;
+    if (c.op == "Move" || c.op == "Line") all.push_back(c);
+  }
+  for (int i = 0; i < NSPLIT; ++i) {
+    SCOPED_TRACE(i);
+    bool bound = i >= 6 && i <= 8;
+    double ub = readout.splitub[i];
+    EXPECT_EQ(std::isnan(readout.splitde[i]), bound || i == 9);
+    EXPECT_EQ(std::isnan(ub), !bound);
+    long long x = 850 + (long long)((sp.ss[i] - 0.1) * 146 / 0.75 + 1e-9);
+    // The caret's three calls at the point's column.
+    size_t k = 0;
+    while (k < all.size() && !(all[k].op == "Move" && all[k].a[0] == x - 3)) ++k;
+    EXPECT_EQ(k < all.size(), bound);
+    if (!bound) continue;
+    double lo = fmax(sp.de[i], 0) + sp.du[i];
+    EXPECT_GE(ub, lo);
+    EXPECT_LE(ub, 1.1 * lo);
+    char two[32];
+    snprintf(two, sizeof two, "%.2g", ub);
+    EXPECT_EQ(atof(two), ub) << "two digits";
+    ASSERT_LT(k + 2, all.size());
+    EXPECT_EQ(all[k + 1].op, "Line");
+    EXPECT_EQ(all[k + 1].a[0], x);
+    EXPECT_NEAR(all[k + 1].a[1], dec.y(ub), 1.5);
+    EXPECT_EQ(all[k].a[1], all[k + 1].a[1] - 3);
+    EXPECT_EQ(all[k + 2].op, "Line");
+    EXPECT_EQ(all[k + 2].a[0], x + 4);
+    EXPECT_EQ(all[k + 2].a[1], all[k + 1].a[1] - 4);
+  }
+  // The curve's first run ends at the last exact point before the bounds; the next starts anew.
+  ASSERT_GE(pts.size(), 6u);
+  EXPECT_EQ(pts[5].op, "Line");
+  EXPECT_NEAR(pts[5].a[1], dec.y(sp.de[5]), 1.5);
+  auto next = std::find_if(all.begin(), all.end(), [](const rcall& c) { return c.a[0] == 947; });
+  ASSERT_NE(next, all.end());
+  EXPECT_EQ(next->op, "Move") << "the point after the bounds is not joined to them";
+  EXPECT_EQ(texts(calls, "bound"), 1);
+  for (int i = 0; i < NSPLIT; ++i) sp.de[i] = NAN;
+  rlog.clear();
+  zarnsplitchart(&sp, 0.3);
+  EXPECT_EQ(rowtext(areacalls(ASPLIT), 204), "no levels");
 }
 
 } // namespace

@@ -79,7 +79,8 @@ TEST_F(Plot, DEAndTCarryTheirUncertainty) {
 }
 
 // With tol = 1, as coarse as the levels, the readout says so and gives no period; the splitting
-// chart leaves out every point and says why; the tunnelling chart has no period marks.
+// chart, found to its own precision, draws all its points but no mark at the shape's splitting;
+// the tunnelling chart has no period marks.
 TEST_F(Plot, ATolAsCoarseAsTheLevelsIsSaid) {
   wellpar.ww = 1.0;
   wellpar.tol = 1.0;
@@ -93,11 +94,9 @@ TEST_F(Plot, ATolAsCoarseAsTheLevelsIsSaid) {
   EXPECT_EQ(readcolor(648, "tol"), (long long)grey);
   EXPECT_EQ(zarnperiod(), 0);
   std::vector<rcall> sp = areacalls(ASPLIT);
-  EXPECT_EQ(count(sp, "Text", "dE within tol: tol is"), 1);
   EXPECT_EQ(count(sp, "Rect"), 0) << "no mark at a splitting not known";
-  int curve = 0;
-  for (const rcall& c : sp) curve += c.op == "Pen" && c.a[0] == (long long)white;
-  EXPECT_EQ(curve, 0) << "no point of the curve";
+  for (int i = 0; i < NSPLIT; ++i) EXPECT_LE(readout.splitdu[i], 1e-4 * readout.splitde[i]) << i;
+  EXPECT_EQ(wellpar.tol, 1.0);
 }
 
 // Period marks only where there is a period the frames can follow: none without an odd level,

@@ -203,6 +203,33 @@ TEST_F(PageState, NoMarksOrMeasuredPeriodWhereTheFramesCannotFollow) {
   }
 }
 
+// The splitting chart's points as drawn: s, then the exact splitting or null, then the bound the
+// chart draws instead or null; a thick barrier has both.
+TEST_F(PageState, PictureHoldsTheSplittingsPointsAndBounds) {
+  Scratch::write_params(params({{2, "400 1.0 0.2 0 0 0 0"}}));
+  ASSERT_EQ(runprog("get"), 0);
+  jv pic = parse(zarnpagestate(PAGEPICTURE, 20));
+  ASSERT_EQ(pic["split"].a.size(), (size_t)NSPLIT);
+  int exact = 0, bounds = 0;
+  for (int i = 0; i < NSPLIT; ++i) {
+    SCOPED_TRACE(i);
+    const jv& p = pic["split"].a[i];
+    ASSERT_EQ(p.a.size(), 3u);
+    EXPECT_EQ(p.a[0].n, readout.splitss[i]);
+    EXPECT_NE(p.a[1].t == jv::NUL, p.a[2].t == jv::NUL) << "exact or a bound";
+    if (p.a[1].t == jv::NUM) {
+      EXPECT_EQ(p.a[1].n, readout.splitde[i]);
+      ++exact;
+    }
+    if (p.a[2].t == jv::NUM) {
+      EXPECT_EQ(p.a[2].n, readout.splitub[i]);
+      ++bounds;
+    }
+  }
+  EXPECT_GT(exact, 0);
+  EXPECT_GT(bounds, 0);
+}
+
 // The lesson: the presets and unit systems by name with the ones chosen, the shape, and the
 // program's codes of the keys the lesson's controls send; no text for another what.
 TEST_F(PageState, LessonHoldsTheChoicesAndTheShape) {

@@ -667,31 +667,25 @@ TEST_F(Plot, BandLinesKeptAsDrawn) {
 }
 
 // The splitting chart's points are kept as drawn: its sixteen half-widths over the width handle's
-// range and the splitting at each, not a number where the chart leaves it out (within the
-// search's uncertainty: a tolerance so coarse that the wider barriers' splittings go).
+// range and the splitting at each with its uncertainty, found to the chart's own precision
+// whatever the file's tol (one as coarse as the wider barriers' splittings too), as found here.
 TEST_F(Plot, SplittingPointsKept) {
   wellpar.ww = 1.0;
   for (double tol : {wellpar.tol, 1e-3}) {
+    SCOPED_TRACE(tol);
     wellpar.tol = tol;
     zarneps(10.0, 1.0, 0.35);
-    double s0, s1, de[NSPLIT];
+    double s0, s1;
     zarnwrange(wellpar.ww, &s0, &s1);
     EXPECT_EQ(readout.splitss[0], s0);
     EXPECT_EQ(readout.splitss[NSPLIT - 1], s1);
     EXPECT_LT(s0, s1);
-    zarnsplit(10.0, 1.0, readout.splitss, NSPLIT, de);
-    int shown = 0;
     for (int i = 0; i < NSPLIT; ++i) {
-      if (de[i] > zarnderr()) {
-        EXPECT_EQ(readout.splitde[i], de[i]) << i;
-        ++shown;
-      } else {
-        EXPECT_TRUE(std::isnan(readout.splitde[i])) << i << ": " << readout.splitde[i];
-      }
-    }
-    EXPECT_GT(shown, 3) << "tol " << tol;
-    if (tol == 1e-3) {
-      EXPECT_LT(shown, NSPLIT) << "a coarse tolerance leaves points out";
+      double s = readout.splitss[i], de = readout.splitde[i];
+      ld d = level(1, 0, 10, 1, s, wellpar.pi) - level(0, 0, 10, 1, s, wellpar.pi);
+      EXPECT_LE(fabsl(de - d), readout.splitdu[i]) << i << ": " << de;
+      EXPECT_LE(readout.splitdu[i], 1e-4 * de + 1e-14) << i << ": 1e-4 of it, and the doubles'";
+      EXPECT_TRUE(std::isnan(readout.splitub[i])) << i;
     }
   }
 }

@@ -1,6 +1,7 @@
 // Unit systems, presets and the speed of a run: the unit table against the CODATA constants,
 // the shipped presets against the figures they are made for and against an independent root
 // finder, the readout and CSV header in a physical system, and the speed keys.
+#include <cctype>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../solver/law.h"
 #include "../solver/matching.h"
 #include "measured.h"
 #include "pngread.h"
@@ -381,11 +383,53 @@ TEST_F(Units, PrintedRangesHoldTheTrueValuesInPhysicalUnits) {
     if (r.de != '<') continue;
     // Under the chart, the bound for the splitting in the chart's unit, above the true splitting.
     double lv, dv;
-    ASSERT_EQ(sscanf(readout.splitsay[0], "law %lf, dE < %lf", &lv, &dv), 2) << readout.splitsay[0];
+    ASSERT_EQ(sscanf(readout.splitsay[0], "dE < %lf, law %lf", &dv, &lv), 2) << readout.splitsay[0];
     const char* sym;
     double f = zarnchartunit(&sym);
     long double pi = wellpar.pi, uu = readout.uu, ww = readout.ww, ss = readout.ss;
     EXPECT_GT(dv, (double)(lowestlevel(1, uu, ww, ss, pi) - lowestlevel(0, uu, ww, ss, pi)) * f);
+  }
+}
+
+// The line under the splitting chart says which side of the law dE lies on, and the law's value
+// at s in the chart's unit, named after it: meV for an electron and in GaAs, cm^-1 for ammonia,
+// none in the model's units.
+TEST_F(Units, LawLineInTheChartsUnit) {
+  long double mh = 1.00782503223L, mn = 14.00307400443L, mu = 3 * mh * mn / (3 * mh + mn);
+  const struct {
+    const char* units;
+    long double per; // the chart's unit in the program's energy units
+    const char* sym;
+  } rows[] = {
+      {"model", 1, ""},
+      {"electron", eunit(ME, 1e-9L) / (1e-3L * EV), "meV"},
+      {"gaas", eunit(0.067L * ME, 10e-9L) / (1e-3L * EV), "meV"},
+      {"ammonia", eunit(mu * AMU, 0.38e-10L) / (HPL * CLIGHT * 100), nullptr},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.units);
+    ASSERT_EQ(runprog(std::string("get units ") + r.units), 0);
+    std::string l = readout.splitsay[0];
+    const char* sym;
+    zarnchartunit(&sym);
+    if (r.sym) EXPECT_STREQ(sym, r.sym);
+    long double pi = wellpar.pi, lw = lawld(10, 1, 0.2L, pi) * r.per;
+    long double de = (lowestlevel(1, 10, 1, 0.2L, pi) - lowestlevel(0, 10, 1, 0.2L, pi)) * r.per;
+    double pct, lv;
+    char dir[8];
+    int n = 0;
+    ASSERT_EQ(sscanf(l.c_str(), "dE %lf%% %7s law %lf%n", &pct, dir, &lv, &n), 3) << l;
+    EXPECT_STREQ(dir, de < lw ? "below" : "above") << l;
+    EXPECT_NEAR(pct, (double)(100 * fabsl(de - lw) / lw), 0.005) << l;
+    // The law's value to the digits printed (two at least), then its unit.
+    size_t at = l.find("law ") + 4;
+    int dig = 0;
+    for (size_t k = at; k < (size_t)n && l[k] != 'e'; ++k)
+      dig += isdigit((unsigned char)l[k]) && (dig > 0 || l[k] != '0');
+    EXPECT_GE(dig, 2) << l;
+    EXPECT_LE(fabsl(lv - lw), 0.5 * powl(10, floorl(log10l(lw)) - (long double)dig + 1) * 1.0001)
+        << l;
+    EXPECT_EQ(l.substr(n), sym[0] ? std::string(" ") + sym : "") << l;
   }
 }
 

@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "../solver/levels.h"
 #include "pngread.h"
 #include "runprog.h"
 #include "scratch.h"
@@ -112,44 +114,81 @@ TEST_F(Width, KeysWaitForTheEndOfARun) {
   EXPECT_EQ(tdstate.istp, 0) << "the step's solve rewound the animation after the run";
 }
 
+// The printed fields of a line of zarnshot split, s,dE,law.
+std::vector<std::string> fields(const std::string& line) {
+  std::vector<std::string> f;
+  std::istringstream in(line);
+  for (std::string x; std::getline(in, x, ',');) f.push_back(x);
+  if (!line.empty() && line.back() == ',') f.push_back("");
+  return f;
+}
+
 // zarnshot split: the chart's points as s,dE,law, then the lines under the chart; the points
-// follow a width step.
+// follow a width step. s has all its digits, dE the digits its uncertainty leaves and lies within
+// that of the splitting found here; a bound as "<b", above the splitting; nothing without a level.
 TEST_F(Width, SplitPrintsTheChartsPoints) {
-  write_params(params({}));
-  for (const char* keys : {"", " key SHIFT+["}) {
-    SCOPED_TRACE(keys);
+  const struct {
+    const char* line2;
+    const char* keys;
+    int exact, bounds, none; // at least
+  } cases[] = {{nullptr, "", NSPLIT, 0, 0},
+               {nullptr, " key SHIFT+[", NSPLIT, 0, 0},
+               {"400 1.0 0.2 0 0 0 0", "", 4, 8, 0},
+               {"0.5 1.0 0.2 0 0 0 0", "", 8, 0, 4}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.line2 ? c.line2 : "") << c.keys);
+    write_params(c.line2 ? params({{2, c.line2}}) : params({}));
     testing::internal::CaptureStdout();
-    ASSERT_EQ(runprog(std::string("get") + keys + " split"), 0);
+    ASSERT_EQ(runprog(std::string("get") + c.keys + " split"), 0);
     std::istringstream out(testing::internal::GetCapturedStdout());
     std::string line;
+    int exact = 0, bounds = 0, none = 0;
+    long double pi = wellpar.pi, uu = wellpar.uu, ww = wellpar.ww;
     for (int i = 0; i < NSPLIT; ++i) {
       ASSERT_TRUE(std::getline(out, line)) << i;
-      double s, de, law;
-      ASSERT_EQ(sscanf(line.c_str(), "%lf,%lf,%lf", &s, &de, &law), 3) << line;
-      EXPECT_NEAR(s, readout.splitss[i], 1e-9 * s) << i;
-      EXPECT_NEAR(de, readout.splitde[i], 1e-9 * de) << i;
+      auto f = fields(line);
+      ASSERT_EQ(f.size(), 3u) << line;
+      double s = strtod(f[0].c_str(), nullptr), law = strtod(f[2].c_str(), nullptr);
+      EXPECT_EQ(s, readout.splitss[i]) << line;
       EXPECT_NEAR(law, readout.splitlaw[i], 1e-9 * law) << i;
-      EXPECT_EQ(readout.splitlaw[i],
-                zarnlaw(wellpar.uu, wellpar.ww, readout.splitss[i], nullptr, nullptr))
-          << i;
+      EXPECT_EQ(readout.splitlaw[i], zarnlaw(wellpar.uu, wellpar.ww, s, nullptr, nullptr)) << i;
+      long double e2 = level(1, 0, uu, ww, s, pi), d = e2 - level(0, 0, uu, ww, s, pi);
+      EXPECT_EQ(f[1].empty(), e2 >= uu) << "nothing where the odd level is missing: " << line;
+      if (f[1].empty()) {
+        ++none;
+        EXPECT_TRUE(std::isnan(readout.splitde[i]) && std::isnan(readout.splitub[i])) << line;
+      } else if (f[1][0] == '<') {
+        ++bounds;
+        double b = strtod(f[1].c_str() + 1, nullptr);
+        EXPECT_EQ(b, readout.splitub[i]) << line;
+        EXPECT_GT(b, d) << line;
+        EXPECT_LT(d, 1e-11 * e2) << "a bound only where the doubles cannot resolve it: " << line;
+      } else {
+        ++exact;
+        EXPECT_GT(d, 1e-13 * e2) << "exact only where the doubles can resolve it: " << line;
+        double de = strtod(f[1].c_str(), nullptr), u = readout.splitdu[i];
+        // To the place of u's leading digit: rounded by at most half a unit there.
+        double half = 0.5 * pow(10.0, floor(log10(u)));
+        EXPECT_LE(fabs(de - readout.splitde[i]), half * (1 + 1e-9)) << line;
+        EXPECT_LE(fabsl(de - d), u + half) << line;
+        EXPECT_LE(f[1].size(), 16u) << "ten digits at most: " << line;
+      }
     }
+    EXPECT_GE(exact, c.exact);
+    EXPECT_GE(bounds, c.bounds);
+    EXPECT_GE(none, c.none);
     double s0, s1;
     zarnwrange(wellpar.ww, &s0, &s1);
-    EXPECT_NEAR(readout.splitss[0], s0, 1e-15);
-    ASSERT_TRUE(std::getline(out, line));
-    EXPECT_EQ(line, readout.splitsay[0]);
-    EXPECT_TRUE(line.starts_with("law ")) << line;
-    ASSERT_TRUE(std::getline(out, line));
+    EXPECT_EQ(readout.splitss[0], s0);
+    for (const char* say : readout.splitsay) {
+      if (!say[0]) continue;
+      ASSERT_TRUE(std::getline(out, line));
+      EXPECT_EQ(line, say);
+    }
     EXPECT_EQ(line, readout.splitsay[1]);
     EXPECT_TRUE(line.starts_with("dE halves every ")) << line;
     EXPECT_FALSE(std::getline(out, line)) << line;
   }
-  // A point the chart leaves out has no dE.
-  write_params(params({{4, "3.14159265 5.0 1.0e-3"}}));
-  testing::internal::CaptureStdout();
-  ASSERT_EQ(runprog("get split"), 0);
-  std::string all = testing::internal::GetCapturedStdout();
-  EXPECT_NE(all.find(",,"), std::string::npos) << all;
 }
 
 } // namespace

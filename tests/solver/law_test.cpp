@@ -75,7 +75,7 @@ TEST_F(Law, PointsKeptUntilUOrWChange) {
   zarnsplitpts(10.0, 1.0, 0.1, 0.85);
   EXPECT_EQ(eigsol.E1, 1.25);
   EXPECT_EQ(eigfind.kfound[0], 7);
-  double ss[NSPLIT], de[NSPLIT];
+  double ss[NSPLIT], de[NSPLIT], du[NSPLIT];
   for (int i = 0; i < NSPLIT; ++i) ss[i] = 0.1 + 0.05 * i;
   for (int i = 0; i < NSPLIT; ++i) {
     SCOPED_TRACE(i);
@@ -84,8 +84,9 @@ TEST_F(Law, PointsKeptUntilUOrWChange) {
     EXPECT_NEAR(splitpts.de[i], (double)exact, 4 * wellpar.tol);
     EXPECT_NEAR(splitpts.law[i], (double)lawld(10, 1, ss[i], PI), 1e-13 * splitpts.law[i]);
   }
-  zarnsplit(10.0, 1.0, splitpts.ss, NSPLIT, de);
+  zarnsplit(10.0, 1.0, splitpts.ss, NSPLIT, de, du);
   EXPECT_EQ(memcmp(de, splitpts.de, sizeof de), 0);
+  EXPECT_EQ(memcmp(du, splitpts.du, sizeof du), 0);
   // A mark left in the points shows whether they were made again.
   const struct {
     double uu, ww, s0, s1, tol;

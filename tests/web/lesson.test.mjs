@@ -250,9 +250,9 @@ test('the description gives the law beside dE, the measured period, the speed, t
     await t.page.waitForFunction(() => /speed \u00d72/.test(
       document.getElementById('lesson-desc').textContent), {polling: 50});
     // In a physical system the law's numbers are in the chart's unit, which the text names.
-    assert.match(await text(), /gives at this s: law 0\.\d+, dE/);
+    assert.match(await text(), /at this s, dE [\d.]+% (below|above) law 0\.\d+;/);
     await t.page.select('#units', 'gaas');
-    await t.page.waitForFunction(() => /gives at this s, in meV: law [\d.e-]+, dE/.test(
+    await t.page.waitForFunction(() => /at this s, dE [\d.]+% (below|above) law [\d.e-]+ meV;/.test(
       document.getElementById('lesson-desc').textContent), {polling: 50});
   } finally {
     await t.close();

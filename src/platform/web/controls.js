@@ -366,10 +366,13 @@
            `period, T/2 = ${(p.period / 2).toFixed(0)} steps, and is back after T = ` +
            `${p.period.toFixed(0)} steps.</p>`;
     h += '<div class="charts"><table><caption>The splitting E2 &minus; E1 against the barrier ' +
-         'half-width s (the upper chart; a dash where it shows no point)</caption>' +
+         'half-width s (the upper chart; &lt; a bound where the splitting is too small to ' +
+         'resolve, a dash where it shows no point)</caption>' +
          '<tr><th scope="col">s</th><th scope="col">E2 &minus; E1</th></tr>';
-    for (const [s, d] of p.split)
-      h += `<tr><td>${num(s, 3)}</td><td>${d === null ? '-' : d.toPrecision(4)}</td></tr>`;
+    for (const [s, d, b] of p.split) {
+      const de = d !== null ? d.toPrecision(4) : b !== null ? `&lt; ${b.toPrecision(2)}` : '-';
+      h += `<tr><td>${num(s, 3)}</td><td>${de}</td></tr>`;
+    }
     h += '</table>';
     if (p.marks.length) {
       h += `<table><caption>The share of the density in the left well during a run of ${p.nstp} ` +

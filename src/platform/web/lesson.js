@@ -330,9 +330,8 @@
       p.id = 'lesson-desc';
       desc.appendChild(p);
     }
-    const law = info.lawsay ? ` The splitting's law, drawn dashed over the chart's points, ` +
-                              `gives at this s${info.lawunit ? ', in ' + info.lawunit : ''}: ${info.lawsay}; ` +
-                              `${info.halves}.` : '';
+    const law = info.lawsay ? ` The splitting's law is drawn dashed over the chart's points; ` +
+                              `at this s, ${info.lawsay}; ${info.halves}.` : '';
     const t = info.measured.trim();
     const meas = t.startsWith('T measured') ? ` Measured from the run: ${t}.` :
                  t ? ` The run is ${t}.` :
