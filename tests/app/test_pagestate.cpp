@@ -260,7 +260,7 @@ TEST_F(PageState, TextsGoOutAsTheirCharacters) {
   ASSERT_EQ(runprog("units ammonia speed 0.25 get"), 0);
   const char* text = zarnpagestate(PAGELESSON, 20);
   ASSERT_NE(text, nullptr);
-  EXPECT_NE(strstr(text, "\"lawunit\":\"cm\\u207b\\u00b9\""), nullptr) << text;
+  EXPECT_NE(strstr(text, "\"dE\":\"38.69 cm\\u207b\\u00b9\""), nullptr) << text;
   jv ls = parse(text);
   EXPECT_NE(ls["dE"].s.find(" cm" SUPMINUS "\xB9"), std::string::npos) << ls["dE"].s;
   EXPECT_EQ(ls["speedtext"].s, std::string("speed \xD7") + "1/4   ");
