@@ -205,6 +205,7 @@ struct splitpts_t {
   double s0, s1;
   double ss[NSPLIT], de[NSPLIT], du[NSPLIT], law[NSPLIT];
   double e0, kap0, law0;
+  double snow, denow, dunow; // the shape's own s, and its splitting found as the points are
 };
 extern splitpts_t splitpts;
 
@@ -212,6 +213,8 @@ extern splitpts_t splitpts;
 // holds them already for these and the file's search numbers: a change of ss alone costs
 // nothing. Writes no trace and leaves eigsol and eigfind as they were. Returns 0.
 int zarnsplitpts(double uu, double ww, double s0, double s1);
+// Fills splitpts' snow, denow and dunow for the shape's own s, the chart's mark. Returns 0.
+int zarnsplitnow(double uu, double ww, double ss);
 // The splitting of a barrier thick against the decay length, 8 e0 (uu - e0) / (uu (2 + kap0
 // ww)) exp(-2 kap0 ss), with e0 the ground level of one well of width ww between walls uu (k0
 // tan(k0 ww / 2) = kap0) and kap0 its decay constant; stores e0 and kap0 when asked. NaN when uu

@@ -345,8 +345,12 @@ void zarnsplitchart(const splitpts_t* sp, double ss) {
   }
   if (law || bound) zarnlegend(law, bound);
   if (law) zarnlawsay(sp, ss);
-  // The current shape: a dotted line at its s and a box at its splitting.
-  double d = eigsol.E2 - eigsol.E1;
+  // The current shape: a dotted line at its s and a box at its splitting, found as the points
+  // are where it was (the band's, to the file's tol, may lie off the curve by far more than a
+  // pixel at a thick barrier), and drawn where it is known as they are.
+  bool now = sp->snow == ss;
+  double d = now ? sp->denow : eigsol.E2 - eigsol.E1;
+  bool known = now ? d > 0 && std::isfinite(d) && sp->dunow <= fine * d : d > zarnderr();
   int32_t x = zarnspx(ss, s0, s1);
   if (x < SX0 || x > SX1) return;
   SelectObject(hdc, drawobj.pen[1]);
@@ -354,7 +358,7 @@ void zarnsplitchart(const splitpts_t* sp, double ss) {
     MoveToEx(hdc, x, y, nullptr);
     LineTo(hdc, x, y + 1);
   }
-  if (d > zarnderr() && std::isfinite(d) && eigfind.kfound[0] != 2 && eigfind.kfound[1] != 2) {
+  if (known && std::isfinite(d) && eigfind.kfound[0] != 2 && eigfind.kfound[1] != 2) {
     int32_t y = zarnspy(log10(d) + lk, d0, d1);
     if (y >= SY0 - 3 && y <= SY1 + 3) Rectangle(hdc, x - 3, y - 3, x + 4, y + 4);
   }

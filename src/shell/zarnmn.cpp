@@ -38,6 +38,7 @@ int zarneps(double uu, double ww, double ss) {
   double s0, s1;
   zarnwrange(ww, &s0, &s1);
   zarnsplitpts(uu, ww, s0, s1);
+  zarnsplitnow(uu, ww, ss);
   zarnsplitchart(&splitpts, ss);
   readout.uu = uu;
   readout.ww = ww;

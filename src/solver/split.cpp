@@ -97,3 +97,8 @@ int zarnsplitpts(double uu, double ww, double s0, double s1) {
   for (int i = 0; i < NSPLIT; ++i) p.law[i] = p.law0 * std::exp(-2.0 * p.kap0 * p.ss[i]);
   return 0;
 }
+
+int zarnsplitnow(double uu, double ww, double ss) {
+  splitpts.snow = ss;
+  return zarnsplit(uu, ww, &ss, 1, &splitpts.denow, &splitpts.dunow);
+}

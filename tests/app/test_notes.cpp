@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "../solver/levels.h"
+#include "../solver/matching.h"
 #include "plotfix.h"
 #include "zarnunits.h"
 
@@ -94,7 +95,12 @@ TEST_F(Plot, ATolAsCoarseAsTheLevelsIsSaid) {
   EXPECT_EQ(readcolor(648, "tol"), (long long)grey);
   EXPECT_EQ(zarnperiod(), 0);
   std::vector<rcall> sp = areacalls(ASPLIT);
-  EXPECT_EQ(count(sp, "Rect"), 0) << "no mark at a splitting not known";
+  // The chart finds its points, and the shape's mark, whatever tol.
+  EXPECT_EQ(count(sp, "Rect"), 1) << "the mark at the splitting the chart found";
+  EXPECT_NEAR(
+      splitpts.denow,
+      (double)(lowestlevel(1, 10, 1, 0.2L, wellpar.pi) - lowestlevel(0, 10, 1, 0.2L, wellpar.pi)),
+      1e-4 * splitpts.denow);
   for (int i = 0; i < NSPLIT; ++i) EXPECT_LE(readout.splitdu[i], 1e-4 * readout.splitde[i]) << i;
   EXPECT_EQ(wellpar.tol, 1.0);
 }

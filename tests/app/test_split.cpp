@@ -60,7 +60,7 @@ const rcall* at(const std::vector<rcall>& pts, double x) {
 
 // What a shape's chart showed.
 struct Tally {
-  int exact = 0, bounds = 0, none = 0;
+  int exact = 0, bounds = 0, none = 0, marks = 0;
 };
 
 class Split : public Plot {
@@ -115,6 +115,14 @@ protected:
         EXPECT_EQ(m.a[1], c->a[1] - 3);
       }
     }
+    // The shape's own mark, a box about its splitting, where the chart draws one: on the true
+    // splitting's row, give or take a pixel, whatever the file's tol.
+    ld e1 = level(0, 0, uu, ww, ss, pi), e2 = level(1, 0, uu, ww, ss, pi);
+    for (const rcall& c : calls) {
+      if (c.op != "Rect") continue;
+      ++n->marks;
+      EXPECT_NEAR(c.a[1] + 3, sc.y((e2 - e1) * f), 1.25) << "the mark at s = " << ss;
+    }
   }
 };
 
@@ -131,6 +139,9 @@ TEST_F(Split, PresetsPointsWithinAPixel) {
     Tally n;
     check(wellpar.uu0, wellpar.ww0, wellpar.ss0, &n);
     EXPECT_EQ(n.exact, NSPLIT);
+    // At a barrier where the band's splitting, to the file's tol, lies 11% off (gaas).
+    check(wellpar.uu0, wellpar.ww0, 0.984, &n);
+    EXPECT_EQ(n.marks, 2);
   }
   kunits = 0;
 }
