@@ -156,6 +156,7 @@ def runfile(rng, stats, failures):
     de = e[1] - e[0]
     f = H / (de * j) if SYSTEMS[system] else None
     stats["files"] += 1
+    stats[system] = stats.get(system, 0) + 1
 
     def check(key, want, unc, what):
         s = shown(band, key)
