@@ -292,7 +292,7 @@ void zarnread(void) {
   else
     snprintf(s + strlen(s), sizeof s - strlen(s), "%s", m);
   zarnspeedtext(s + strlen(s), sizeof s - strlen(s));
-  zarnwrap(&x, &y, ymain, clrref[5], s, true);
+  zarnwrap(&x, &y, ymain, zarnnumcolor(), s, true);
   if (readout.idrawn > 0) {
     double left = zarnleft(readout.idrawn);
     snprintf(s, sizeof s, "step %d/%d   ", readout.idrawn, plotpar.nstp);
