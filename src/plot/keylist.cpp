@@ -14,7 +14,7 @@ const keyrow_t zarnkeys[NKEYS] = {
     {"+, -", "double, halve the run's speed"},
     {"F", "the speed at which one period lasts 4 s"},
     {"N, Shift+N", "the next, the previous preset; after ammonia the file's own well"},
-    {"U, Shift+U", "the next, the previous unit system: model, electron, gaas, ammonia"},
+    {"U, Shift+U", "the next, the previous units: model, electron, gaas, ammonia"},
     {"P", "shows or hides the Re/Im panel"},
     {"S", "saves the picture (PNG)"},
     {"D", "saves the samples (CSV)"},
