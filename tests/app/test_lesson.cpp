@@ -164,7 +164,7 @@ TEST_F(Lesson, AMenuCommandClosesTheListAndActsAndARescaleKeepsWhatIsUnder) {
 
 // N during a run ends it at once and then reads its preset, as a menu command does; Shift+N
 // too, with Shift kept, and a key behind it waits and comes after it, in order; ? ends the run
-// and shows the list; U acts at once and the run goes on; other keys wait for the run's end.
+// and shows the list; other keys wait for the run's end; U acts at once and the run goes on.
 TEST_F(Lesson, NDuringARunActsAtOnce) {
   const double xsc = 150; // electron's pixels per unit length, as the default file's
   const struct {
@@ -176,7 +176,6 @@ TEST_F(Lesson, NDuringARunActsAtOnce) {
       {"get at 20 key SHIFT+N run", 20, 2, 3, 0, 0.435926},
       {"get at 20 key N at 20 key SHIFT+LEFT run", 20, 0, 1, 0, 0.2 - 10 / xsc},
       {"get at 20 key ? run", 20, -1, 0, 1, 0.2},
-      {"get at 20 key U abort-at 40 run", 40, -1, 1, 0, 0.2},
       {"get at 20 key LEFT run", 240, -1, 0, 0, 0.2 - 1 / xsc},
   };
   for (const auto& c : cases) {
@@ -189,6 +188,19 @@ TEST_F(Lesson, NDuringARunActsAtOnce) {
     EXPECT_NEAR(wellpar.ss, c.ss, 1e-9);
     EXPECT_EQ(readout.ksolved, 1);
   }
+  // U at poll 20 shows the electron's units in the readout of the frames after it.
+  std::string shown;
+  ASSERT_EQ(runprog("get", {[&] {
+                      headless_set_button([&](int poll) -> SHORT {
+                        if (poll == 20) user_key('U', 0);
+                        if (poll == 30) shown = band(0);
+                        return poll == 40 ? (SHORT)0x8001 : user_button_state();
+                      });
+                      PostMessageA(user_window(), WM_COMMAND, IDM_RUN, 0);
+                    }}),
+            0);
+  EXPECT_EQ(headless_polls(), 40) << "the run went on";
+  EXPECT_EQ(shown.rfind("file's well in electron units", 0), 0u) << shown;
 }
 
 // N goes through the presets and then the file's own well, read again and shown in the
