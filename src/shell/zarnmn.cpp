@@ -160,10 +160,11 @@ static void zarnrunend(void) {
   if (tp > 0 && zarnfollow() && 0.75 * tp > n) {
     zarnsteptext(t, sizeof t);
     snprintf(readout.note, sizeof readout.note,
-             "%s%s%sa run of %d steps is under 3/4 of a period, T = %s steps: the share crosses "
-             "one half %s, and a measured period takes two; + or F runs faster, a larger nstp "
+             "%s%s%sa run of %d steps is under 3/4 of a period, T = %s steps: the share %s, and a "
+             "measured period takes two crossings; + or F runs faster, a larger nstp "
              "(line 6 of the file) longer; Reset rewinds it",
-             sp[0] ? "at " : "", sp, sp[0] ? " " : "", n, t, 0.25 * tp > n ? "never" : "once");
+             sp[0] ? "at " : "", sp, sp[0] ? " " : "", n, t,
+             0.25 * tp > n ? "never crosses one half" : "crosses one half only once");
   } else {
     snprintf(readout.note, sizeof readout.note,
              "the run has reached its last step, %d: Reset and Run show it again; - runs it "

@@ -333,10 +333,10 @@ TEST_F(Lesson, TheNoteAtTheLastStepSaysHowToSeeMore) {
     ASSERT_EQ(note.rfind(head, 0), 0u) << note;
     double printed = atof(note.c_str() + head.size());
     EXPECT_NEAR(printed, t, 0.5 + 1e-4 * t) << note;
-    std::string once = crossings == 1 ? "once" : "never";
-    EXPECT_NE(note.find(" steps: the share crosses one half " + once +
-                        ", and a measured period takes two; + or F runs faster, a larger nstp "
-                        "(line 6 of the file) longer; Reset rewinds it"),
+    std::string once = crossings == 1 ? "crosses one half only once" : "never crosses one half";
+    EXPECT_NE(note.find(" steps: the share " + once +
+                        ", and a measured period takes two crossings; + or F runs faster, a "
+                        "larger nstp (line 6 of the file) longer; Reset rewinds it"),
               std::string::npos)
         << note;
   }
