@@ -23,7 +23,7 @@ const keyrow_t zarnkeys[NKEYS] = {
 };
 
 const char* const zarnrunkeys[2] = {
-    "During a run a press, Esc, the menu's keys, N and ? end it;",
+    "During a run a press, Esc, the menu's keys, N, ? and F1 end it;",
     "S, D, P, U and the speed keys act at once, the other keys after it.",
 };
 
