@@ -31,8 +31,8 @@ const char* const zarnrunkeys[2] = {
 static const COLORREF LISTBOX = 0x202020, LISTEDGE = 0xFFFFFF, LISTKEY = 0xFFFFFF,
                       LISTWHAT = 0xC8C8C8;
 // The box's margin, the first row's place below its top, the rows' spacing, the gap between the
-// key column and the texts.
-enum { LISTPAD = 16, LISTTOP = 40, LISTROW = 20, LISTGAP = 24 };
+// key column and the texts, the room the title takes on its row.
+enum { LISTPAD = 16, LISTTOP = 40, LISTROW = 20, LISTGAP = 24, LISTTITLE = 80 };
 
 // Writes text in the font and the colour c, the top-left of its cell at (x, y).
 static void zarnlisttext(HFONT font, int32_t x, int32_t y, COLORREF c, const char* text) {
@@ -54,9 +54,10 @@ void zarnkeylist(void) {
   int nmenu = std::min(menu.nitems, (int)NMENU);
   char alt[NMENU][16];
   static const char close[] = "any key closes this list";
-  // The key column is as wide as its widest name, the box as its widest row, the box centred on
-  // the picture (as wide and as high as the readout reaches).
-  int32_t wk = 0, ww = 0, wr = zarnlistwidth(close) + 80;
+  // The key column is as wide as its widest name, the box as its widest row (the title's row:
+  // "Keys" in the larger font, room of LISTTITLE for it, and the note on closing), the box
+  // centred on the picture (as wide and as high as the readout reaches).
+  int32_t wk = 0, ww = 0, wr = LISTTITLE + zarnlistwidth(close);
   for (int i = 0; i < nmenu; ++i) {
     snprintf(alt[i], sizeof alt[i], "Alt+%c", menu.items[i].mnemonic);
     wk = std::max(wk, zarnlistwidth(alt[i]));
