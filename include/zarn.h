@@ -49,13 +49,14 @@ struct eigfind_t {
   double efile[2];
 };
 
-// Animation step counter, running flag and Re/Im panel switch.
+// Animation step counter, running flag, Re/Im panel switch, and whether the list of keys is
+// shown over the picture.
 // NOTE: nothing clears irun during a run: a "Stop" chosen meanwhile ends the run at its poll as
 // any menu command does, and is handled after the run has returned; the next run sets irun to 1
 // again. A run ends at its poll (a press, Esc, a menu command, a request to close) or at its last
 // step. irun stays all the same, as the record of whether Run or Stop was chosen last.
 struct tdstate_t {
-  int32_t istp, irun, kpanel;
+  int32_t istp, irun, kpanel, klist;
 };
 
 // Handle boxes of the last solve, the drag mode and the last pointer position.

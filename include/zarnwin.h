@@ -67,6 +67,21 @@ int zarnpsq(int32_t step);
 // Draws the Re/Im panel of the animation step step. Returns 0.
 int zarnpri(int32_t step);
 
+// A row of the list of keys: the keys, and what they do.
+struct keyrow_t {
+  const char* keys;
+  const char* what;
+};
+// The program's keys besides the menu's commands (whose letters the menu resource gives), from
+// which both zarn --help and the list the window shows over the picture are made.
+enum { NKEYS = 13 };
+extern const keyrow_t zarnkeys[NKEYS];
+// What a run does with the keys, in two lines under the list.
+extern const char* const zarnrunkeys[2];
+// Draws the list of keys in a dark box over the middle of the picture: the menu's commands with
+// their Alt+letter, then zarnkeys, then zarnrunkeys.
+void zarnkeylist(void);
+
 // --- shell (src/shell) ---
 
 // Takes the program's options (argv[1..argc-1]): -1 to go on and open the window, else the
@@ -112,7 +127,7 @@ struct readout_t {
   double uu, ww, ss;
   int32_t ksolved; // 1 once a solve has drawn the plot
   int32_t idrawn;  // step of the animation frame on the window, 0 for none since the last solve
-  char note[200];
+  char note[256];
   int32_t kchart;           // 1 once the tunnelling chart has a point since the last solve
   int32_t ixchart, iychart; // its last point
   char band[3][420];        // the band's lines, each the texts written on it left to right
@@ -210,6 +225,14 @@ void zarnwide(char* s, size_t len);
 void zarnwarns(char* s, size_t len);
 // The colour of notes: the axes' colour, grey when the file does not give it.
 COLORREF zarnnotecolor(void);
+// The contrast against black (WCAG 2's ratio of luminances) that the numbers a class must read
+// from the back of a room keep: the enhanced level, 7:1.
+inline constexpr double NUMCONTRAST = 7;
+// The colour of the numbers a class must read (the readout's dE and T, the texts in the
+// splitting chart and the law's lines under it): the first of the file's colours of the
+// potential, the axes, the real and the imaginary part whose contrast against black is at least
+// NUMCONTRAST, else white.
+COLORREF zarnnumcolor(void);
 // Share (0 to 1) of the density of step n, as its frame draws it, that lies left of the centre
 // (the centre sample counts half); -1 when the density is empty or not a number.
 double zarnleft(int32_t n);
@@ -238,5 +261,11 @@ void zarnsave(void);
 // Writes the samples of both states as zarn-NNN.csv and notes it in the readout.
 void zarndata(void);
 // Handles a key: P shows or hides the Re/Im panel, S and D export, the arrows drag the handles,
-// [ and ] change the well width. False for other keys.
+// [ and ] change the well width, ? and F1 show the list of keys. False for other keys.
 bool zarnkey(WPARAM vk);
+// True for the keys that show the list of keys: ? (the key of / and ?, with Shift or without)
+// and F1.
+bool zarnlistkey(WPARAM vk);
+// Closes the list of keys when it is shown: the picture under it is put back exactly as it was.
+// False when no list was shown.
+bool zarnlistclose(void);

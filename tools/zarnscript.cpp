@@ -8,9 +8,10 @@
 //     abort-at N                the next run's Nth poll of the button sees a fresh press
 //     at N EVENT                the event comes just before the next run's Nth poll of the
 //                               button: press X Y, move X Y, release, key K or close
-//     key K                     a press of the key K: a letter, a digit, [, ], LEFT, RIGHT, UP,
-//                               DOWN, ESC, PLUS (or =), MINUS (or -), after any of SHIFT+, CTRL+
-//                               and ALT+ (ALT+G chooses "Get E and PSI"); any case
+//     key K                     a press of the key K: a letter, a digit, [, ], /, ? (Shift and
+//                               /), LEFT, RIGHT, UP, DOWN, ESC, F1, PLUS (or =), MINUS (or -),
+//                               after any of SHIFT+, CTRL+ and ALT+ (ALT+G chooses "Get E and
+//                               PSI"); any case
 //     close                     the close box
 //     scale F                   the picture from now on at scale F (0.5 to 4): drawn again at
 //                               F times the resolution; coordinates stay the program's
@@ -71,7 +72,8 @@ static bool zarnkeyname(const char* name, int* vk, int* mods) {
     key[] = {{"LEFT", VK_LEFT},  {"RIGHT", VK_RIGHT},     {"UP", VK_UP},
              {"DOWN", VK_DOWN},  {"ESC", VK_ESCAPE},      {"PLUS", VK_OEM_PLUS},
              {"=", VK_OEM_PLUS}, {"MINUS", VK_OEM_MINUS}, {"-", VK_OEM_MINUS},
-             {"[", VK_OEM_4},    {"]", VK_OEM_6}};
+             {"[", VK_OEM_4},    {"]", VK_OEM_6},         {"/", VK_OEM_2},
+             {"F1", VK_F1}};
   *mods = 0;
   for (bool more = true; more;) {
     more = false;
@@ -81,6 +83,11 @@ static bool zarnkeyname(const char* name, int* vk, int* mods) {
         name += strlen(m.name);
         more = true;
       }
+  }
+  if (strcmp(name, "?") == 0) {
+    *vk = VK_OEM_2;
+    *mods |= ZMOD_SHIFT;
+    return true;
   }
   if (strlen(name) == 1 && isalnum((unsigned char)name[0])) {
     *vk = toupper((unsigned char)name[0]);

@@ -42,9 +42,9 @@ void user_move(int x, int y);
 // the system's repeat of a held key.
 enum { ZMOD_SHIFT = 1, ZMOD_CTRL = 2, ZMOD_ALT = 4, ZMOD_REPEAT = 8 };
 // A key press, with its virtual-key code ('A' to 'Z', '0' to '9', VK_LEFT, VK_UP, VK_RIGHT,
-// VK_DOWN, VK_ESCAPE) and the modifiers held with it. With Alt, a letter that is a mnemonic of
-// the menu bar chooses that command. The arrows repeat while held; every other key acts once per
-// press (its repeats are dropped).
+// VK_DOWN, VK_ESCAPE, VK_F1, the OEM and keypad keys of winapi.h) and the modifiers held with it.
+// With Alt, a letter that is a mnemonic of the menu bar chooses that command. The arrows repeat
+// while held; every other key acts once per press (its repeats are dropped).
 void user_key(int vk, int mods);
 // The modifiers held now, whenever they change (the menu bar underlines its mnemonics while Alt
 // is held).

@@ -94,6 +94,8 @@ enum : UINT {
   VK_UP = 0x26,
   VK_RIGHT = 0x27,
   VK_DOWN = 0x28,
+  VK_F1 = 0x70,
+  VK_OEM_2 = 0xBF, // / and ?
   VK_OEM_4 = 0xDB, // [ and {
   VK_OEM_6 = 0xDD, // ] and }
   VK_ADD = 0x6B,
@@ -232,6 +234,13 @@ typedef struct tagSIZE {
   LONG cx, cy;
 } SIZE;
 BOOL GetTextExtentPoint32A(HDC hdc, LPCSTR text, int len, SIZE* size);
+
+// NOTE: not calls of the classic system, whose windows paint again what is uncovered: keeps what
+// the context has drawn so far (one picture at a time), and puts it back, drawn again exactly as
+// it was over whatever was drawn since, forgetting it then. 0 for a context that keeps no record
+// of its drawing, and for a restore with nothing kept.
+BOOL SaveDCPicture(HDC hdc);
+BOOL RestoreDCPicture(HDC hdc);
 
 // NOTE: not a call of the classic system, which has no one-call picture export: writes what the
 // context shows as a new PNG file; on failure returns 0 with the reason in err, and errno EEXIST

@@ -113,8 +113,8 @@ static void zarndot(HPEN pen, int32_t x, int32_t y) {
 
 // Writes two lines of text in the middle of the splitting chart's box.
 static void zarnsplitsay(const char* l1, const char* l2) {
-  zarntext(SX0 + 4, (SY0 + SY1) / 2 - 10, clrref[5], l1, false);
-  zarntext(SX0 + 4, (SY0 + SY1) / 2 + 8, clrref[5], l2, false);
+  zarntext(SX0 + 4, (SY0 + SY1) / 2 - 10, zarnnumcolor(), l1, false);
+  zarntext(SX0 + 4, (SY0 + SY1) / 2 + 8, zarnnumcolor(), l2, false);
 }
 
 // Draws the line from (xa, ya) to (xb, yb) in the pen, in dashes of 5 pixels 3 apart.
@@ -202,7 +202,7 @@ static const char* zarnpct(char* buf, size_t len, double v, double u) {
 // client area's right edge, and keeps it in readout.splitsay[k].
 static void zarnsplitline(int k, int32_t y, const char* text) {
   int32_t w = zarnwidth(text, strlen(text)), x = w > 1006 - 806 ? 1006 - w : 806;
-  zarntext(x < 800 ? 800 : x, y, clrref[5], text, false);
+  zarntext(x < 800 ? 800 : x, y, zarnnumcolor(), text, false);
   snprintf(readout.splitsay[k], sizeof readout.splitsay[k], "%s", text);
 }
 
@@ -308,7 +308,7 @@ void zarnsplitchart(const splitpts_t* sp, double ss) {
   zarntext(SX1, SY1 + 2, clrref[5], s, true);
   zarntext((SX0 + SX1) / 2 - 4, SY1 + 2, clrref[5], "s", false);
   if (!(lo <= hi)) {
-    zarntext(SX0 + 4, (SY0 + SY1) / 2, clrref[5], "no levels", false);
+    zarntext(SX0 + 4, (SY0 + SY1) / 2, zarnnumcolor(), "no levels", false);
     return;
   }
   // Whole decades around the points, at least one, labelled every decade (every second or

@@ -1,6 +1,7 @@
 // notes.cpp: what the readout says of the search's results: dE and T to the digits the search
 // supports, and the notes on where each level was found, a tolerance too coarse for the
-// splitting, a level at the top of the well, and a well wider than the picture.
+// splitting, a level at the top of the well, and a well wider than the picture; the colours of
+// notes and of the numbers a class must read.
 #include "zarnunits.h"
 #include "zarnwin.h"
 
@@ -252,4 +253,25 @@ void zarnnotes(char* s, size_t len) {
 
 COLORREF zarnnotecolor(void) {
   return zarnwarn[0] ? 0x808080 : clrref[5];
+}
+
+// The relative luminance of a colour, as WCAG 2 defines it: its sRGB channels made linear and
+// weighted by how bright each looks.
+static double zarnlum(COLORREF c) {
+  static const double weight[3] = {0.2126, 0.7152, 0.0722}; // red, green, blue
+  double l = 0;
+  for (int i = 0; i < 3; ++i) {
+    double v = ((c >> (8 * i)) & 0xFF) / 255.0;
+    l += weight[i] * (v <= 0.04045 ? v / 12.92 : pow((v + 0.055) / 1.055, 2.4));
+  }
+  return l;
+}
+
+COLORREF zarnnumcolor(void) {
+  // The potential's colour, then the axes', the real part's and the imaginary part's; the
+  // levels' colours name E1 and E2 and are left to them.
+  static const int order[4] = {0, 5, 3, 4};
+  for (int k : order)
+    if ((zarnlum(clrref[k]) + 0.05) / 0.05 >= NUMCONTRAST) return clrref[k];
+  return 0xFFFFFF;
 }

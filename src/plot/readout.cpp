@@ -196,11 +196,12 @@ void zarnwarns(char* s, size_t len) {
 }
 
 // Before the first solve: what reading the parameter file gave, and for a file read whole, what
-// the white boxes the solve draws are for and the keys that move them as well.
+// the white boxes the solve draws are for, that the arrows move them as well, and the key that
+// lists every key.
 static void zarnstart(void) {
   char s[520], t[PATH_MAX + 100], name[PATH_MAX];
-  static const char drag[] = "then drag the white boxes to change the barrier, or press "
-                             "Left/Right (its width) and Up/Down (its height), Shift: 10 steps";
+  static const char drag[] = "then drag the white boxes to change the barrier, or move them with "
+                             "the arrows (Shift: 10 steps); ? or F1 lists every key";
   if (!zarnerr[0]) {
     zarnwarns(s, sizeof s);
     snprintf(t, sizeof t, "%s is read: choose Get E and PSI (Alt+G) to solve its well",
@@ -292,7 +293,7 @@ void zarnread(void) {
   else
     snprintf(s + strlen(s), sizeof s - strlen(s), "%s", m);
   zarnspeedtext(s + strlen(s), sizeof s - strlen(s));
-  zarnwrap(&x, &y, ymain, clrref[5], s, true);
+  zarnwrap(&x, &y, ymain, zarnnumcolor(), s, true);
   if (readout.idrawn > 0) {
     double left = zarnleft(readout.idrawn);
     snprintf(s, sizeof s, "step %d/%d   ", readout.idrawn, plotpar.nstp);

@@ -1,6 +1,6 @@
 // keys.cpp: the keys of the window: P shows or hides the Re/Im panel, S saves the picture, D
 // the samples, the arrows move the handles, [ and ] change the well width; +, - and F set the
-// speed, N and U choose a preset and a unit system.
+// speed, N and U choose a preset and a unit system; ? and F1 show the list of keys.
 #include "zarnunits.h"
 #include "zarnwin.h"
 
@@ -25,6 +25,25 @@ static void zarnhide(void) {
   zarnread();
 }
 
+bool zarnlistkey(WPARAM vk) {
+  return vk == VK_OEM_2 || vk == VK_F1;
+}
+
+// Shows the list of keys over the picture, keeping the picture under it to be put back.
+static void zarnlistshow(void) {
+  if (tdstate.klist) return;
+  SaveDCPicture(drawobj.hdc);
+  zarnkeylist();
+  tdstate.klist = 1;
+}
+
+bool zarnlistclose(void) {
+  if (!tdstate.klist) return false;
+  tdstate.klist = 0;
+  RestoreDCPicture(drawobj.hdc);
+  return true;
+}
+
 bool zarnkey(WPARAM vk) {
   if (vk == 'P' && tdstate.kpanel == 1)
     zarnhide();
@@ -34,6 +53,8 @@ bool zarnkey(WPARAM vk) {
     zarnsave();
   else if (vk == 'D')
     zarndata();
+  else if (zarnlistkey(vk))
+    zarnlistshow();
   else if (!zarnspeedkey(vk) && !zarnlessonkey(vk, GetKeyState(VK_SHIFT) < 0))
     return zarnarrow(vk, GetKeyState(VK_SHIFT) < 0) || zarnwkey(vk, GetKeyState(VK_SHIFT) < 0);
   return true;

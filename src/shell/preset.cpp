@@ -20,7 +20,8 @@ static const preset_t presets[NPRESET] = {
     {"gaas", "datfil/gaas.beg", "gaas"},
     {"ammonia", "datfil/ammonia.beg", "ammonia"},
 };
-static int32_t kpreset = -1; // the preset chosen last, -1 for none
+static int32_t kpreset = -1; // the preset chosen last, -1 for none: the file's own well
+static int32_t kchosen = -1; // the unit system chosen last with U or by its name, -1 for none
 
 // Frames per second of a run, and the seconds one period lasts after the fitting key.
 static const double FPS = 60, FITSECONDS = 4;
@@ -28,6 +29,7 @@ static const double FPS = 60, FITSECONDS = 4;
 void zarnlessonzero(void) {
   kunits = 0;
   kpreset = -1;
+  kchosen = -1;
   kpending = 0;
   speed = {1, 0, 0};
 }
@@ -45,7 +47,7 @@ static void zarnrelabel(bool split) {
 int zarnsetunits(const char* name) {
   int k = zarnunitfind(name);
   if (k < 0) return -1;
-  kunits = k;
+  kunits = kchosen = k;
   zarnrelabel(true);
   return 0;
 }
@@ -77,32 +79,41 @@ int zarnpresetunits(int i) {
   return i >= 0 && i < NPRESET ? zarnunitfind(presets[i].units) : -1;
 }
 
-int zarnsetpreset(const char* name) {
-  int i = zarnpresetfind(name);
-  if (i < 0) return -1;
-  // What the reader fills, kept for a file that cannot be read whole.
+// Reads the parameter file path, or datfil/zarn.beg when it is null, over the records, leaving
+// the colours it replaced in was. A file that cannot be read whole leaves every record the reader
+// fills as it was, and the note says that what is not used and why: -2 then, else 0.
+static int zarnreadover(const char* path, const char* what, uint32_t* was) {
   wellpar_t w = wellpar;
   plotpar_t p = plotpar;
-  uint32_t c[6];
-  char err[sizeof zarnerr], warn[sizeof zarnwarn], terr[sizeof trcerr];
-  memcpy(c, clrref, sizeof c);
+  char err[sizeof zarnerr], warn[sizeof zarnwarn], terr[sizeof trcerr], from[sizeof zarnfrom];
+  memcpy(was, clrref, sizeof clrref);
   memcpy(err, zarnerr, sizeof err);
   memcpy(warn, zarnwarn, sizeof warn);
   memcpy(terr, trcerr, sizeof terr);
+  memcpy(from, zarnfrom, sizeof from);
   int32_t lv = kprlv, end = kreadend;
-  if (zarnbegfrom(presets[i].file) != 0) {
-    snprintf(readout.note, sizeof readout.note, "the preset %s is not used: %.150s", name, zarnerr);
-    wellpar = w;
-    plotpar = p;
-    memcpy(clrref, c, sizeof c);
-    memcpy(zarnerr, err, sizeof err);
-    memcpy(zarnwarn, warn, sizeof warn);
-    memcpy(trcerr, terr, sizeof terr);
-    kprlv = lv;
-    kreadend = end;
-    if (drawobj.hdc) zarnread();
-    return -2;
-  }
+  if ((path ? zarnbegfrom(path) : zarnbeg()) == 0) return 0;
+  snprintf(readout.note, sizeof readout.note, "%s is not used: %.150s", what, zarnerr);
+  wellpar = w;
+  plotpar = p;
+  memcpy(clrref, was, sizeof clrref);
+  memcpy(zarnerr, err, sizeof err);
+  memcpy(zarnwarn, warn, sizeof warn);
+  memcpy(trcerr, terr, sizeof terr);
+  memcpy(zarnfrom, from, sizeof from);
+  kprlv = lv;
+  kreadend = end;
+  if (drawobj.hdc) zarnread();
+  return -2;
+}
+
+int zarnsetpreset(const char* name) {
+  int i = zarnpresetfind(name);
+  if (i < 0) return -1;
+  uint32_t c[6];
+  char what[40];
+  snprintf(what, sizeof what, "the preset %s", name);
+  if (zarnreadover(presets[i].file, what, c) != 0) return -2;
   kpreset = i;
   kunits = zarnpresetunits(i);
   if (!drawobj.hdc) {
@@ -112,6 +123,23 @@ int zarnsetpreset(const char* name) {
   zarnrepen(c);
   zarnget();
   return 0;
+}
+
+// The file's own well, in the cycle of N after the presets: datfil/zarn.beg read again, as it is
+// now, and solved as Get does, in the unit system chosen last with U or by name, else in the
+// program's own; a note says that it was read. A file that cannot be read whole leaves what was
+// there, and the note says why.
+static void zarnsetfile(void) {
+  uint32_t c[6];
+  char name[PATH_MAX];
+  if (zarnreadover(nullptr, "the file's well", c) != 0) return;
+  kpreset = -1;
+  kunits = kchosen >= 0 ? kchosen : 0;
+  zarnrepen(c);
+  zarnget();
+  snprintf(readout.note, sizeof readout.note, "%.180s is read again",
+           zarnname(zarnfrom, true, name, sizeof name));
+  zarnread();
 }
 
 void zarnpresetopen(void) {
@@ -166,11 +194,14 @@ bool zarnspeedkey(WPARAM vk) {
 
 bool zarnlessonkey(WPARAM vk, bool shift) {
   if (vk == 'N') {
-    int i =
-        kpreset < 0 ? (shift ? NPRESET - 1 : 0) : (kpreset + (shift ? NPRESET - 1 : 1)) % NPRESET;
-    zarnsetpreset(presets[i].name);
+    // The presets, then the file's own well (at NPRESET), then the first preset again.
+    int now = kpreset < 0 ? NPRESET : kpreset, i = (now + (shift ? NPRESET : 1)) % (NPRESET + 1);
+    if (i == NPRESET)
+      zarnsetfile();
+    else
+      zarnsetpreset(presets[i].name);
   } else if (vk == 'U') {
-    kunits = (kunits + (shift ? NUNITS - 1 : 1)) % NUNITS;
+    kunits = kchosen = (kunits + (shift ? NUNITS - 1 : 1)) % NUNITS;
     zarnrelabel(true);
   } else {
     return false;

@@ -15,6 +15,17 @@ static std::string zarnshared(const char* rel, const char* none) {
   return zarnshare(rel, full) ? full : none;
 }
 
+// Prints the keys to stdout from the list the window shows (? or F1): the menu's commands, then
+// the other keys, then what a run does with them.
+static void zarnkeyhelp(void) {
+  printf("Keys (the window lists them too: press ? or F1):\n");
+  const MENURES& menu = menures[0];
+  for (int i = 0; i < menu.nitems; ++i)
+    printf("  Alt+%c         %s\n", menu.items[i].mnemonic, menu.items[i].text);
+  for (const keyrow_t& k : zarnkeys) printf("  %-12s  %s\n", k.keys, k.what);
+  for (const char* line : zarnrunkeys) printf("  %s\n", line);
+}
+
 // Prints the usage to stdout.
 static void zarnusage(void) {
   printf("Usage: zarn [OPTION]...\n"
@@ -28,18 +39,9 @@ static void zarnusage(void) {
          "  -h, --help     print this help and exit\n"
          "  -V, --version  print the version and exit\n"
          "The name may also be the next argument: --preset gaas.\n"
-         "\n"
-         "Keys:\n"
-         "  Alt+G Get E and PSI   Alt+R Run Time Dependence   Alt+S Stop   Alt+E Reset\n"
-         "  Alt+Q QUIT            Esc ends a run\n"
-         "  Left, Right           move the barrier's width handle (ten pixels with Shift)\n"
-         "  Up, Down              move the barrier's height handle (ten pixels with Shift)\n"
-         "  [, ]                  the wells' width narrower, wider (ten pixels with Shift)\n"
-         "  +, -  double, halve the run's speed    F  one period in 4 s\n"
-         "  N  the next preset    U  the next unit system (Shift: the one before)\n"
-         "  P  the Re/Im panel    S  save the picture (PNG)    D  save the samples (CSV)\n"
-         "  Drag the white boxes on the potential with the left mouse button.\n"
-         "\n"
+         "\n");
+  zarnkeyhelp();
+  printf("\n"
          "The parameter file is datfil/zarn.beg in the working directory, and a preset's file\n"
          "datfil/NAME.beg beside it; one the working directory does not have is read from the\n"
          "installed defaults, %s. The trace zarn.out, the pictures and\n"

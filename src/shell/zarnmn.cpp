@@ -148,10 +148,30 @@ static void zarnreset(void) {
 }
 
 // Notes that the run has reached its last step, so that choosing it again does not seem to do
-// nothing.
+// nothing, and how to see more of the motion. The share of the density in the left well crosses
+// one half a quarter and three quarters of a period in, and a period is measured from two
+// crossings: a run shorter than three quarters of the predicted period measures none, and the
+// note says why instead.
 static void zarnrunend(void) {
-  snprintf(readout.note, sizeof readout.note,
-           "the run has reached its last step, %d: Reset rewinds it", plotpar.nstp);
+  char sp[40], t[96];
+  int32_t n = plotpar.nstp;
+  double tp = zarnperiod();
+  zarnspeedtext(sp, sizeof sp);
+  for (size_t k = strlen(sp); k > 0 && sp[k - 1] == ' ';) sp[--k] = 0;
+  if (tp > 0 && zarnfollow() && 0.75 * tp > n) {
+    zarnsteptext(t, sizeof t);
+    snprintf(readout.note, sizeof readout.note,
+             "%s%s%sa run of %d steps is under 3/4 of a period, T = %s steps: the share %s, and a "
+             "measured period takes two crossings; + or F runs faster, a larger nstp "
+             "(line 6 of the file) longer; Reset rewinds it",
+             sp[0] ? "at " : "", sp, sp[0] ? " " : "", n, t,
+             0.25 * tp > n ? "never crosses one half" : "crosses one half only once");
+  } else {
+    snprintf(readout.note, sizeof readout.note,
+             "the run has reached its last step, %d: Reset and Run show it again; - runs it "
+             "slower, + faster, and a larger nstp (line 6 of the file) longer",
+             n);
+  }
   zarnread();
 }
 
@@ -183,12 +203,14 @@ static bool zarnmenukey(void) {
 }
 
 // The poll of a run step: a press of the left button since the last poll, Esc, a menu command
-// or a request to close ends the run; S, D, P and the speed keys act at once. Other keys wait in
-// the queue for the end of the run, in their order. True when the run must end. NOTE: the browser's
+// or a request to close ends the run; so do N (a preset) and the keys of the list of keys, which
+// act after it, as a menu command does. S, D, P, U (it changes only how the numbers are shown)
+// and the speed keys act at once. Other keys wait in the queue for the end of the run, in their
+// order, as do the keys behind one that ends it. True when the run must end. NOTE: the browser's
 // list of functions that may sleep (web/sleepers.cmake) names it.
 static bool zarnpoll(void) {
-  bool end = GetAsyncKeyState(VK_LBUTTON) & 0x0001;
-  if (end) {
+  bool pressed = GetAsyncKeyState(VK_LBUTTON) & 0x0001, end = pressed;
+  if (pressed) {
     // The press that ends the run is the run's: it selects no handle, and its moves drag
     // nothing until it is released.
     MSG m;
@@ -197,15 +219,20 @@ static bool zarnpoll(void) {
   }
   MSG m, later[64];
   int nlater = 0;
-  while (!end && PeekMessageA(&m, hwndmain, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE)) {
-    if (m.wParam == VK_ESCAPE)
-      end = true;
-    else if (m.wParam == 'S' || m.wParam == 'D' || m.wParam == 'P')
-      zarnkey(m.wParam);
-    else if (zarnspeedkey(m.wParam))
-      continue;
-    else if (nlater < 64)
+  while (!pressed && nlater < 64 && PeekMessageA(&m, hwndmain, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE)) {
+    WPARAM vk = m.wParam;
+    if (end) {
       later[nlater++] = m;
+    } else if (vk == VK_ESCAPE) {
+      end = true;
+    } else if (vk == 'S' || vk == 'D' || vk == 'P') {
+      zarnkey(vk);
+    } else if (zarnspeedkey(vk) || (vk == 'U' && zarnlessonkey(vk, GetKeyState(VK_SHIFT) < 0))) {
+      continue;
+    } else {
+      later[nlater++] = m;
+      end = vk == 'N' || zarnlistkey(vk);
+    }
   }
   for (int i = 0; i < nlater; ++i)
     PostMessageA(later[i].hwnd, later[i].message, later[i].wParam, later[i].lParam);
@@ -306,17 +333,26 @@ LRESULT zarnmn(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   case WM_DESTROY:
     return zarnquit();
   case WM_COMMAND:
+    // A command chosen while the list of keys is shown closes it, and is carried out.
+    zarnlistclose();
     zarncommand(LOWORD(wp));
     return 0;
   case WM_LBUTTONDOWN:
+    // A press closes the list of keys and does nothing else: it selects no handle, and its
+    // moves drag nothing until it is released.
+    if (zarnlistclose()) {
+      dragstate.knodrag = 1;
+      return 0;
+    }
     return zarnpress(lp);
   case WM_MOUSEMOVE:
-    return zarnmove(wp, lp);
+    return tdstate.klist ? 0 : zarnmove(wp, lp);
   case WM_LBUTTONUP:
     dragstate.knodrag = 0;
     return 0;
   case WM_KEYDOWN:
-    if (zarnkey(wp)) return 0;
+    // Any key closes the list of keys and does nothing else.
+    if (zarnlistclose() || zarnkey(wp)) return 0;
     break;
   default:
     break;

@@ -5,6 +5,10 @@
 #   150 ms, moved 2 px and released ends the run and leaves the well as it was (three tries);
 # - Alt+S, Alt+G, Alt+E and Alt+Q act during a run of 100000 steps within a second;
 # - ] and Shift+[ step the well width, each with a solve of the new width;
+# - ? and F1 show the list of keys over the picture, and the key or the press that closes it does
+#   nothing else: the picture is the one before, pixel for pixel, and nothing is solved;
+# - Shift+N during a run of 100000 steps reads the preset before the file's well within a second,
+#   and N then reads the file's well again, as it has been edited meanwhile;
 # - with ndel 10, 100 and 1000 a press ends a run within a second (the milliseconds from the
 #   press to the end are printed), and SIGTERM during a run with ndel 1000 ends the program
 #   within a second with status 0;
@@ -16,7 +20,7 @@ args 3 "PROGRAM MENUXY PARAMS" "$@"
 prog=$(realpath "$1") menuxy=$(realpath "$2") params=$(realpath "$3")
 
 if [ "${4:-}" != --inside ]; then
-  need xvfb-run xdotool xauth
+  need xvfb-run xdotool xauth import convert compare
   in_xvfb "-screen 0 1280x1024x24" "$prog" "$menuxy" "$params" --inside
   exit
 fi
@@ -108,6 +112,65 @@ for step in "bracketright 1.006667" "shift+bracketleft 0.940000"; do
 done
 quit
 echo "program_input_e2e: ] and Shift+[ step the well width"
+
+# The client area on the screen now, as the PNG file $1.
+client_shot() {
+  import -window root full.png || fail "no screenshot"
+  convert full.png -crop "1007x690+$wx+$((wy + menuh))" +repage "$1"
+}
+
+# The list of keys: each way of opening it draws it over the picture, and each way of closing it
+# puts the picture back exactly, with no solve.
+start "240 5 2 180 10"
+geometry
+client_shot get.png
+n=$(solves)
+for step in "question x" "F1 Left" "shift+slash press" "F1 shift+n"; do
+  read -r open close <<<"$step"
+  xdotool key "$open"
+  sleep 0.3
+  client_shot list.png
+  d=$(compare -metric AE get.png list.png null: 2>&1)
+  [ "$d" -gt 100000 ] || fail "$open: the list of keys is not drawn ($d pixels differ)"
+  if [ "$close" = press ]; then
+    xdotool mousemove --window "$wid" 580 $((menuh + 80)) mousedown 1 mousemove --window "$wid" \
+      600 $((menuh + 80)) mouseup 1
+  else
+    xdotool key "$close"
+  fi
+  sleep 0.3
+  client_shot back.png
+  d=$(compare -metric AE get.png back.png null: 2>&1)
+  [ "$d" = 0 ] || fail "$open then $close: $d pixels differ from the picture before the list"
+  [ "$(solves)" -eq "$n" ] || fail "$open then $close: the key that closed the list solved"
+done
+quit
+echo "program_input_e2e: ? and F1 show the list of keys, and any key puts the picture back"
+
+# The lesson's keys during a run and the file's well: the presets' files, traced, beside the
+# parameter file; each solve of a preset's file starts the trace anew.
+for p in electron gaas ammonia; do
+  sed -e '1s/^[0-9]*/7/' -e '$s/^[0-9]*/7/' "$(dirname "$params")/$p.beg" >datfil/$p.beg
+done
+# Waits at most a second for the trace to show a solve of the shape $1; fails naming $2 otherwise.
+await_shape() {
+  local _
+  for _ in $(seq 100); do
+    grep -q "^ZARNMN before call zarneps: uu,ww,ss= $1\$" zarn.out 2>/dev/null && return
+    sleep 0.01
+  done
+  fail "$2: no solve of $1 within a second"
+}
+start "100000 5 2 180 10"
+click_item 12
+sleep 0.3
+xdotool key shift+n
+await_shape "17.511800 1.128148 0.435926" "Shift+N during a run"
+sed -i '2s/^10.0 1.0/12.0 0.9/' datfil/zarn.beg
+xdotool key n
+await_shape "12.000000 0.900000 0.200000" "N after ammonia, the file edited"
+quit
+echo "program_input_e2e: Shift+N acts during a run, and N reads the file's well again"
 
 # A press during a run ends it at once, whatever the delay between its frames: the press is
 # followed by Right, whose solve comes when the run has ended.

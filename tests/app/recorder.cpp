@@ -226,3 +226,11 @@ BOOL SaveDCPngA(HDC, LPCSTR path, char*, int) {
   rec("SavePng", {}, path);
   return 1;
 }
+BOOL SaveDCPicture(HDC) {
+  rec("SavePicture", {});
+  return 1;
+}
+BOOL RestoreDCPicture(HDC) {
+  rec("RestorePicture", {});
+  return 1;
+}

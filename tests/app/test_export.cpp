@@ -335,8 +335,8 @@ TEST_F(Band, TheStartSaysWhatTheBoxesAreFor) {
   write_params(params({}));
   runprog("");
   EXPECT_EQ(std::string(readout.band[1]),
-            "then drag the white boxes to change the barrier, or press Left/Right (its width) and "
-            "Up/Down (its height), Shift: 10 steps");
+            "then drag the white boxes to change the barrier, or move them with the arrows (Shift: "
+            "10 steps); ? or F1 lists every key");
   // A note of a command before the solve goes below it.
   runprog("key D");
   EXPECT_NE(std::string(readout.band[1]).find("drag the white boxes"), std::string::npos);

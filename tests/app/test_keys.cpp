@@ -69,14 +69,17 @@ TEST_F(Keys, PDuringARunShowsThePanel) {
   EXPECT_EQ(tdstate.kpanel, 0);
 }
 
-// After the last step the readout says that Reset rewinds the run, and a run chosen then says
-// it again instead of doing nothing.
+// After the last step the readout says that Reset and Run show the run again, and a run chosen
+// then says it again instead of doing nothing.
 TEST_F(Keys, ARunAtItsLastStepSaysResetRewindsIt) {
   write_params(params({}));
+  const char* const ended = "the run has reached its last step, 240: Reset and Run show it again; "
+                            "- runs it slower, + faster, and a larger nstp (line 6 of the file) "
+                            "longer";
   ASSERT_EQ(runprog("get run"), 0);
-  EXPECT_STREQ(readout.note, "the run has reached its last step, 240: Reset rewinds it");
+  EXPECT_STREQ(readout.note, ended);
   ASSERT_EQ(runprog("get run key S run"), 0);
-  EXPECT_STREQ(readout.note, "the run has reached its last step, 240: Reset rewinds it");
+  EXPECT_STREQ(readout.note, ended);
   EXPECT_EQ(headless_polls(), 240) << "the second run polls nothing";
 }
 
@@ -93,7 +96,8 @@ TEST(Script, KeyNamesAndEventsParse) {
   } cases[] = {
       {"key p", 0},         {"key ALT+g", 0},    {"key ctrl+shift+LEFT", 0},
       {"key Esc", 0},       {"at 3 close", 0},   {"at 1 release", 0},
-      {"at 2 move 5 6", 0}, {"key", 2},          {"key F1", 2},
+      {"at 2 move 5 6", 0}, {"key", 2},          {"key F1", 0},
+      {"key F2", 2},        {"key ?", 0},        {"key /", 0},
       {"key SHIFT+", 2},    {"key pp", 2},       {"at 5", 2},
       {"at 0 key S", 2},    {"at 5 png x", 2},   {"at 5 get", 2},
       {"abort-at x", 2},    {"at 4 press 1", 2}, {"preset gaas", 0},

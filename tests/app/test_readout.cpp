@@ -731,8 +731,8 @@ TEST_F(Start, ReadoutBandShowsWhatReadingGave) {
   } cases[] = {
       {"good file", &good, false,
        "datfil/zarn.beg is read: choose Get E and PSI (Alt+G) to solve its well",
-       "then drag the white boxes to change the barrier, or press Left/Right (its width) and "
-       "Up/Down (its height), Shift: 10 steps"},
+       "then drag the white boxes to change the barrier, or move them with the arrows (Shift: 10 "
+       "steps); ? or F1 lists every key"},
       {"missing file", nullptr, false, "cannot open datfil/zarn.beg: No such file or directory",
        "the values after the failure are 0, nothing is solved; mend the file and start the program "
        "again"},

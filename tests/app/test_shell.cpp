@@ -471,7 +471,9 @@ TEST_F(ShellTrace, ExportTakesTheNextNumberWhenItsFileHasAppeared) {
 // are gone after Reset, Get, Stop, a drag step and a new run; they stay while nothing happens.
 TEST_F(ShellTrace, NotesAreClearedAtTheNextCommandSolveOrRun) {
   write_params(params({}));
-  const char* const ended = "the run has reached its last step, 240: Reset rewinds it";
+  const char* const ended = "the run has reached its last step, 240: Reset and Run show it again; "
+                            "- runs it slower, + faster, and a larger nstp (line 6 of the file) "
+                            "longer";
   const struct {
     const char* actions;
     const char* note;

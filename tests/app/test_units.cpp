@@ -163,7 +163,7 @@ TEST_F(Units, ReadoutAndKeysFollowTheSystem) {
     double uu;
   } steps[] = {
       {"key N", "electron", 10},           {"key N key N", "gaas", 17.8177},
-      {"key SHIFT+N", "ammonia", 17.5118}, {"key N key N key N key N", "electron", 10},
+      {"key SHIFT+N", "ammonia", 17.5118}, {"key N key N key N key N", "model", 10},
       {"get key U", "electron", 10},       {"get key U key U key U key U", "model", 10},
       {"get key SHIFT+U", "ammonia", 10},  {"preset gaas key U", "ammonia", 17.8177},
   };

@@ -217,3 +217,37 @@ TEST(Scale, RecordStaysBoundedWhenNothingIsErased) {
   gdi_dc_redraw(t.dc, &t.s, 1);
   EXPECT_TRUE(t.buf == before);
 }
+
+// A picture kept is put back exactly over whatever was drawn since, a fill of the whole area too
+// (which drops the record's operations and its base picture), also when the record holds a base
+// picture; it is put back once; a context that keeps no record keeps nothing.
+TEST(Scale, APictureKeptIsPutBackAsItWas) {
+  for (int n : {200, 70000}) {
+    SCOPED_TRACE(n);
+    guarded t(64, 64);
+    gdi_dc_record(t.dc, 64, 64);
+    PatBlt(t.dc, 0, 0, 64, 64, BLACKNESS);
+    HPEN pens[2] = {CreatePen(PS_SOLID, 1, RGB(255, 255, 255)),
+                    CreatePen(PS_SOLID, 1, RGB(9, 7, 0))};
+    for (int i = 0; i < n; i++) {
+      SelectObject(t.dc, pens[i % 2]);
+      MoveToEx(t.dc, i % 64, (i / 64) % 64, nullptr);
+      LineTo(t.dc, (i * 7) % 64, (i * 13) % 64);
+    }
+    std::vector<uint32_t> before(t.buf);
+    ASSERT_TRUE(SaveDCPicture(t.dc));
+    HBRUSH dark = CreateSolidBrush(RGB(32, 32, 32));
+    RECT all = {0, 0, 64, 64};
+    FillRect(t.dc, &all, dark);
+    Rectangle(t.dc, 10, 10, 50, 40);
+    TextOutA(t.dc, 12, 12, "Keys", 4);
+    EXPECT_FALSE(t.buf == before);
+    EXPECT_TRUE(RestoreDCPicture(t.dc));
+    EXPECT_TRUE(t.buf == before);
+    EXPECT_FALSE(RestoreDCPicture(t.dc)) << "put back once";
+    EXPECT_TRUE(t.guard_ok());
+  }
+  guarded plain(8, 8);
+  EXPECT_FALSE(SaveDCPicture(plain.dc));
+  EXPECT_FALSE(RestoreDCPicture(plain.dc));
+}

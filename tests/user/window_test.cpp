@@ -590,6 +590,37 @@ TEST_F(User, KeyStateOfTheMessageTaken) {
   EXPECT_EQ(shifts, (std::vector<int>{1, 0, 1}));
 }
 
+// A key message taken out of the queue and posted again, as a run's poll does with the keys that
+// wait for its end, keeps the modifiers it was pressed with.
+TEST_F(User, AKeyPostedAgainKeepsItsModifiers) {
+  WNDCLASSA wc{};
+  static std::vector<std::pair<int, int>> keys; // key, Shift held
+  keys.clear();
+  wc.lpfnWndProc = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+    if (m == WM_KEYDOWN) keys.push_back({(int)w, GetKeyState(VK_SHIFT) < 0});
+    // The first key takes the two behind it out and posts them again, in their order.
+    MSG later[2];
+    if (m == WM_KEYDOWN && keys.size() == 1) {
+      for (MSG& k : later) PeekMessageA(&k, h, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE);
+      for (MSG& k : later) PostMessageA(k.hwnd, k.message, k.wParam, k.lParam);
+    }
+    if (m == WM_DESTROY) PostQuitMessage(0);
+    return DefWindowProcA(h, m, w, l);
+  };
+  wc.lpszClassName = "ZARN";
+  wc.lpszMenuName = "ZARN";
+  RegisterClassA(&wc);
+  CreateWindowExA(0, "ZARN", "", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+  headless_push_call([] {
+    user_key('A', 0);
+    user_key('N', ZMOD_SHIFT);
+    user_key(VK_LEFT, 0);
+  });
+  EXPECT_EQ(loop(), 0);
+  std::vector<std::pair<int, int>> want = {{'A', 0}, {'N', 1}, {VK_LEFT, 0}};
+  EXPECT_EQ(keys, want);
+}
+
 // The system's repeats of a held key act for the arrows only; every other key acts once per press.
 TEST_F(User, OnlyTheArrowsRepeat) {
   WNDCLASSA wc{};

@@ -6,7 +6,8 @@
 // or reduced pixel by pixel at the next scale, under the operations recorded after it.
 // The record also keeps which tiles of the surface may hold ink, so that a black fill paints only
 // those: a context that keeps a record owns its surface's pixels (the window's client area, drawn
-// again from the record whenever it changes).
+// again from the record whenever it changes). A record may be kept and put back later, drawn
+// again over what was drawn since (SaveDCPicture, RestoreDCPicture).
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -24,15 +25,23 @@ struct zink {
   std::vector<uint8_t> t;
 };
 
-// The operations since the base picture, over the program's w x h area; the base picture is
-// bw x bh device pixels at scale bf (none while it is empty); where the surface holds ink.
-struct zrec {
-  int64_t w, h;
+// The operations since a base picture of bw x bh device pixels at scale bf (none while it is
+// empty).
+struct zpic {
   std::vector<zop> ops;
   std::vector<uint32_t> base;
   int bw, bh;
   double bf;
+};
+
+// The picture over the program's w x h area; where the surface holds ink; the picture kept to be
+// put back (SaveDCPicture), when kept is set.
+struct zrec {
+  int64_t w, h;
+  zpic pic;
   zink ink;
+  bool kept;
+  zpic back;
 };
 
 namespace {
@@ -101,14 +110,14 @@ bool inside(const zbox& a, const zbox& b) {
 void flatten(zdc* dc) {
   zrec& r = *dc->rec;
   const zsurface* s = dc->s;
-  r.base.resize((size_t)s->w * s->h);
+  r.pic.base.resize((size_t)s->w * s->h);
   for (int y = 0; y < s->h; y++)
     std::copy(s->px + (ptrdiff_t)y * s->stride, s->px + (ptrdiff_t)y * s->stride + s->w,
-              r.base.begin() + (ptrdiff_t)y * s->w);
-  r.bw = s->w;
-  r.bh = s->h;
-  r.bf = dc->f;
-  r.ops.clear();
+              r.pic.base.begin() + (ptrdiff_t)y * s->w);
+  r.pic.bw = s->w;
+  r.pic.bh = s->h;
+  r.pic.bf = dc->f;
+  r.pic.ops.clear();
 }
 
 } // namespace
@@ -125,7 +134,7 @@ void gdi_dc_record(HDC hdc, int w, int h) {
 // Number of operations the record holds.
 size_t gdi_dc_record_size(HDC hdc) {
   zdc* dc = gdi_dc_live(hdc);
-  return dc && dc->rec ? dc->rec->ops.size() : 0;
+  return dc && dc->rec ? dc->rec->pic.ops.size() : 0;
 }
 
 // Adds the operation: nothing when it leaves no ink in the area; a fill first drops what it
@@ -135,13 +144,13 @@ void gdi_rec_add(zdc* dc, zop op) {
   op.box = cut(op.box, r);
   if (empty(op.box)) return;
   if (op.kind == zop::FILL) {
-    r.ops.erase(std::remove_if(r.ops.begin(), r.ops.end(),
-                               [&](const zop& o) { return inside(o.box, op.box); }),
-                r.ops.end());
-    if (inside(zbox{0, 0, r.w, r.h}, op.box)) r.base.clear();
+    r.pic.ops.erase(std::remove_if(r.pic.ops.begin(), r.pic.ops.end(),
+                                   [&](const zop& o) { return inside(o.box, op.box); }),
+                    r.pic.ops.end());
+    if (inside(zbox{0, 0, r.w, r.h}, op.box)) r.pic.base.clear();
   }
-  r.ops.push_back(std::move(op));
-  if (r.ops.size() > MAX_OPS) flatten(dc);
+  r.pic.ops.push_back(std::move(op));
+  if (r.pic.ops.size() > MAX_OPS) flatten(dc);
 }
 
 // Black, the base picture scaled from its own scale, then every operation in order.
@@ -151,20 +160,20 @@ void gdi_rec_replay(zdc* dc) {
   if (!dc->rec) return;
   zrec& r = *dc->rec;
   ink_reset(r.ink, s, 0);
-  if (!r.base.empty()) {
+  if (!r.pic.base.empty()) {
     gdi_rec_ink(dc, 0, 0, s->w, s->h);
-    double k = r.bf / dc->f;
+    double k = r.pic.bf / dc->f;
     for (int y = 0; y < s->h; y++) {
       int64_t by = (int64_t)((y + 0.5) * k);
-      if (by >= r.bh) break;
+      if (by >= r.pic.bh) break;
       for (int x = 0; x < s->w; x++) {
         int64_t bx = (int64_t)((x + 0.5) * k);
-        if (bx >= r.bw) break;
-        s->px[(ptrdiff_t)y * s->stride + x] = r.base[(size_t)by * r.bw + bx];
+        if (bx >= r.pic.bw) break;
+        s->px[(ptrdiff_t)y * s->stride + x] = r.pic.base[(size_t)by * r.pic.bw + bx];
       }
     }
   }
-  for (const zop& op : r.ops) gdi_draw(dc, op);
+  for (const zop& op : r.pic.ops) gdi_draw(dc, op);
 }
 
 // The bits of a tile's rows [a, b), 0 <= a <= b <= TILE.
@@ -270,6 +279,26 @@ void gdi_rec_erase(zdc* dc, int64_t l, int64_t t, int64_t r, int64_t b) {
     }
     if (cx0 < cx1) mask_bytes<false>(row + cx0, cx1 - cx0, (uint8_t)~box);
   }
+}
+
+// Keeps the record of the context's picture, to be put back.
+BOOL SaveDCPicture(HDC hdc) {
+  zdc* dc = gdi_dc_live(hdc);
+  if (!dc || !dc->rec) return 0;
+  dc->rec->back = dc->rec->pic;
+  dc->rec->kept = true;
+  return 1;
+}
+
+// Puts the kept record back and draws it again over black, at the context's scale.
+BOOL RestoreDCPicture(HDC hdc) {
+  zdc* dc = gdi_dc_live(hdc);
+  if (!dc || !dc->rec || !dc->rec->kept) return 0;
+  dc->rec->pic = std::move(dc->rec->back);
+  dc->rec->back = zpic{};
+  dc->rec->kept = false;
+  gdi_rec_replay(dc);
+  return 1;
 }
 
 // For the tests: with on, every black fill of a context with a record paints its whole box.

@@ -70,6 +70,11 @@ int vk_of(SDL_Keycode k) {
     return VK_ADD;
   case SDLK_KP_MINUS:
     return VK_SUBTRACT;
+  case SDLK_SLASH:
+  case SDLK_QUESTION:
+    return VK_OEM_2;
+  case SDLK_F1:
+    return VK_F1;
   default:
     return 0;
   }

@@ -46,12 +46,11 @@ std::vector<wclass> classes;
 zwnd wnd;
 bool opened;            // the back end's window exists
 double shown_at = -1e9; // the back end's clock at the previous present
-// A queued message and the modifiers held when it was queued (key presses only).
-struct qmsg {
-  MSG m;
-  int mods;
-};
-std::deque<qmsg> queue;
+// The queued messages.
+// NOTE: a key message's lParam holds the modifiers held with the key (ZMOD_SHIFT, ZMOD_CTRL,
+// ZMOD_ALT), not the classic system's repeat count and scan code, so that a key message the
+// program takes out and posts again keeps them.
+std::deque<MSG> queue;
 std::vector<uint32_t> pixels;
 uint32_t* own_px; // the back end's pixels the frame lies in, or null: the layer's own
 int own_stride;   // their stride in pixels
@@ -83,12 +82,12 @@ bool is_wnd(HWND h) {
 // same buttons only updates the position, so moves never pile up behind a slow handler.
 void post(UINT msg, WPARAM wp, LPARAM lp) {
   if (!wnd.alive) return;
-  if (msg == WM_MOUSEMOVE && !queue.empty() && queue.back().m.message == WM_MOUSEMOVE &&
-      queue.back().m.hwnd == &wnd && queue.back().m.wParam == wp) {
-    queue.back().m.lParam = lp;
+  if (msg == WM_MOUSEMOVE && !queue.empty() && queue.back().message == WM_MOUSEMOVE &&
+      queue.back().hwnd == &wnd && queue.back().wParam == wp) {
+    queue.back().lParam = lp;
     return;
   }
-  queue.push_back(qmsg{MSG{&wnd, msg, wp, lp, 0, {0, 0}}, 0});
+  queue.push_back(MSG{&wnd, msg, wp, lp, 0, {0, 0}});
 }
 
 // True when window coordinates (x, y) lie in the client area, or in the menu bar.
@@ -148,9 +147,9 @@ const MENURES* find_menu(const std::string& name) {
 }
 
 // Takes the queued message out; a key message makes its modifiers the ones GetKeyState answers.
-void take(MSG* msg, std::deque<qmsg>::iterator it) {
-  *msg = it->m;
-  if (msg->message == WM_KEYDOWN) key_mods = it->mods;
+void take(MSG* msg, std::deque<MSG>::iterator it) {
+  *msg = *it;
+  if (msg->message == WM_KEYDOWN) key_mods = (int)msg->lParam;
   queue.erase(it);
 }
 
@@ -240,7 +239,7 @@ BOOL GetMessageA(MSG* msg, HWND, UINT, UINT) {
 // Takes the first message in the range, if any, without waiting; a null window matches all.
 BOOL PeekMessageA(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove) {
   for (auto it = queue.begin(); it != queue.end(); ++it) {
-    const MSG& m = it->m;
+    const MSG& m = *it;
     if (hwnd && m.hwnd != hwnd) continue;
     if ((first || last) && (m.message < first || m.message > last)) continue;
     if (remove & PM_REMOVE) {
@@ -290,7 +289,7 @@ BOOL QueryPerformanceFrequency(LARGE_INTEGER* f) {
 // Queues a message: for the main window, or with a null window for the thread itself.
 BOOL PostMessageA(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   if (hwnd && !is_wnd(hwnd)) return 0;
-  queue.push_back(qmsg{MSG{hwnd, msg, wp, lp, 0, {0, 0}}, 0});
+  queue.push_back(MSG{hwnd, msg, wp, lp, 0, {0, 0}});
   return 1;
 }
 
@@ -324,7 +323,7 @@ BOOL DestroyWindow(HWND hwnd) {
 
 // Queues the quit message, after the messages already waiting.
 void PostQuitMessage(int code) {
-  queue.push_back(qmsg{MSG{nullptr, WM_QUIT, (WPARAM)code, 0, 0, {0, 0}}, 0});
+  queue.push_back(MSG{nullptr, WM_QUIT, (WPARAM)code, 0, 0, {0, 0}});
 }
 
 // The left button, polled by the animation: a paced present of a frame not shown yet (a frame
@@ -427,7 +426,7 @@ void user_key(int vk, int mods) {
     return;
   }
   if (!wnd.alive) return;
-  queue.push_back(qmsg{MSG{&wnd, WM_KEYDOWN, (WPARAM)vk, 0, 0, {0, 0}}, mods});
+  queue.push_back(MSG{&wnd, WM_KEYDOWN, (WPARAM)vk, (LPARAM)mods, 0, {0, 0}});
 }
 
 // The menu bar follows Alt.
