@@ -140,7 +140,7 @@ TEST_F(Plot, TheNumbersAClassMustReadAreInAColourThatReadsFromTheBack) {
     rlog.clear();
     zarnmn((HWND)this, WM_COMMAND, IDM_GET, 0);
     EXPECT_EQ(readcolor(628, "dE = "), (long long)want);
-    EXPECT_EQ(textcolor("law "), (long long)want);
+    EXPECT_EQ(textcolor(readout.splitsay[0]), (long long)want) << readout.splitsay[0];
     EXPECT_EQ(textcolor("dE halves every"), (long long)want);
     EXPECT_EQ(readcolor(628, "U = "), (long long)f.c[0]);
     EXPECT_EQ(readcolor(628, "E1 = "), (long long)f.c[1]);
