@@ -89,7 +89,7 @@ bool zarnspeedkey(WPARAM vk);
 // The index of the preset of that name (electron, gaas, ammonia), or -1.
 int zarnpresetfind(const char* name);
 // The name of preset i, nullptr past the last; and the index of the preset chosen last, -1 for
-// none.
+// none (the user's own well).
 const char* zarnpresetname(int i);
 int zarnpresetnow(void);
 // Reads the preset's parameter file (datfil/NAME.beg), chooses its unit system and solves it as
@@ -99,8 +99,10 @@ int zarnpresetnow(void);
 int zarnsetpreset(const char* name);
 // Chooses the unit system of that name and shows the numbers in it. -1 for an unknown name.
 int zarnsetunits(const char* name);
-// The preset and unit keys: N chooses the next preset, Shift+N the one before; U the next unit
-// system, Shift+U the one before. False for other keys.
+// The preset and unit keys: N chooses the next preset, and after the last the user's own well
+// (once a preset has replaced it: the parameter file's records, with the shape and the unit
+// system as the user left them, solved), Shift+N goes the other way; U the next unit system,
+// Shift+U the one before. False for other keys.
 bool zarnlessonkey(WPARAM vk, bool shift);
 // The window's creation: a preset chosen before the window existed is read again (over
 // datfil/zarn.beg, which the start reads meanwhile) and solved, in the unit system chosen last.

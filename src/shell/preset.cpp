@@ -22,6 +22,47 @@ static const preset_t presets[NPRESET] = {
 };
 static int32_t kpreset = -1; // the preset chosen last, -1 for none
 
+// What the parameter file's reader fills, kept to be put back.
+struct readrec_t {
+  wellpar_t w;
+  plotpar_t p;
+  uint32_t c[6];
+  char err[sizeof zarnerr], warn[sizeof zarnwarn], terr[sizeof trcerr];
+  int32_t lv, end;
+};
+
+// Keeps what the reader fills.
+static void zarnkeep(readrec_t* r) {
+  r->w = wellpar;
+  r->p = plotpar;
+  memcpy(r->c, clrref, sizeof r->c);
+  memcpy(r->err, zarnerr, sizeof r->err);
+  memcpy(r->warn, zarnwarn, sizeof r->warn);
+  memcpy(r->terr, trcerr, sizeof r->terr);
+  r->lv = kprlv;
+  r->end = kreadend;
+}
+
+// Puts back what the reader fills.
+static void zarnput(const readrec_t* r) {
+  wellpar = r->w;
+  plotpar = r->p;
+  memcpy(clrref, r->c, sizeof r->c);
+  memcpy(zarnerr, r->err, sizeof r->err);
+  memcpy(zarnwarn, r->warn, sizeof r->warn);
+  memcpy(trcerr, r->terr, sizeof r->terr);
+  kprlv = r->lv;
+  kreadend = r->end;
+}
+
+// The user's own well, kept when a preset first replaces it: the parameter file's records with
+// the shape as the user left it (dragged or not), its unit system and whether it was solved.
+static struct {
+  bool kept;
+  readrec_t r;
+  int32_t units, solved;
+} own;
+
 // Frames per second of a run, and the seconds one period lasts after the fitting key.
 static const double FPS = 60, FITSECONDS = 4;
 
@@ -29,6 +70,7 @@ void zarnlessonzero(void) {
   kunits = 0;
   kpreset = -1;
   kpending = 0;
+  own.kept = false;
   speed = {1, 0, 0};
 }
 
@@ -76,44 +118,52 @@ int zarnpresetnow(void) {
 int zarnsetpreset(const char* name) {
   int i = zarnpresetfind(name);
   if (i < 0) return -1;
-  // What the reader fills, kept for a file that cannot be read whole.
-  wellpar_t w = wellpar;
-  plotpar_t p = plotpar;
-  uint32_t c[6];
-  char err[sizeof zarnerr], warn[sizeof zarnwarn], terr[sizeof trcerr];
-  memcpy(c, clrref, sizeof c);
-  memcpy(err, zarnerr, sizeof err);
-  memcpy(warn, zarnwarn, sizeof warn);
-  memcpy(terr, trcerr, sizeof terr);
-  int32_t lv = kprlv, end = kreadend;
+  readrec_t was;
+  zarnkeep(&was);
   if (zarnbegfrom(presets[i].file) != 0) {
     snprintf(readout.note, sizeof readout.note, "the preset %s is not used: %.150s", name, zarnerr);
-    wellpar = w;
-    plotpar = p;
-    memcpy(clrref, c, sizeof c);
-    memcpy(zarnerr, err, sizeof err);
-    memcpy(zarnwarn, warn, sizeof warn);
-    memcpy(trcerr, terr, sizeof terr);
-    kprlv = lv;
-    kreadend = end;
+    zarnput(&was);
     if (drawobj.hdc) zarnread();
     return -2;
   }
+  if (kpreset < 0 && drawobj.hdc) own = {true, was, kunits, readout.ksolved};
   kpreset = i;
   kunits = zarnunitfind(presets[i].units);
   if (!drawobj.hdc) {
     kpending = i + 1;
     return 0;
   }
-  zarnrepen(c);
+  zarnrepen(was.c);
   zarnget();
   return 0;
+}
+
+// Puts the user's own well back as it was left, solved (the file's shape when it was not).
+static void zarnsetown(void) {
+  uint32_t c[6];
+  memcpy(c, clrref, sizeof c);
+  zarnput(&own.r);
+  kpreset = -1;
+  kunits = own.units;
+  zarnrepen(c);
+  if (!own.solved) {
+    zarnget();
+    return;
+  }
+  wellpar_t& w = wellpar;
+  if (zarneps(w.uu, w.ww, w.ss) < 0) {
+    zarnquit();
+    return;
+  }
+  dragstate.ixlast = itrunc(zarnwhx(w.ww, w.ss));
 }
 
 void zarnpresetopen(void) {
   int i = kpending - 1, k = kunits;
   kpending = 0;
   if (i < 0) return;
+  // The records hold datfil/zarn.beg now: the user's own well, kept as the preset replaces it.
+  kpreset = -1;
   // A unit system chosen after the preset stays chosen.
   zarnsetpreset(presets[i].name);
   if (kunits != k) zarnsetunits(unitsys[k].name);
@@ -162,9 +212,14 @@ bool zarnspeedkey(WPARAM vk) {
 
 bool zarnlessonkey(WPARAM vk, bool shift) {
   if (vk == 'N') {
-    int i =
-        kpreset < 0 ? (shift ? NPRESET - 1 : 0) : (kpreset + (shift ? NPRESET - 1 : 1)) % NPRESET;
-    zarnsetpreset(presets[i].name);
+    // The presets in turn, then the user's own well (once a preset has replaced it), -1.
+    int i = shift ? (kpreset < 0 ? NPRESET - 1 : kpreset - 1)
+                  : (kpreset + 1 < NPRESET ? kpreset + 1 : -1);
+    if (i < 0 && !own.kept) i = shift ? NPRESET - 1 : 0;
+    if (i < 0)
+      zarnsetown();
+    else
+      zarnsetpreset(presets[i].name);
   } else if (vk == 'U') {
     kunits = (kunits + (shift ? NUNITS - 1 : 1)) % NUNITS;
     zarnrelabel(true);
