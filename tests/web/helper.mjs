@@ -109,9 +109,11 @@ async function allowDownloads(browser, dir) {
 
 export const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
 
-// Waits until the program sleeps for input with nothing queued: what was sent has been handled.
+// Waits until the program sleeps for input with nothing queued and the page has no choice of the
+// lesson left to carry out: what was sent has been handled.
 export async function settle(page) {
-  await page.waitForFunction(() => window.zarnState.idle, {polling: 10});
+  await page.waitForFunction(() => window.zarnState.idle && !window.zarnState.choosing,
+                             {polling: 10});
 }
 
 // A left click at page coordinates, held for 100 ms as a person does, then the program settles.

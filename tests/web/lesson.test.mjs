@@ -115,10 +115,10 @@ for (const browser of BROWSERS) {
       await t.page.waitForFunction(() => document.getElementById('speed-value').textContent ===
                                          '\u00d71/2');
       await listenFromLoad(t.page);
-      await visit(t, 'u=abc&preset=none&w=0.9&speed=3');
+      await visit(t, 'u=abc&preset=none&w=0.9&speed=fast');
       await until(t.page, 'i.solved && i.ww === 0.9');
       const note = await t.page.$eval('#addr-note', (e) => e.textContent);
-      for (const bad of ['u=abc', 'preset=none', 'speed=3']) assert.match(note, new RegExp(bad));
+      for (const bad of ['u=abc', 'preset=none', 'speed=fast']) assert.match(note, new RegExp(bad));
       assert.doesNotMatch(note, /w=0\.9/, 'the good value is not named');
       await heard(t.page, /Not used from the address: u=abc/);
       const j = await t.page.evaluate(() => window.zarnState.info);
@@ -151,7 +151,7 @@ test('the speed buttons change T in steps by halves and doubles, the fit to 240 
     await t.page.click('#fit');
     await settle(t.page);
     assert.ok(Math.abs((await T()) - 240) < 1e-6, 'one period in 240 frames');
-    await heard(t.page, /^Speed \u00d7\d+\.\d+\.$/);
+    await heard(t.page, /^Speed \u00d7\d+\.\d+\. .*T = 240 steps/);
   } finally {
     await t.close();
   }
@@ -374,7 +374,7 @@ test('by touch on a phone: a tap on the speed and on the width track', async () 
   }
 });
 
-test('with a parameter file of the user\'s opened, the presets are there too and none goes back', async () => {
+test('with a parameter file of the user\'s opened, the presets are there too and your well goes back', async () => {
   const t = await open();
   try {
     const mine = withLine(2, '12.0 0.8 0.25 1.5 2.0 2.0 2.5     uu0 ww0 ss0 el[0] eu[0] el[1] eu[1]');
@@ -384,11 +384,10 @@ test('with a parameter file of the user\'s opened, the presets are there too and
     assert.deepEqual(await band(t.page), native('preset gaas').band);
     const starts = await t.page.evaluate(() => window.zarnState.starts);
     await t.page.select('#preset', '');
-    await t.page.waitForFunction((n) => window.zarnState.starts > n && window.zarnState.idle, {},
-                                 starts);
-    await click(t.page, ...item('get'));
+    await until(t.page, 'i.solved && i.uu === 12');
+    assert.equal(await t.page.evaluate(() => window.zarnState.starts), starts, 'no new start');
     const i = await t.page.evaluate(() => window.zarnState.info);
-    assert.deepEqual([i.uu, i.ww, i.ss], [12, 0.8, 0.25], 'none: the opened file again');
+    assert.deepEqual([i.uu, i.ww, i.ss], [12, 0.8, 0.25], 'your well: the opened file again');
     assert.equal(await t.page.$eval('#units', (e) => e.value), 'model');
     assert.notEqual(mine, DEFAULT_PARAMS);
   } finally {
