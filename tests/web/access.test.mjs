@@ -113,8 +113,8 @@ test('Tab goes through every control in order, each showing its focus, the pictu
       assert.ok(outline, `${name} shows its focus`);
     }
     assert.deepEqual(order, ['screen', ...COMMANDS, 's -', 's-slider', 's +', 'u -', 'u-slider',
-                             'u +', 'Save picture', 'Save samples', 'panel', 'preset', 'units',
-                             'slower', 'faster', 'fit', 'w-less', 'w-slider', 'w-more', 'copylink',
+                             'u +', 'w-less', 'w-slider', 'w-more', 'Save picture', 'Save samples',
+                             'panel', 'preset', 'units', 'slower', 'faster', 'fit', 'copylink',
                              'sound', 'openbtn', 'full', 'keys']);
   } finally {
     await t.close();

@@ -3,78 +3,13 @@
 // canvas), the address opens the page in the state it carries and names a bad value, the link
 // copied opens the same state, the tone follows a run, and the page stays free of axe's findings.
 import assert from 'node:assert/strict';
-import {spawnSync} from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import {test} from 'node:test';
 
-import {axe, BROWSERS, click, DEFAULT_PARAMS, item, open, openParams, paramFile, settle, sleep,
-        SRC, tempdir, withLine, ZARNSHOT} from './helper.mjs';
-
-// The native program on the actions, in a folder holding the shipped parameter files: its band's
-// lines and its picture.
-function native(actions) {
-  const dir = tempdir();
-  fs.mkdirSync(path.join(dir, 'datfil'));
-  for (const f of fs.readdirSync(path.join(SRC, 'datfil')))
-    fs.copyFileSync(path.join(SRC, 'datfil', f), path.join(dir, 'datfil', f));
-  const r = spawnSync(ZARNSHOT, [...actions.split(/\s+/), 'band', 'png', 'n.png'],
-                      {cwd: dir, encoding: 'latin1'});
-  if (r.status !== 0) throw new Error(`zarnshot ${actions}: ${r.status} ${r.stderr}`);
-  return {band: r.stdout.split('\n').filter((l) => l), lines: r.stdout.split('\n'), dir};
-}
-
-// The page's band, as the program wrote it, once the program waits.
-async function band(page) {
-  await settle(page);
-  return page.evaluate(() => window.zarnState.info.band.filter((l) => l));
-}
-
-// Goes to the page with the query (after ?scale=1) and waits for its first frame.
-async function visit(t, query) {
-  const base = t.page.url().split('?')[0];
-  await t.page.goto(`${base}?scale=1${query ? '&' + query : ''}`);
-  await t.page.waitForFunction(() => window.zarnState && window.zarnState.firstFrame > 0);
-  await settle(t.page);
-}
-
-// Keeps every text the live region takes from now on (window.heard), however soon the next
-// replaces it.
-async function listen(page) {
-  await page.evaluate(() => {
-    const st = document.getElementById('status');
-    window.heard = [];
-    new MutationObserver(() => window.heard.push(st.textContent))
-      .observe(st, {childList: true, characterData: true, subtree: true});
-  });
-}
-
-// As listen, for every page loaded from now on, from before its own scripts run: what the live
-// region says soon after the load is kept however long the load took.
-async function listenFromLoad(page) {
-  await page.evaluateOnNewDocument(() => {
-    window.heard = [];
-    document.addEventListener('DOMContentLoaded', () => {
-      const st = document.getElementById('status');
-      new MutationObserver(() => window.heard.push(st.textContent))
-        .observe(st, {childList: true, characterData: true, subtree: true});
-    });
-  });
-}
-
-// Waits until the live region has said a text that matches the regular expression.
-async function heard(page, re) {
-  await page.waitForFunction((src) => window.heard.some((h) => new RegExp(src).test(h)),
-                             {polling: 50}, re.source);
-}
-
-// Waits until the page's state passes the test (an expression in i, the program's state).
-async function until(page, f) {
-  await page.waitForFunction((s) => {
-    const i = window.zarnState.info;
-    return i && window.zarnState.idle && new Function('i', 'return ' + s)(i);
-  }, {polling: 20, timeout: 20000}, f);
-}
+import {axe, band, BROWSERS, click, DEFAULT_PARAMS, heard, item, listen, listenFromLoad,
+        nativeLesson as native, open, openParams, paramFile, settle, sleep, until, visit,
+        withLine} from './helper.mjs';
 
 for (const browser of BROWSERS) {
   test(`${browser}: the preset and units selects give the program's readout`, async () => {
