@@ -1,5 +1,6 @@
-// scale.test.mjs: the page at the screen's own resolution. The canvas fills the window with a
-// backing store of its box times devicePixelRatio, and the program draws at that scale: equal to
+// scale.test.mjs: the page at the screen's own resolution. The canvas fills the window, less the
+// rows of commands and sliders below it, with a backing store of its box times devicePixelRatio,
+// and the program draws at that scale: equal to
 // the native picture at 1, and close to the native `scale F` picture at 1.5, 2 and 3 (the text
 // there is the browser's drawing of the same font); a drag at DPR 2 gives the trace of the same
 // drag at DPR 1; a resize or a change of DPR during a run is followed while the run goes on.
@@ -123,6 +124,29 @@ for (const k of windows) {
     }
   });
 }
+
+// A window of 1100 x 800 at DPR 1: the picture, the commands and the three sliders are on screen
+// together, and a slider taking the focus scrolls nothing away.
+test('in a 1100 x 800 window the picture and the sliders are on screen together', async () => {
+  const t = await open({pin: false, width: 1100, height: 800});
+  try {
+    await click(t.page, ...item('get'));
+    const boxes = () => t.page.evaluate(() => ['screen', 's-slider', 'u-slider', 'w-slider']
+      .map((id) => document.getElementById(id).getBoundingClientRect().toJSON()));
+    for (const b of await boxes())
+      assert.ok(b.top >= 0 && b.bottom <= 800 && b.right <= 1100, JSON.stringify(b));
+    const s = await sizes(t.page);
+    assert.ok(s.bw >= 1007 * 0.9, `the picture nearly as large as at 1:1: ${s.bw}`);
+    for (const id of ['s-slider', 'u-slider', 'w-slider']) {
+      await t.page.focus('#' + id);
+      await t.page.keyboard.press('ArrowRight');
+      await settle(t.page);
+      assert.equal(await t.page.evaluate(() => window.scrollY), 0, id);
+    }
+  } finally {
+    await t.close();
+  }
+});
 
 // Drags the width handle in the page at a DPR (CSS pixels are the program's at 1040 x 710) with
 // the trace on, through points between pixels (two device pixels to a CSS pixel at DPR 2); the

@@ -145,10 +145,11 @@
       g = reach(v.w, v.s);
       if ('s' in sh) v.s = within('s', v.s, g.smin, g.smax);
     }
-    const why = {u: ['the lowest barrier the height handle reaches', 'the highest one'],
+    const why = {u: ['the lowest barrier the height handle reaches',
+                     'the highest barrier the height handle reaches'],
                  w: ['one pixel of the picture', 'the widest well the picture draws'],
                  s: ['the thinnest barrier the width handle reaches',
-                     'the widest one the picture draws with this well']};
+                     'the widest barrier the picture draws with this well']};
     let any = false;
     for (const k of ['u', 'w', 's']) {
       if (!(k in sh) || v[k] === sh[k]) continue;
