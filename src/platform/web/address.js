@@ -242,11 +242,9 @@
     } catch (e) {
       console.warn('zarn: the address cannot hold the state: ' + e);
     }
-    const q = new URL(url).search, st = next = parse(q);
-    if (!q) {
-      next = null;
-      return '';
-    }
+    const q = new URL(url).search, st = parse(q);
+    next = q ? st : null;
+    if (!q) return '';
     const said = [st.preset ? 'preset ' + st.preset : 'your well'];
     if (st.units) said.push('units ' + st.units);
     if (st.speed !== undefined) said.push('speed ' + (st.speed === 'fit' ? 'fitted to the period' :

@@ -62,25 +62,20 @@
       const c = choices.shift(), after = choices[0];
       if (after && 'preset' in c && 'preset' in after) continue;
       if (after && 'units' in c && 'units' in after) continue;
-      let n = 0, vk = c.vk;
-      if ('preset' in c) {
-        // The own well (-1) comes after the last preset in the cycle of N.
-        const all = PRESETS.length + 1;
-        n = (c.preset - info.preset + all) % all;
-        vk = 'N';
-      } else if ('units' in c) {
-        n = (c.units - info.unit + UNITS.length) % UNITS.length;
-        vk = 'U';
-      } else {
+      if (c.vk) {
         // The keys that follow go with it: each acts from where the one before left the state.
-        pg.run.push('key', vk, c.mods);
+        pg.run.push('key', c.vk, c.mods);
         while (choices.length && choices[0].vk) {
           const k = choices.shift();
           pg.run.push('key', k.vk, k.mods);
         }
         return;
       }
-      for (let i = 0; i < n; i++) pg.run.push('key', vk, '');
+      // The own well (-1) comes after the last preset in the cycle of N.
+      const all = PRESETS.length + 1;
+      const n = 'preset' in c ? (c.preset - info.preset + all) % all :
+                                (c.units - info.unit + UNITS.length) % UNITS.length;
+      for (let i = 0; i < n; i++) pg.run.push('key', 'preset' in c ? 'N' : 'U', '');
       if (n) return;
     }
   }
