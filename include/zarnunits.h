@@ -100,7 +100,7 @@ bool zarnspeedkey(WPARAM vk);
 // The index of the preset of that name (electron, gaas, ammonia), or -1.
 int zarnpresetfind(const char* name);
 // The name of preset i, nullptr past the last; and the index of the preset chosen last, -1 for
-// none (the file's own well).
+// none (the user's own well).
 const char* zarnpresetname(int i);
 int zarnpresetnow(void);
 // The unit system preset i is shown in, an index into unitsys; -1 past the last preset.
@@ -112,10 +112,11 @@ int zarnpresetunits(int i);
 int zarnsetpreset(const char* name);
 // Chooses the unit system of that name and shows the numbers in it. -1 for an unknown name.
 int zarnsetunits(const char* name);
-// The preset and unit keys: N chooses the next preset, and after the last the file's own well
-// (datfil/zarn.beg read again as it is now, in the unit system chosen last with U or by name,
-// else in the program's own), Shift+N the one before; U the next unit system, Shift+U the one
-// before. False for other keys.
+// The preset and unit keys: N chooses the next preset, and after the last the user's own well
+// (datfil/zarn.beg read again: as the user left it, shape and unit system, where the file is as
+// it was when a preset replaced it; else the edited file's well, in the unit system chosen last
+// with U or by name, or the program's own), Shift+N the one before; U the next unit system,
+// Shift+U the one before. False for other keys.
 bool zarnlessonkey(WPARAM vk, bool shift);
 // The window's creation: a preset chosen before the window existed is read again (over
 // datfil/zarn.beg, which the start reads meanwhile) and solved, in the unit system chosen last.

@@ -278,3 +278,10 @@ extern const MENURES menures[];
 // null for another what.
 enum { PAGESTATE, PAGEPICTURE, PAGELESSON };
 const char* zarnpagestate(int what, int menuh);
+// The handles' reach for a well width ww and a barrier half-width ss with the scales read, as
+// JSON: the height handle's U (umin, umax), the width keys' w (wmin, wmax at ss) and the width
+// handle's s (smin, smax at ww); null where the file's scales map nothing.
+const char* zarnpagereach(double ww, double ss);
+// Sets the speed of runs to f (clamped as the speed keys clamp it), as a page's address asks for
+// it, before the program starts.
+void zarnpagespeed(double f);

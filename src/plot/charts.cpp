@@ -21,6 +21,17 @@ static int32_t zarnchx(double k) {
   return n > 1 ? itrunc(CX0 + (k - 1) * (CX1 - CX0) / (n - 1)) : CX0;
 }
 
+// The left ends of the labels at T/2 (mark x1, label w1 wide) and at T (x2, w2): each centred
+// on its mark, or, where centred labels would come closer than a blank, T/2's ending at its mark
+// (from the box's left edge at the least) and T's starting right of its own.
+static void zarnmarklabels(int32_t x1, int32_t w1, int32_t x2, int32_t w2, int32_t l[2]) {
+  l[0] = x1 - w1 / 2;
+  l[1] = x2 - w2 / 2;
+  if (l[1] - (l[0] + w1) >= zarnwidth(" ", 1)) return;
+  l[0] = x1 - w1 > CX0 ? x1 - w1 : CX0;
+  l[1] = x2 + 2;
+}
+
 // Erases the tunnelling chart and draws its axes with their labels, its title, a dashed mark at
 // every predicted period and a dotted one at every half period (the particle is then in the left
 // well), where the frames can follow the motion; the marks' labels stand above the box, clear of
@@ -47,6 +58,8 @@ static void zarnchaxes(void) {
   zarntext(CX1, CY0 + 2, clrref[5], s, true);
   double t = zarnfollow() ? zarnperiod() : 0;
   int32_t lastx = CX0 - 3; // right end of the last mark's label
+  int32_t at[2];
+  zarnmarklabels(zarnchx(t / 2), zarnwidth("T/2", 3), zarnchx(t), zarnwidth("T", 1), at);
   for (int m = 1; t > 0 && m * t / 2 <= plotpar.nstp && m <= 100; ++m) {
     int32_t x = zarnchx(m * t / 2);
     SelectObject(hdc, drawobj.pen[5]);
@@ -55,11 +68,10 @@ static void zarnchaxes(void) {
       LineTo(hdc, x, y + (m % 2 ? 1 : 3));
     }
     const char* label = m == 1 ? "T/2" : m == 2 ? "T" : "";
-    SIZE sz = {0, 0};
-    GetTextExtentPoint32A(hdc, label, (int)strlen(label), &sz);
-    if (label[0] && x - sz.cx / 2 > lastx + 2 && x + sz.cx / 2 <= 1000) {
-      zarntext(x - sz.cx / 2, CY1 - 18, clrref[5], label, false);
-      lastx = x + sz.cx / 2;
+    int32_t w = zarnwidth(label, strlen(label));
+    if (label[0] && at[m - 1] > lastx + 2 && at[m - 1] + w <= 1000) {
+      zarntext(at[m - 1], CY1 - 18, clrref[5], label, false);
+      lastx = at[m - 1] + w;
     }
   }
   zarntext(812, 400, clrref[5], "share in left well", false);

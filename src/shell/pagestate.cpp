@@ -1,7 +1,8 @@
 // pagestate.cpp: what the page reads of the program for its own elements (buttons, sliders, the
 // spoken readout, the description of the picture and the lesson's controls): the program's
-// records as JSON texts, read-only. The page asks while the program sleeps; nothing here draws or
-// changes a record.
+// records as JSON texts, read-only, and the handles' reach for a shape the page's address asks
+// for. The page asks while the program sleeps; nothing here draws or changes a record, but for
+// the speed an address asks for, which the page sets before the program starts.
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -142,6 +143,7 @@ void state(json& j, int menuh) {
   j.key("uy").num(itrunc(std::round(zarnhhy(w.uu))));
   j.key("uy0").num(p.iy0e - (double)HMINH).key("uy1").num(p.iy0e - (double)HMAXH);
   j.key("box1").rect(dragstate.box1, menuh).key("box2").rect(dragstate.box2, menuh);
+  j.key("menuh").num(menuh);
   j.key("band").s += '[';
   for (const char* line : readout.band) j.next().str(line);
   j.s += "]}";
@@ -263,4 +265,23 @@ const char* zarnpagestate(int what, int menuh) {
   else
     return nullptr;
   return j[what].s.c_str();
+}
+
+const char* zarnpagereach(double ww, double ss) {
+  static json j;
+  const plotpar_t& p = plotpar;
+  double s0, s1;
+  zarnwrange(ww, &s0, &s1);
+  j.s = "{";
+  j.key("umin").num(p.yscp != 0 ? zarnpixe((int64_t)p.iy0e - HMINH) : NAN);
+  j.key("umax").num(p.yscp != 0 ? zarnpixe((int64_t)p.iy0e - HMAXH) : NAN);
+  j.key("wmin").num(p.xsc > 0 ? 1 / p.xsc : NAN);
+  j.key("wmax").num(p.xsc > 0 ? zarnpixx(zarnwright() + p.ix0p) - ss : NAN);
+  j.key("smin").num(p.xsc > 0 ? s0 : NAN).key("smax").num(p.xsc > 0 ? s1 : NAN);
+  j.s += '}';
+  return j.s.c_str();
+}
+
+void zarnpagespeed(double f) {
+  zarnsetspeed(f);
 }

@@ -23,6 +23,49 @@ static const preset_t presets[NPRESET] = {
 static int32_t kpreset = -1; // the preset chosen last, -1 for none: the file's own well
 static int32_t kchosen = -1; // the unit system chosen last with U or by its name, -1 for none
 
+// What the parameter file's reader fills, kept to be put back.
+struct readrec_t {
+  wellpar_t w;
+  plotpar_t p;
+  uint32_t c[6];
+  char err[sizeof zarnerr], warn[sizeof zarnwarn], terr[sizeof trcerr], from[sizeof zarnfrom];
+  int32_t lv, end;
+};
+
+// Keeps what the reader fills.
+static void zarnkeep(readrec_t* r) {
+  r->w = wellpar;
+  r->p = plotpar;
+  memcpy(r->c, clrref, sizeof r->c);
+  memcpy(r->err, zarnerr, sizeof r->err);
+  memcpy(r->warn, zarnwarn, sizeof r->warn);
+  memcpy(r->terr, trcerr, sizeof r->terr);
+  memcpy(r->from, zarnfrom, sizeof r->from);
+  r->lv = kprlv;
+  r->end = kreadend;
+}
+
+// Puts back what the reader fills.
+static void zarnput(const readrec_t* r) {
+  wellpar = r->w;
+  plotpar = r->p;
+  memcpy(clrref, r->c, sizeof r->c);
+  memcpy(zarnerr, r->err, sizeof r->err);
+  memcpy(zarnwarn, r->warn, sizeof r->warn);
+  memcpy(trcerr, r->terr, sizeof r->terr);
+  memcpy(zarnfrom, r->from, sizeof r->from);
+  kprlv = r->lv;
+  kreadend = r->end;
+}
+
+// The user's own well, kept when a preset first replaces it: the parameter file's records with
+// the shape as the user left it (dragged or not), its unit system and whether it was solved.
+static struct {
+  bool kept;
+  readrec_t r;
+  int32_t units, solved;
+} own;
+
 // Frames per second of a run, and the seconds one period lasts after the fitting key.
 static const double FPS = 60, FITSECONDS = 4;
 
@@ -31,6 +74,7 @@ void zarnlessonzero(void) {
   kpreset = -1;
   kchosen = -1;
   kpending = 0;
+  own.kept = false;
   speed = {1, 0, 0};
 }
 
@@ -79,30 +123,14 @@ int zarnpresetunits(int i) {
   return i >= 0 && i < NPRESET ? zarnunitfind(presets[i].units) : -1;
 }
 
-// Reads the parameter file path, or datfil/zarn.beg when it is null, over the records, leaving
-// the colours it replaced in was. A file that cannot be read whole leaves every record the reader
-// fills as it was, and the note says that what is not used and why: -2 then, else 0.
-static int zarnreadover(const char* path, const char* what, uint32_t* was) {
-  wellpar_t w = wellpar;
-  plotpar_t p = plotpar;
-  char err[sizeof zarnerr], warn[sizeof zarnwarn], terr[sizeof trcerr], from[sizeof zarnfrom];
-  memcpy(was, clrref, sizeof clrref);
-  memcpy(err, zarnerr, sizeof err);
-  memcpy(warn, zarnwarn, sizeof warn);
-  memcpy(terr, trcerr, sizeof terr);
-  memcpy(from, zarnfrom, sizeof from);
-  int32_t lv = kprlv, end = kreadend;
+// Reads the parameter file path, or datfil/zarn.beg when it is null, over the records, keeping
+// in was what it replaced. A file that cannot be read whole leaves every record the reader fills
+// as it was, and the note says that what is not used and why: -2 then, else 0.
+static int zarnreadover(const char* path, const char* what, readrec_t* was) {
+  zarnkeep(was);
   if ((path ? zarnbegfrom(path) : zarnbeg()) == 0) return 0;
   snprintf(readout.note, sizeof readout.note, "%s is not used: %.150s", what, zarnerr);
-  wellpar = w;
-  plotpar = p;
-  memcpy(clrref, was, sizeof clrref);
-  memcpy(zarnerr, err, sizeof err);
-  memcpy(zarnwarn, warn, sizeof warn);
-  memcpy(trcerr, terr, sizeof terr);
-  memcpy(zarnfrom, from, sizeof from);
-  kprlv = lv;
-  kreadend = end;
+  zarnput(was);
   if (drawobj.hdc) zarnread();
   return -2;
 }
@@ -110,32 +138,61 @@ static int zarnreadover(const char* path, const char* what, uint32_t* was) {
 int zarnsetpreset(const char* name) {
   int i = zarnpresetfind(name);
   if (i < 0) return -1;
-  uint32_t c[6];
+  readrec_t was;
   char what[40];
   snprintf(what, sizeof what, "the preset %s", name);
-  if (zarnreadover(presets[i].file, what, c) != 0) return -2;
+  if (zarnreadover(presets[i].file, what, &was) != 0) return -2;
+  if (kpreset < 0 && drawobj.hdc) own = {true, was, kunits, readout.ksolved};
   kpreset = i;
   kunits = zarnpresetunits(i);
   if (!drawobj.hdc) {
     kpending = i + 1;
     return 0;
   }
-  zarnrepen(c);
+  zarnrepen(was.c);
   zarnget();
   return 0;
 }
 
-// The file's own well, in the cycle of N after the presets: datfil/zarn.beg read again, as it is
-// now, and solved as Get does, in the unit system chosen last with U or by name, else in the
-// program's own; a note says that it was read. A file that cannot be read whole leaves what was
-// there, and the note says why.
-static void zarnsetfile(void) {
-  uint32_t c[6];
+// True when the file just read gives the records the user's own well was kept with: the file is
+// as it was then, however its well was reshaped since.
+static bool zarnsamefile(const readrec_t* r) {
+  wellpar_t w = wellpar;
+  w.uu = r->w.uu, w.ww = r->w.ww, w.ss = r->w.ss;
+  return memcmp(&w, &r->w, sizeof w) == 0 && memcmp(&plotpar, &r->p, sizeof plotpar) == 0 &&
+         memcmp(clrref, r->c, sizeof clrref) == 0 && kprlv == r->lv;
+}
+
+// The user's own well, in the cycle of N after the presets: datfil/zarn.beg read again as it is
+// now. Where it reads as it did when a preset replaced the well, the well comes back as the user
+// left it (the shape as dragged, its unit system, solved where it was); an edited file's well is
+// solved as Get does, in the unit system chosen last with U or by name, else in the program's
+// own, and a note says that the file was read again. A file that cannot be read whole leaves
+// what was there, and the note says why.
+static void zarnsetown(void) {
+  readrec_t was;
   char name[PATH_MAX];
-  if (zarnreadover(nullptr, "the file's well", c) != 0) return;
+  if (zarnreadover(nullptr, "the file's well", &was) != 0) return;
   kpreset = -1;
+  if (own.kept && zarnsamefile(&own.r)) {
+    zarnput(&own.r);
+    kunits = own.units;
+    zarnrepen(was.c);
+    if (!own.solved) {
+      zarnget();
+      return;
+    }
+    wellpar_t& w = wellpar;
+    if (zarneps(w.uu, w.ww, w.ss) < 0) {
+      zarnquit();
+      return;
+    }
+    dragstate.ixlast = itrunc(zarnwhx(w.ww, w.ss));
+    return;
+  }
+  own.kept = false;
   kunits = kchosen >= 0 ? kchosen : 0;
-  zarnrepen(c);
+  zarnrepen(was.c);
   zarnget();
   snprintf(readout.note, sizeof readout.note, "%.180s is read again",
            zarnname(zarnfrom, true, name, sizeof name));
@@ -146,6 +203,8 @@ void zarnpresetopen(void) {
   int i = kpending - 1, k = kunits;
   kpending = 0;
   if (i < 0) return;
+  // The records hold datfil/zarn.beg now: the user's own well, kept as the preset replaces it.
+  kpreset = -1;
   // A unit system chosen after the preset stays chosen.
   zarnsetpreset(presets[i].name);
   if (kunits != k) zarnsetunits(unitsys[k].name);
@@ -194,10 +253,10 @@ bool zarnspeedkey(WPARAM vk) {
 
 bool zarnlessonkey(WPARAM vk, bool shift) {
   if (vk == 'N') {
-    // The presets, then the file's own well (at NPRESET), then the first preset again.
+    // The presets, then the user's own well (at NPRESET), then the first preset again.
     int now = kpreset < 0 ? NPRESET : kpreset, i = (now + (shift ? NPRESET : 1)) % (NPRESET + 1);
     if (i == NPRESET)
-      zarnsetfile();
+      zarnsetown();
     else
       zarnsetpreset(presets[i].name);
   } else if (vk == 'U') {

@@ -264,6 +264,28 @@ TEST_F(PageState, TextsGoOutAsTheirCharacters) {
   jv ls = parse(text);
   EXPECT_NE(ls["dE"].s.find(" cm" SUPMINUS "\xB9"), std::string::npos) << ls["dE"].s;
   EXPECT_EQ(ls["speedtext"].s, std::string("speed \xD7") + "1/4   ");
+// The handles' reach for a shape is where the program's own keys stop each handle: the height
+// handle's ends, the widest well (wider key) and the barrier's ends (width handle keys).
+TEST_F(PageState, ReachIsWhereTheKeysStopEachHandle) {
+  Scratch::write_params(params({}));
+  const struct {
+    const char* key; // the key pressed until the handle stops
+    const char* end; // the reach it stops at
+    double* value;   // the shape's number it moves
+  } rows[] = {{"UP", "umax", &wellpar.uu},
+              {"DOWN", "umin", &wellpar.uu},
+              {"]", "wmax", &wellpar.ww},
+              {"RIGHT", "smax", &wellpar.ss},
+              {"LEFT", "smin", &wellpar.ss}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.key);
+    std::string keys = "get";
+    for (int i = 0; i < 40; ++i) keys += std::string(" key SHIFT+") + r.key;
+    ASSERT_EQ(runprog(keys), 0);
+    jv reach = parse(zarnpagereach(wellpar.ww, wellpar.ss));
+    EXPECT_NEAR(*r.value, reach[r.end].n, 1e-12 * fabs(*r.value)) << r.end;
+    EXPECT_EQ(reach["wmin"].n, 1 / plotpar.xsc);
+  }
 }
 
 } // namespace

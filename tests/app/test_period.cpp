@@ -3,7 +3,9 @@
 // the marks on the tunnelling chart, and what starts the measurement again.
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "../solver/levels.h"
 #include "measured.h"
@@ -257,6 +259,63 @@ TEST_F(Period, AShortRunNearTheLimitHoldsTheTruePeriod) {
       EXPECT_GE(r.hi, t) << band;
     }
   EXPECT_GT(shown, 15);
+}
+
+// The ink of the marks' labels above the tunnelling chart's box: each run of inked columns, set
+// apart by two blank columns or more, as [first, last].
+std::vector<std::pair<int, int>> labelruns(const std::vector<uint8_t>& px, int w) {
+  std::vector<std::pair<int, int>> runs;
+  int blank = 2;
+  for (int x = 847; x < 1000; ++x) {
+    bool ink = false;
+    for (int y = 418; y < 434; ++y) ink = ink || px[3 * ((size_t)y * w + x)] > 0;
+    if (ink && blank >= 2) runs.push_back({x, x});
+    if (ink) runs.back().second = x;
+    blank = ink ? 0 : blank + 1;
+  }
+  return runs;
+}
+
+// The columns of the marks on the tunnelling chart: the inked columns of a row inside its box.
+std::vector<int> markcols(const std::vector<uint8_t>& px, int w) {
+  std::vector<int> cols;
+  for (int x = 851; x < 997; ++x)
+    if (px[3 * ((size_t)436 * w + x)] == 128) cols.push_back(x);
+  return cols;
+}
+
+// The labels T/2 and T stand each beside its own mark and apart from each other, with the marks
+// as close as a short period at a high speed puts them (T of 58 and of 40 steps) as where the
+// marks lie far apart.
+TEST_F(Period, MarkLabelsStandApartBesideTheirMarks) {
+  write_params(params({}));
+  std::filesystem::copy_file(std::string(ZARN_SOURCE_DIR) + "/datfil/gaas.beg", "datfil/gaas.beg");
+  std::pair<int, int> wide[2];
+  for (const char* actions : {"get", "preset gaas speed 4", "get speed 5.4"}) {
+    SCOPED_TRACE(actions);
+    ASSERT_EQ(runprog(std::string(actions) + " png out.png"), 0);
+    int w, h;
+    auto px = readpng("out.png", &w, &h);
+    ASSERT_EQ(w, 1007);
+    auto runs = labelruns(px, w);
+    auto marks = markcols(px, w);
+    ASSERT_GE(marks.size(), 2u);
+    ASSERT_EQ(runs.size(), 2u) << "T/2 and T, apart";
+    // The labels' widths where the marks lie far apart: every label whole, none run together.
+    if (std::string(actions) == "get") std::copy(runs.begin(), runs.end(), wide);
+    // Apart as two labels: by more than a blank (4 to 5 pixels in the small font), or with a
+    // mark between them.
+    bool between = false;
+    for (int x : marks) between = between || (x > runs[0].second && x < runs[1].first);
+    EXPECT_TRUE(runs[1].first - runs[0].second > 5 || between)
+        << runs[0].second << " " << runs[1].first;
+    for (int k = 0; k < 2; ++k) {
+      EXPECT_EQ(runs[k].second - runs[k].first, wide[k].second - wide[k].first) << k;
+      // Beside its mark: over it, or within a few columns of it.
+      EXPECT_LE(runs[k].first, marks[k] + 4) << k;
+      EXPECT_GE(runs[k].second, marks[k] - 4) << k;
+    }
+  }
 }
 
 } // namespace

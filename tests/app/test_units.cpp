@@ -164,6 +164,7 @@ TEST_F(Units, ReadoutAndKeysFollowTheSystem) {
   } steps[] = {
       {"key N", "electron", 10},           {"key N key N", "gaas", 17.8177},
       {"key SHIFT+N", "ammonia", 17.5118}, {"key N key N key N key N", "model", 10},
+      {"key N key N key N key N key N", "electron", 10},
       {"get key U", "electron", 10},       {"get key U key U key U key U", "model", 10},
       {"get key SHIFT+U", "ammonia", 10},  {"preset gaas key U", "ammonia", 17.8177},
   };
@@ -644,6 +645,40 @@ TEST_F(Units, MeasuredPeriodsAtRandomSpeedsHoldTheTrueOnes) {
          shown, withheld, neither, none);
   EXPECT_GT(shown, 30);
   EXPECT_GT(withheld, 15);
+// The presets' cycle ends in the user's own well as it was left: the shape as dragged, solved,
+// in its unit system, with its file's records; from a well left unsolved, the file's shape.
+TEST_F(Units, TheOwnWellComesBackAsItWasLeft) {
+  write_params(params({{2, "12.0 0.8 0.25 1.5 2.0 2.0 2.5"}}));
+  const struct {
+    const char* left; // the actions that leave the own well as it is to come back
+    const char* back; // the keys that go round to it from there
+  } rows[] = {
+      {"get key RIGHT key RIGHT key SHIFT+UP units gaas", " key N key N key N key N"},
+      {"get key LEFT", " key N key SHIFT+N"},
+      {"get key LEFT key N key N key N key N key UP", " key SHIFT+N key SHIFT+N key SHIFT+N key SHIFT+N"},
+      {"get", " key N key N key U key N key N"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(std::string(r.left) + r.back);
+    ASSERT_EQ(runprog(r.left), 0);
+    const wellpar_t was = wellpar;
+    const int32_t units = kunits;
+    const std::string b0 = band(0), b1 = band(1);
+    ASSERT_EQ(runprog(std::string(r.left) + r.back), 0);
+    EXPECT_EQ(zarnpresetnow(), -1);
+    EXPECT_EQ(readout.ksolved, 1);
+    EXPECT_EQ(kunits, units);
+    EXPECT_EQ(memcmp(&wellpar, &was, sizeof was), 0);
+    EXPECT_EQ(band(0), b0);
+    EXPECT_EQ(band(1), b1);
+  }
+  // Left unsolved: the file's own shape, solved.
+  ASSERT_EQ(runprog("key N key SHIFT+N"), 0);
+  EXPECT_EQ(zarnpresetnow(), -1);
+  EXPECT_EQ(readout.ksolved, 1);
+  EXPECT_EQ(readout.uu, 12);
+  EXPECT_EQ(readout.ww, 0.8);
+  EXPECT_EQ(readout.ss, 0.25);
 }
 
 // A preset and a unit system chosen before the window exists, as the command line does, are the

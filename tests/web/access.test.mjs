@@ -3,7 +3,7 @@
 // readout that the native program gives for the same keys; the accessibility tree holds the
 // commands, the sliders, the live region and the description; the sliders' other keys and step
 // buttons make the program's own drag steps (the same trace); only the program's keys are kept
-// from the browser, and ? opens the list of keys.
+// from the browser, and ? opens the list of keys; a note cut short is read as written.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -17,6 +17,9 @@ const COMMANDS = ['Get E and PSI', 'Run Time Dependence', 'Stop', 'Reset', 'QUIT
 // A piece of the band as the page reads it aloud: "+/-" and "in a..b" in words.
 const aloud = (p) => p.replace(/ ?\+\/- ?/g, ' plus or minus ')
     .replace(/(?:in )?(\S+)\.\.(\S+)/g, (m, a, b) => `from ${a} to ${b}`);
+// A regular expression that matches the text as it is.
+const exactly = (s) => new RegExp(s.replace(/[.*+?^${}()|[\]\\]/g, '\\$&'));
+
 // True when every piece occurs in the text (read aloud), in order.
 function inOrder(text, pieces) {
   let at = 0;
@@ -113,8 +116,8 @@ test('Tab goes through every control in order, each showing its focus, the pictu
       assert.ok(outline, `${name} shows its focus`);
     }
     assert.deepEqual(order, ['screen', ...COMMANDS, 's -', 's-slider', 's +', 'u -', 'u-slider',
-                             'u +', 'Save picture', 'Save samples', 'panel', 'preset', 'units',
-                             'slower', 'faster', 'fit', 'w-less', 'w-slider', 'w-more', 'copylink',
+                             'u +', 'w-less', 'w-slider', 'w-more', 'Save picture', 'Save samples',
+                             'panel', 'preset', 'units', 'slower', 'faster', 'fit', 'copylink',
                              'sound', 'openbtn', 'full', 'keys']);
   } finally {
     await t.close();
@@ -177,6 +180,28 @@ test('the accessibility tree holds the commands, the sliders, the live region, t
     assert.ok(nodes.filter((n) => role(n) === 'table').length >= 1, 'the charts as tables');
     assert.ok(nodes.some((n) => role(n) === 'heading' && /Schroedinger/.test(name(n))));
     assert.ok(nodes.some((n) => role(n) === 'main'));
+  } finally {
+    await t.close();
+  }
+});
+
+// A band whose notes are cut with an ellipsis (a well far wider than the picture): its ranges are
+// read as "from a to b", every one between two numbers, and the cut as it is written.
+test('a note cut short is read as written, only its ranges in words', async () => {
+  const t = await open();
+  try {
+    const wide = withLine(2, '10.0 100 0.2 1.5 2.0 2.0 2.5     uu0 ww0 ss0 el[0] eu[0] el[1] eu[1]');
+    assert.equal(await openParams(t.page, paramFile(wide)), 'started');
+    await t.page.click('#commands button');
+    await settle(t.page);
+    const band = await t.page.evaluate(() => window.zarnState.info.band.join(' '));
+    assert.match(band, /[a-z]\.\.\./, 'a note cut with an ellipsis');
+    const said = await spoken(t.page, /E1 = /);
+    const ranges = [...said.matchAll(/from (\S+) to (\S+)/g)];
+    assert.ok(ranges.length >= 2, said);
+    for (const [m, a, b] of ranges)
+      assert.ok(/^-?[\d.]+(e[+-]?\d+)?$/.test(a) && /^-?[\d.]*\d/.test(b), m);
+    assert.match(said, exactly(/[a-z]+\.\.\./.exec(band)[0]));
   } finally {
     await t.close();
   }

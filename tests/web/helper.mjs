@@ -1,6 +1,6 @@
 // helper.mjs: what the browser tests share: a static server for the built page, headless
-// Chromium on it, the canvas's pixels, PNG decoding, and the native program (zarnshot) run on the
-// same actions for the pictures and files to compare with.
+// Chromium on it, the canvas's pixels, PNG decoding, the native program (zarnshot) run on the
+// same actions for the pictures and files to compare with, and what the live region says.
 import {spawnSync} from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -48,8 +48,10 @@ export async function serve(dir) {
 // out at the device's width), waits for the first frame, and collects console errors and page
 // errors. {browser: 'firefox'} opens it in Firefox ESR instead of Chromium. The picture is pinned
 // at 1:1 (?scale=1), as the tests that compare it with the native one need, unless {pin: false}
-// lets it fill the window at the screen's resolution; {dpr} sets devicePixelRatio; {init} is a
-// function run in the page before any of its scripts.
+// lets it fill the window at the screen's resolution ({room: true} then makes the window taller
+// by the rows that stay on screen below the picture, so that the picture has the height asked
+// for); {dpr} sets devicePixelRatio; {init} is a function run in the page before any of its
+// scripts.
 export async function open(opts = {}) {
   const server = opts.file ? null : await serve(PAGE);
   const firefox = opts.browser === 'firefox';
@@ -78,6 +80,13 @@ export async function open(opts = {}) {
                   query);
   await page.waitForFunction(() => window.zarnState && window.zarnState.firstFrame > 0);
   await settle(page);
+  if (opts.room) {
+    const h = (opts.height || 800) + await below(page);
+    await page.setViewport({width: opts.width || 1100, height: h, deviceScaleFactor: opts.dpr || 1});
+    await page.waitForFunction((n) => window.innerHeight === n, {}, h);
+    await sleep(100);
+    await settle(page);
+  }
   return {
     browser, page, errors, downloads, server,
     close: async () => {
@@ -85,6 +94,13 @@ export async function open(opts = {}) {
       if (server) server.close();
     },
   };
+}
+
+// The height in CSS px of the rows that stay on screen below the picture: the commands and the
+// sliders.
+export function below(page) {
+  return page.evaluate(() => ['commands', 'handles'].reduce((n, id) =>
+    n + document.getElementById(id).offsetHeight, 0));
 }
 
 // Lets the browser write downloads into dir; the result's wait(n) resolves once n are complete.
@@ -109,9 +125,11 @@ async function allowDownloads(browser, dir) {
 
 export const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
 
-// Waits until the program sleeps for input with nothing queued: what was sent has been handled.
+// Waits until the program sleeps for input with nothing queued and the page has no choice of the
+// lesson left to carry out: what was sent has been handled.
 export async function settle(page) {
-  await page.waitForFunction(() => window.zarnState.idle, {polling: 10});
+  await page.waitForFunction(() => window.zarnState.idle && !window.zarnState.choosing,
+                             {polling: 10});
 }
 
 // A left click at page coordinates, held for 100 ms as a person does, then the program settles.
@@ -303,4 +321,70 @@ export async function spoken(page, re) {
   await page.waitForFunction((s) => new RegExp(s).test(document.getElementById('status').textContent),
                              {polling: 20}, re.source);
   return page.$eval('#status', (e) => e.textContent);
+}
+
+// The native program on the actions, in a folder holding the shipped parameter files: its band's
+// lines and its picture.
+export function nativeLesson(actions) {
+  const dir = tempdir();
+  fs.mkdirSync(path.join(dir, 'datfil'));
+  for (const f of fs.readdirSync(path.join(SRC, 'datfil')))
+    fs.copyFileSync(path.join(SRC, 'datfil', f), path.join(dir, 'datfil', f));
+  const r = spawnSync(ZARNSHOT, [...actions.split(/\s+/), 'band', 'png', 'n.png'],
+                      {cwd: dir, encoding: 'utf8'});
+  if (r.status !== 0) throw new Error(`zarnshot ${actions}: ${r.status} ${r.stderr}`);
+  return {band: r.stdout.split('\n').filter((l) => l), lines: r.stdout.split('\n'), dir};
+}
+
+// The page's band, as the program wrote it, once the program waits.
+export async function band(page) {
+  await settle(page);
+  return page.evaluate(() => window.zarnState.info.band.filter((l) => l));
+}
+
+// Goes to the page with the query (after ?scale=1) and waits for its first frame.
+export async function visit(t, query) {
+  const base = t.page.url().split('?')[0];
+  await t.page.goto(`${base}?scale=1${query ? '&' + query : ''}`);
+  await t.page.waitForFunction(() => window.zarnState && window.zarnState.firstFrame > 0);
+  await settle(t.page);
+}
+
+// Keeps every text the live region takes from now on (window.heard), however soon the next
+// replaces it.
+export async function listen(page) {
+  await page.evaluate(() => {
+    const st = document.getElementById('status');
+    window.heard = [];
+    new MutationObserver(() => window.heard.push(st.textContent))
+      .observe(st, {childList: true, characterData: true, subtree: true});
+  });
+}
+
+// As listen, for every page loaded from now on, from before its own scripts run: what the live
+// region says soon after the load is kept however long the load took.
+export async function listenFromLoad(page) {
+  await page.evaluateOnNewDocument(() => {
+    window.heard = [];
+    document.addEventListener('DOMContentLoaded', () => {
+      const st = document.getElementById('status');
+      new MutationObserver(() => window.heard.push(st.textContent))
+        .observe(st, {childList: true, characterData: true, subtree: true});
+    });
+  });
+}
+
+// Waits until the live region has said a text that matches the regular expression.
+export async function heard(page, re) {
+  await page.waitForFunction((src) => window.heard.some((h) => new RegExp(src).test(h)),
+                             {polling: 50}, re.source);
+}
+
+// Waits until the page's state passes the test (an expression in i, the program's state).
+export async function until(page, f) {
+  await page.waitForFunction((s) => {
+    const i = window.zarnState.info;
+    return i && window.zarnState.idle && !window.zarnState.choosing &&
+           new Function('i', 'return ' + s)(i);
+  }, {polling: 20, timeout: 20000}, f);
 }

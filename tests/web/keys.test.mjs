@@ -1,6 +1,7 @@
 // keys.test.mjs: keys reach the program while the canvas has focus (letters, Alt mnemonics of
 // the menu bar) and do nothing else on the page; the canvas takes focus on load and on a click;
-// QUIT leaves the last picture dimmed and "Start again" starts the program again.
+// QUIT leaves the last picture dimmed and "Start again" starts the program again, in the state it
+// was left in.
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
 
@@ -100,9 +101,12 @@ test(`QUIT leaves the picture dimmed with Start again, which starts the program 
     // NOTE: Firefox driven over WebDriver BiDi fires no click for Enter on a focused button.
     if (browser === 'firefox') await t.page.click('#again');
     else await t.page.keyboard.press('Enter');
-    await t.page.waitForFunction(() => window.zarnState.starts === 2 && window.zarnState.idle);
+    await t.page.waitForFunction(() => window.zarnState.starts === 2 && window.zarnState.idle &&
+                                       window.zarnState.info.solved);
+    await settle(t.page);
     assert.equal(await t.page.$eval('#cover', (e) => e.hidden), true);
-    let d = diff(client(await canvas(t.page)), native('').png);
+    // The state it was left in, solved.
+    let d = diff(client(await canvas(t.page)), native('get').png);
     assert.equal(d.count, 0, `started again: ${d.first}`);
     await click(t.page, ...item('get'));
     await t.page.keyboard.press('ArrowRight');

@@ -3,78 +3,13 @@
 // canvas), the address opens the page in the state it carries and names a bad value, the link
 // copied opens the same state, the tone follows a run, and the page stays free of axe's findings.
 import assert from 'node:assert/strict';
-import {spawnSync} from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import {test} from 'node:test';
 
-import {axe, BROWSERS, click, DEFAULT_PARAMS, item, open, openParams, paramFile, settle, sleep,
-        SRC, tempdir, withLine, ZARNSHOT} from './helper.mjs';
-
-// The native program on the actions, in a folder holding the shipped parameter files: its band's
-// lines and its picture.
-function native(actions) {
-  const dir = tempdir();
-  fs.mkdirSync(path.join(dir, 'datfil'));
-  for (const f of fs.readdirSync(path.join(SRC, 'datfil')))
-    fs.copyFileSync(path.join(SRC, 'datfil', f), path.join(dir, 'datfil', f));
-  const r = spawnSync(ZARNSHOT, [...actions.split(/\s+/), 'band', 'png', 'n.png'],
-                      {cwd: dir, encoding: 'utf8'});
-  if (r.status !== 0) throw new Error(`zarnshot ${actions}: ${r.status} ${r.stderr}`);
-  return {band: r.stdout.split('\n').filter((l) => l), lines: r.stdout.split('\n'), dir};
-}
-
-// The page's band, as the program wrote it, once the program waits.
-async function band(page) {
-  await settle(page);
-  return page.evaluate(() => window.zarnState.info.band.filter((l) => l));
-}
-
-// Goes to the page with the query (after ?scale=1) and waits for its first frame.
-async function visit(t, query) {
-  const base = t.page.url().split('?')[0];
-  await t.page.goto(`${base}?scale=1${query ? '&' + query : ''}`);
-  await t.page.waitForFunction(() => window.zarnState && window.zarnState.firstFrame > 0);
-  await settle(t.page);
-}
-
-// Keeps every text the live region takes from now on (window.heard), however soon the next
-// replaces it.
-async function listen(page) {
-  await page.evaluate(() => {
-    const st = document.getElementById('status');
-    window.heard = [];
-    new MutationObserver(() => window.heard.push(st.textContent))
-      .observe(st, {childList: true, characterData: true, subtree: true});
-  });
-}
-
-// As listen, for every page loaded from now on, from before its own scripts run: what the live
-// region says soon after the load is kept however long the load took.
-async function listenFromLoad(page) {
-  await page.evaluateOnNewDocument(() => {
-    window.heard = [];
-    document.addEventListener('DOMContentLoaded', () => {
-      const st = document.getElementById('status');
-      new MutationObserver(() => window.heard.push(st.textContent))
-        .observe(st, {childList: true, characterData: true, subtree: true});
-    });
-  });
-}
-
-// Waits until the live region has said a text that matches the regular expression.
-async function heard(page, re) {
-  await page.waitForFunction((src) => window.heard.some((h) => new RegExp(src).test(h)),
-                             {polling: 50}, re.source);
-}
-
-// Waits until the page's state passes the test (an expression in i, the program's state).
-async function until(page, f) {
-  await page.waitForFunction((s) => {
-    const i = window.zarnState.info;
-    return i && window.zarnState.idle && new Function('i', 'return ' + s)(i);
-  }, {polling: 20, timeout: 20000}, f);
-}
+import {axe, band, BROWSERS, click, DEFAULT_PARAMS, heard, item, listen, listenFromLoad,
+        nativeLesson as native, open, openParams, paramFile, settle, sleep, until, visit,
+        withLine} from './helper.mjs';
 
 for (const browser of BROWSERS) {
   test(`${browser}: the preset and units selects give the program's readout`, async () => {
@@ -115,10 +50,10 @@ for (const browser of BROWSERS) {
       await t.page.waitForFunction(() => document.getElementById('speed-value').textContent ===
                                          '\u00d71/2');
       await listenFromLoad(t.page);
-      await visit(t, 'u=abc&preset=none&w=0.9&speed=3');
+      await visit(t, 'u=abc&preset=none&w=0.9&speed=fast');
       await until(t.page, 'i.solved && i.ww === 0.9');
       const note = await t.page.$eval('#addr-note', (e) => e.textContent);
-      for (const bad of ['u=abc', 'preset=none', 'speed=3']) assert.match(note, new RegExp(bad));
+      for (const bad of ['u=abc', 'preset=none', 'speed=fast']) assert.match(note, new RegExp(bad));
       assert.doesNotMatch(note, /w=0\.9/, 'the good value is not named');
       await heard(t.page, /Not used from the address: u=abc/);
       const j = await t.page.evaluate(() => window.zarnState.info);
@@ -151,7 +86,7 @@ test('the speed buttons change T in steps by halves and doubles, the fit to 240 
     await t.page.click('#fit');
     await settle(t.page);
     assert.ok(Math.abs((await T()) - 240) < 1e-6, 'one period in 240 frames');
-    await heard(t.page, /^Speed \u00d7\d+\.\d+\.$/);
+    await heard(t.page, /^Speed \u00d7\d+\.\d+\. .*T = 240 steps/);
     // The page writes the fitted factor as the band does.
     const shown = await t.page.$eval('#speed-value', (e) => e.textContent);
     assert.ok((await band(t.page)).some((l) => l.includes(`speed ${shown} `)), shown);
@@ -377,7 +312,7 @@ test('by touch on a phone: a tap on the speed and on the width track', async () 
   }
 });
 
-test('with a parameter file of the user\'s opened, the presets are there too and none goes back', async () => {
+test('with a parameter file of the user\'s opened, the presets are there too and your well goes back', async () => {
   const t = await open();
   try {
     const mine = withLine(2, '12.0 0.8 0.25 1.5 2.0 2.0 2.5     uu0 ww0 ss0 el[0] eu[0] el[1] eu[1]');
@@ -387,11 +322,10 @@ test('with a parameter file of the user\'s opened, the presets are there too and
     assert.deepEqual(await band(t.page), native('preset gaas').band);
     const starts = await t.page.evaluate(() => window.zarnState.starts);
     await t.page.select('#preset', '');
-    await t.page.waitForFunction((n) => window.zarnState.starts > n && window.zarnState.idle, {},
-                                 starts);
-    await click(t.page, ...item('get'));
+    await until(t.page, 'i.solved && i.uu === 12');
+    assert.equal(await t.page.evaluate(() => window.zarnState.starts), starts, 'no new start');
     const i = await t.page.evaluate(() => window.zarnState.info);
-    assert.deepEqual([i.uu, i.ww, i.ss], [12, 0.8, 0.25], 'none: the opened file again');
+    assert.deepEqual([i.uu, i.ww, i.ss], [12, 0.8, 0.25], 'your well: the opened file again');
     assert.equal(await t.page.$eval('#units', (e) => e.value), 'model');
     assert.notEqual(mine, DEFAULT_PARAMS);
   } finally {

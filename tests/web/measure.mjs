@@ -109,7 +109,7 @@ console.log(`run: ${frames.length} frames, median interval ${median(gaps).toFixe
 console.log(`idle: ${(idle * 1000).toFixed(1)} ms of main-thread tasks in 3 s`);
 
 // At DPR 2 in a window that holds the picture at one CSS pixel a picture pixel: scale 2.
-const dpr2 = {pin: false, dpr: 2, width: 1040, height: 710};
+const dpr2 = {pin: false, dpr: 2, width: 1040, height: 710, room: true};
 const steps2 = await dragSteps(300, true, dpr2), run2 = await runAndIdle(dpr2);
 const over2 = run2.gaps.filter((g) => g > 1.5 * median(run2.gaps)).length;
 console.log(`at DPR 2 (scale 2): drag step median ${median(steps2).toFixed(3)} ms (300 steps); ` +

@@ -147,8 +147,8 @@ async function againstWhole(page) {
   });
 }
 
-for (const [name, opts] of [['1:1', {}], ['DPR 2', {pin: false, dpr: 2, width: 1040, height: 710}],
-                            ['DPR 1.5', {pin: false, dpr: 1.5, width: 1040, height: 710}]]) {
+for (const [name, opts] of [['1:1', {}], ['DPR 2', {pin: false, dpr: 2, width: 1040, height: 710, room: true}],
+                            ['DPR 1.5', {pin: false, dpr: 1.5, width: 1040, height: 710, room: true}]]) {
   test(`each frame's changed part put alone gives the canvas of every frame put whole (${name})`,
        async () => {
     const t = await open({...opts, init: shadowPuts});

@@ -1,5 +1,6 @@
-// scale.test.mjs: the page at the screen's own resolution. The canvas fills the window with a
-// backing store of its box times devicePixelRatio, and the program draws at that scale: equal to
+// scale.test.mjs: the page at the screen's own resolution. The canvas fills the window, less the
+// rows of commands and sliders below it, with a backing store of its box times devicePixelRatio,
+// and the program draws at that scale: equal to
 // the native picture at 1, and close to the native `scale F` picture at 1.5, 2 and 3 (the text
 // there is the browser's drawing of the same font); a drag at DPR 2 gives the trace of the same
 // drag at DPR 1; a resize or a change of DPR during a run is followed while the run goes on.
@@ -8,8 +9,8 @@ import fs from 'node:fs';
 import path from 'node:path';
 import {test} from 'node:test';
 
-import {canvas, click, crop, diff, drag, H, item, native, open, openParams, paramFile, settle,
-        tempdir, traceParams, W, withLine, DEFAULT_PARAMS} from './helper.mjs';
+import {below, canvas, click, crop, diff, drag, H, item, native, open, openParams, paramFile,
+        settle, tempdir, traceParams, W, withLine, DEFAULT_PARAMS} from './helper.mjs';
 
 // How far the page's picture may lie from the native one at a scale other than 1: at most 1 % of
 // its pixels differ at all, and at most 0.2 % by more than 64 of 255 in a colour (glyphs drawn by
@@ -26,12 +27,18 @@ function close(page, nat) {
   return {any: any / (nat.w * nat.h), far: far / (nat.w * nat.h)};
 }
 
-// The canvas's backing store, its box on the page and the window's room for it.
-const sizes = (page) => page.evaluate(() => {
-  const c = document.getElementById('screen'), b = c.getBoundingClientRect();
-  return {w: c.width, h: c.height, bw: b.width, bh: b.height, dpr: window.devicePixelRatio,
-          aw: document.documentElement.clientWidth, ah: window.innerHeight};
-});
+// The canvas's backing store, its box on the page and the window's room for it: its height less
+// the rows that stay on screen below the picture, unless the page lays them out beside it (a
+// window as low as a phone's held sideways).
+const sizes = async (page) => {
+  const rows = await below(page);
+  return page.evaluate((rows) => {
+    const c = document.getElementById('screen'), b = c.getBoundingClientRect();
+    const side = matchMedia('(orientation: landscape) and (max-height: 500px)').matches;
+    return {w: c.width, h: c.height, bw: b.width, bh: b.height, dpr: window.devicePixelRatio,
+            aw: document.documentElement.clientWidth, ah: window.innerHeight - (side ? 0 : rows)};
+  }, rows);
+};
 
 // The device size fit() gives: the largest picture the window holds, times devicePixelRatio,
 // its edges rounded within the window.
@@ -53,12 +60,12 @@ async function likeNative(page, f) {
   return m;
 }
 
-// A viewport of 1040 x 710 CSS pixels holds the picture at one CSS pixel a picture pixel, so the
-// program draws at exactly devicePixelRatio.
+// A viewport of 1040 CSS pixels by 710 and the rows below the picture holds the picture at one
+// CSS pixel a picture pixel, so the program draws at exactly devicePixelRatio.
 for (const f of [1, 1.5, 2, 3]) {
   test(`at DPR ${f} the backing store is the box times ${f} and Get equals native scale ${f}`,
        async () => {
-    const t = await open({pin: false, dpr: f, width: 1040, height: 710});
+    const t = await open({pin: false, dpr: f, width: 1040, height: 710, room: true});
     try {
       const s = await sizes(t.page);
       assert.deepEqual([s.w, s.h], [Math.round(W * f), H * f], 'the backing store');
@@ -78,10 +85,11 @@ for (const f of [1, 1.5, 2, 3]) {
 // the program's memory, and the canvas shows the picture drawn at the new scale, not the one of
 // the old size.
 test('after a change of DPR the canvas shows the picture at the new scale', async () => {
-  const t = await open({pin: false, dpr: 1, width: 1040, height: 710});
+  const t = await open({pin: false, dpr: 1, width: 1040, height: 710, room: true});
   try {
     await click(t.page, ...item('get'));
-    await t.page.setViewport({width: 1041, height: 710, deviceScaleFactor: 2});
+    await t.page.setViewport({width: 1041, height: 710 + await below(t.page),
+                              deviceScaleFactor: 2});
     await t.page.waitForFunction((w) => document.getElementById('screen').width === w,
                                  {polling: 50}, Math.round(W * 2));
     await settle(t.page);
@@ -117,12 +125,35 @@ for (const k of windows) {
   });
 }
 
+// A window of 1100 x 800 at DPR 1: the picture, the commands and the three sliders are on screen
+// together, and a slider taking the focus scrolls nothing away.
+test('in a 1100 x 800 window the picture and the sliders are on screen together', async () => {
+  const t = await open({pin: false, width: 1100, height: 800});
+  try {
+    await click(t.page, ...item('get'));
+    const boxes = () => t.page.evaluate(() => ['screen', 's-slider', 'u-slider', 'w-slider']
+      .map((id) => document.getElementById(id).getBoundingClientRect().toJSON()));
+    for (const b of await boxes())
+      assert.ok(b.top >= 0 && b.bottom <= 800 && b.right <= 1100, JSON.stringify(b));
+    const s = await sizes(t.page);
+    assert.ok(s.bw >= 1007 * 0.9, `the picture nearly as large as at 1:1: ${s.bw}`);
+    for (const id of ['s-slider', 'u-slider', 'w-slider']) {
+      await t.page.focus('#' + id);
+      await t.page.keyboard.press('ArrowRight');
+      await settle(t.page);
+      assert.equal(await t.page.evaluate(() => window.scrollY), 0, id);
+    }
+  } finally {
+    await t.close();
+  }
+});
+
 // Drags the width handle in the page at a DPR (CSS pixels are the program's at 1040 x 710) with
 // the trace on, through points between pixels (two device pixels to a CSS pixel at DPR 2); the
 // trace.
 async function dragTrace(dpr) {
   const dir = tempdir();
-  const t = await open({pin: false, dpr, width: 1040, height: 710, downloads: dir});
+  const t = await open({pin: false, dpr, width: 1040, height: 710, room: true, downloads: dir});
   try {
     assert.equal(await openParams(t.page, paramFile(traceParams())), 'started');
     assert.equal((await sizes(t.page)).w, W * dpr);

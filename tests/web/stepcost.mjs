@@ -121,6 +121,6 @@ if (import.meta.url === `file://${process.argv[1]}`) {
   const bench = process.argv[2], rounds = Number(process.argv[3] || 5);
   console.log(costLine('1:1', await stepCost(bench, {}, 100, rounds)));
   console.log(costLine('DPR 2 (scale 2)',
-                       await stepCost(bench, {pin: false, dpr: 2, width: 1040, height: 710}, 200,
+                       await stepCost(bench, {pin: false, dpr: 2, width: 1040, height: 710, room: true}, 200,
                                       rounds)));
 }

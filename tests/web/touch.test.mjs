@@ -1,7 +1,8 @@
-// touch.test.mjs: the page on a phone held sideways and a tablet held upright, with touch: it
-// fits the width with no sideways scrolling, its controls are at least 24 x 24 CSS px, a finger
-// that lands beside a handle box drags that handle (and the drag follows the finger), one that
-// lands far from both drags nothing, and no drag on the picture scrolls the page.
+// touch.test.mjs: the page on a phone held sideways or upright and a tablet held upright, with
+// touch, and in a window as narrow as a phone's: it fits the width with no sideways scrolling, its
+// controls and lists are at least 24 x 24 CSS px, a finger that lands beside a handle box drags
+// that handle (and the drag follows the finger), one that lands far from both drags nothing (also
+// after a handle was dragged), and no drag on the picture scrolls the page.
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
 
@@ -11,23 +12,30 @@ import {arrows, canvas, client, diff, H, MENU_H, native, open, settle, W} from '
 const place = (page) => page.evaluate(() => [window.scrollX, window.scrollY,
   document.documentElement.scrollWidth - document.documentElement.clientWidth]);
 
-// Pinned at 1:1, and at the screen's resolution of a phone (DPR 3).
-for (const [width, height, pin] of [[844, 390, true], [768, 1024, true], [844, 390, false],
-                                    [768, 1024, false]]) {
-  const at = pin ? '' : ' at DPR 3';
+// Pinned at 1:1, and at the screen's resolution of a phone (DPR 3); a window 360 px wide at DPR
+// 1, where the picture drawn at half its size is shown narrower still.
+for (const [width, height, pin, dpr, touch] of [
+  [844, 390, true, 1, true], [768, 1024, true, 1, true], [844, 390, false, 3, true],
+  [768, 1024, false, 3, true], [360, 640, false, 1, true], [360, 640, false, 1, false]]) {
+  const at = `${pin ? '' : ` at DPR ${dpr}`}${touch ? '' : ' without touch'}`;
   test(`at ${width} x ${height}${at} the page fits the width and its controls a finger`, async () => {
-    const t = await open({width, height, touch: true, pin, dpr: pin ? 1 : 3});
+    const t = await open({width, height, touch, pin, dpr});
     try {
       assert.equal(await t.page.evaluate(() => window.innerWidth), width, 'laid out at the width');
       assert.deepEqual(await place(t.page), [0, 0, 0], 'no sideways scrolling');
-      const small = await t.page.$$eval('button:not([hidden]), [role=slider], a:not([hidden])',
+      const small = await t.page.$$eval(
+        'button:not([hidden]), [role=slider], a:not([hidden]), select',
         (els) => els.filter((e) => e.offsetParent !== null).map((e) => {
           const b = e.getBoundingClientRect();
           return [e.textContent || e.id, b.width, b.height];
         }).filter(([, w, h]) => w < 24 || h < 24));
       assert.deepEqual(small, [], 'every control is at least 24 x 24');
-      assert.equal(await t.page.$eval('#turn', (e) => e.offsetParent !== null), false,
-                   'no call to turn the phone');
+      if (width > 600) {
+        assert.equal(await t.page.$eval('#turn', (e) => e.offsetParent !== null), false,
+                     'no call to turn the phone');
+      }
+      const b = await t.page.$eval('#screen', (e) => e.getBoundingClientRect().toJSON());
+      assert.ok(b.right <= width + 0.01, `the picture within the width: ${b.right}`);
     } finally {
       await t.close();
     }
@@ -93,6 +101,38 @@ test('a finger far from both handles drags nothing and scrolls nothing', async (
     await t.page.touchscreen.touchEnd();
     await settle(t.page);
     const d = diff(client(await canvas(t.page)), native('get').png);
+    assert.equal(d.count, 0, `nothing moved: ${d.first}`);
+    assert.deepEqual(await place(t.page), [0, 0, 0], 'the page did not scroll');
+  } finally {
+    await t.close();
+  }
+});
+
+// A finger drags the height handle; a vertical swipe far from both handles afterwards moves
+// neither (the program's last handle is not dragged by a press beside it).
+test('a swipe away from the handles after a drag of one moves nothing', async () => {
+  const t = await open({width: 844, height: 390, touch: true});
+  try {
+    const {info, b, s} = await solved(t.page);
+    const [l, top, r, bottom] = info.box2;
+    const at = (x, y) => [b.x + x * s, b.y + y * b.height / H];
+    await t.page.touchscreen.touchStart(...at(r + 6, (top + bottom) / 2));
+    await t.page.touchscreen.touchMove(...at(r + 6, (top + bottom) / 2 + 20));
+    await settle(t.page);
+    await t.page.touchscreen.touchEnd();
+    await settle(t.page);
+    const dragged = await t.page.evaluate(() => window.zarnState.info.uu);
+    assert.notEqual(dragged, info.uu, 'the finger beside the height handle drags it');
+    const before = await canvas(t.page);
+    await t.page.touchscreen.touchStart(...at(100, 150));
+    for (const y of [180, 220, 260]) {
+      await t.page.touchscreen.touchMove(...at(100, y));
+      await settle(t.page);
+    }
+    await t.page.touchscreen.touchEnd();
+    await settle(t.page);
+    assert.equal(await t.page.evaluate(() => window.zarnState.info.uu), dragged, 'U stays');
+    const d = diff(client(await canvas(t.page)), client(before));
     assert.equal(d.count, 0, `nothing moved: ${d.first}`);
     assert.deepEqual(await place(t.page), [0, 0, 0], 'the page did not scroll');
   } finally {

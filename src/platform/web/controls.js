@@ -15,6 +15,7 @@
   const state = pg.state;
   let said = '';           // the band's text as the live region last said it
   let sayTimer = 0;
+  let lead = '';           // what the live region says next before the band's text
   let described = '';      // the solve the description is (or is to be) written for
   let unwritten = false;   // the description is still to be written for that solve
   let panel = null;        // whether the Re/Im panel was shown at the last update (null: unknown)
@@ -23,9 +24,9 @@
   const QUIET = 250;       // ms without a change after which the page's elements follow
 
   // What other parts of the page (the lesson's controls) do after the controls' update, end and
-  // reset, whoever called them (the page, a timer here, or a crash), and after the description
-  // of the picture is written.
-  const after = {update: [], ended: [], reset: [], described: []};
+  // reset, whoever called them (the page, a timer here, or a crash), after the description of
+  // the picture is written, and after the band is said.
+  const after = {update: [], ended: [], reset: [], described: [], said: []};
   // Whether a drag along one of the other parts' sliders is going on, one function a slider.
   const drags = [];
 
@@ -33,6 +34,7 @@
   function reset() {
     pg.info = null;
     said = '';
+    lead = '';
     described = '';
     unwritten = false;
     clearTimeout(sayTimer);
@@ -60,7 +62,9 @@
     canvas.setAttribute('aria-disabled', 'true');
     for (const b of actions()) b.disabled = true;
     for (const k in sliders) show(sliders[k]);
-    const restart = `Start again starts it again with ${pg.fileName(pg.file)}.`;
+    const kept = pg.lesson.keep();
+    const restart = `Start again starts it again with ${pg.fileName(pg.file)}` +
+                    (kept ? ` as it was left: ${kept}.` : '.');
     say(why ? `${why} ${restart}` : `The program has ended. ${restart}`);
     const mine = commands.contains(had) || picture.contains(had);
     if (!had || had === document.body || had === canvas || mine) again.focus();
@@ -78,8 +82,8 @@
     ended(crash.textContent);
   }
 
-  // A run began or ended: the Run command's button shows it pressed meanwhile; its start is said
-  // (its end is said by the band).
+  // A run began or ended: the Run command's button shows it pressed meanwhile (and ends the run
+  // when chosen again); its start is said (its end is said by the band).
   function running(on) {
     const run = pg.menu.find((m) => /^Run/.test(m.text));
     const b = run && commands.children[pg.menu.indexOf(run)];
@@ -95,11 +99,35 @@
     status.textContent = status.textContent === text ? text + '\u00a0' : text;
   }
 
+  // Says the band's text once it has not changed for a while, after what is to lead it; nothing
+  // when both were said already.
+  function sayBand() {
+    clearTimeout(sayTimer);
+    sayTimer = setTimeout(() => {
+      write();
+      if (!pg.info) return;
+      const text = bandText(pg.info.band), first = lead;
+      lead = '';
+      if (text === said && !first) return;
+      said = text;
+      say(first ? `${first} ${text}` : text);
+      for (const f of after.said) f();
+    }, QUIET);
+  }
+
+  // What the live region says next, before the band's text, which it then says even when it has
+  // not changed: the change of the lesson since the band was last said ('' for none).
+  function leads(text) {
+    lead = text;
+    if (text) sayBand();
+  }
+
   // A text of the program as it is read aloud: the parameter file by the name the user chose,
   // "+/-" and ranges "a..b" in words.
   function spoken(t) {
+    const n = '(-?(?:\\d+\\.?\\d*|\\.\\d+)(?:e[+-]?\\d+)?)';
     return pg.rename(t).replace(/\s*\+\/-\s*/g, ' plus or minus ')
-        .replace(/(?:\bin )?(-?[\d.]+(?:e[+-]?\d+)?)\.\.(-?[\d.]+(?:e[+-]?\d+)?)/g, 'from $1 to $2');
+        .replace(new RegExp(`(?:\\bin )?${n}\\.\\.${n}`, 'g'), 'from $1 to $2');
   }
 
   // The band's lines as one text to speak: its items (set apart by runs of blanks) joined by
@@ -146,14 +174,7 @@
     panel = shown;
     if (!dragging()) write();
     clearTimeout(sayTimer);
-    if (text !== said || unwritten) {
-      sayTimer = setTimeout(() => {
-        write();
-        if (text === said) return;
-        said = text;
-        say(text);
-      }, QUIET);
-    }
+    if (text !== said || unwritten || lead) sayBand();
   }
 
   // Brings the controls up to date once no step of a drag on the picture has come for a while.
@@ -206,6 +227,10 @@
   // Chooses a command as a click on its item of the menu bar does (a press there ends a run).
   function choose(it) {
     if (!pg.run || state.ended) return;
+    if (pg.run.running && /^Run/.test(it.text)) {
+      pg.run.push('key', 'escape', '');
+      return;
+    }
     pg.run.push('press', it.x, it.y);
     pg.run.push('release', it.x, it.y);
     pg.run.push('move', -1, -1);
@@ -419,6 +444,7 @@
 
   $('keys').addEventListener('click', keys);
 
-  return {update: update, ended: ended, crashed: crashed, running: running, say: say, keys: keys,
+  return {update: update, ended: ended, crashed: crashed, running: running, say: say, lead: leads,
+          keys: keys,
           sayStep: sayStep, reset: reset, spoken: spoken, after: after, drags: drags, dragging: dragging};
 };

@@ -1,6 +1,8 @@
 // input.js: the browser's pointer and keys for the program. A press, a drag and a release on the
 // canvas reach it in its window coordinates; a finger or a pen that lands near a handle box grabs
-// that handle (the touch slop); the modifiers are told as they change; the keys the program takes
+// that handle (the touch slop), and one that lands on the picture away from both (a swipe) reaches
+// the program not at all, so that it drags nothing; the modifiers are told as they change; the
+// keys the program takes
 // on the picture go to it while the canvas has focus, and the page's own keys: the menu's
 // Alt+letters and Esc during a run anywhere, ? for the list of keys and I for the step on the
 // picture and the page's controls.
@@ -13,6 +15,7 @@
   const state = pg.state;
   let down = false;        // the left button (or a finger) is held on the canvas
   let grab = null;         // a finger's offset to the centre of the handle it grabbed
+  let away = false;        // a finger or a pen landed on the picture away from the handles
   let mods = '';           // the modifiers last told to the program ('shift+alt')
   let box = null;          // the canvas's box on the page, null once it may have moved
 
@@ -21,6 +24,7 @@
     mods = '';
     down = false;
     grab = null;
+    away = false;
   }
 
   // The canvas's box on the page (not in the viewport, so that a scroll does not move it): the
@@ -63,14 +67,15 @@
   }
 
   // For a finger or a pen at (x, y): the offset to the centre of the handle box within slop
-  // pixels of it (the nearer one), or null when it is in a box (the program's own rule holds
-  // there) or near none.
+  // pixels of it (the nearer one); [0, 0] when it is in a box (the program's own rule holds
+  // there, as it does on the menu bar and during a run); null when it is near none.
   function near(x, y, slop) {
-    if (!pg.info || !pg.info.solved || pg.run.running) return null;
+    if (!pg.info || pg.run.running || y < pg.info.menuh) return [0, 0];
+    if (!pg.info.solved) return null;
     let best = null, bd = Infinity;
     for (const [l, t, r, b] of [pg.info.box1, pg.info.box2]) {
       if (r <= l || b <= t) continue;
-      if (x >= l && x < r && y >= t && y < b) return null;
+      if (x >= l && x < r && y >= t && y < b) return [0, 0];
       const d = Math.hypot(Math.max(l - x, 0, x - (r - 1)), Math.max(t - y, 0, y - (b - 1)));
       if (d <= slop && d <= bd) {
         bd = d;
@@ -117,21 +122,24 @@
     if (e.button !== 0 || !e.isPrimary || !pg.run || state.ended) return;
     e.preventDefault();
     canvas.setPointerCapture(e.pointerId);
-    down = true;
     let [x, y] = at(e);
     const b = boxOf();
     grab = e.pointerType === 'mouse' ? null : near(x, y, SLOP * pg.W / b.width);
+    away = e.pointerType !== 'mouse' && !grab;
+    if (away) return;
+    down = true;
     if (grab) [x, y] = [x + grab[0], y + grab[1]];
     pg.run.push('press', x, y);
   });
   canvas.addEventListener('pointermove', (e) => {
-    if (!e.isPrimary || !pg.run) return;
+    if (!e.isPrimary || !pg.run || away) return;
     let [x, y] = at(e);
     if (grab && down) [x, y] = [x + grab[0], y + grab[1]];
     pg.run.push('move', x, y);
   });
   // A release anywhere ends a drag, outside the canvas too (the pointer is captured).
   function release(e) {
+    away = false;
     if (!down || !pg.run) return;
     down = false;
     let [x, y] = at(e);
@@ -162,7 +170,9 @@
     const vk = vkOf(e);
     if (!vk || e.ctrlKey || e.metaKey || e.altKey || !pg.run || state.ended) return;
     e.preventDefault();
-    pg.run.push('key', vk, [modsOf(e), e.repeat && 'repeat'].filter(Boolean).join('+'));
+    const m = [modsOf(e), e.repeat && 'repeat'].filter(Boolean).join('+');
+    if (pg.lesson.send(pg.lesson.key(e), m)) return;
+    pg.run.push('key', vk, m);
   });
   canvas.addEventListener('keyup', (e) => {
     setMods(modsOf(e));

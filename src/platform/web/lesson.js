@@ -1,14 +1,13 @@
-// lesson.js: the lesson's controls on the page: the preset and the unit system (selects), the
-// speed (halve, double, one period in 4 s), the well width w (a slider with its step buttons), a
-// link that opens the page in the state it shows, and a tone that follows the particle during a
+// lesson.js: the lesson's controls on the page: the preset (or the user's own well) and the unit
+// system (selects), the speed (halve, double, one period in 4 s), the well width w (a slider with
+// its step buttons), the link to the state shown, and a tone that follows the particle during a
 // run; the program's keys for them on the canvas (N, U, F, +, -, =, [ and ]); the lesson's part of
 // the description (the splitting's law beside the exact dE, the measured beside the predicted
 // period, the speed and the unit system) and the law's column of the splitting chart's table.
 // Every control drives the program by its own keys, so that the page's picture, readout and
-// numbers stay the program's; what the controls show is read back from it (zw_lesson).
-// The address may carry a state: ?preset=NAME, u=, w=, s= (the shape, over the file's or the
-// preset's), units=NAME and speed=F (a power of two) or speed=fit; a bad value is named and
-// left out.
+// numbers stay the program's; what the controls show is read back from it (zw_lesson). A choice
+// made during a run acts as its key on the canvas does: it ends the run, and the choices are then
+// carried out in the order made, each said with the readout once it has taken effect.
 // NOTE: page.js runs the setup with the object the page's parts share (pg) and takes what it
 // returns; the setup wraps the controls' update, reset and ended to follow them.
 (window.zarnParts = window.zarnParts || {}).lesson = function (pg) {
@@ -17,171 +16,17 @@
   const SOUND = 'zarn.sound';
   const presetSel = $('preset'), unitsSel = $('units'), speedOut = $('speed-value');
   const wEl = $('w-slider'), wOut = $('w-value'), wSteps = document.querySelectorAll('.wstep');
-  const soundBtn = $('sound'), group = $('lesson'), desc = $('desc'), state = pg.state;
+  const soundBtn = $('sound'), desc = $('desc'), state = pg.state;
   const speedBtns = [$('slower'), $('faster'), $('fit')];
   const PRESETS = [...presetSel.options].map((o) => o.value).filter(Boolean);
   const UNITS = [...unitsSel.options].map((o) => o.value);
+  const factor = pg.address.factor;
   let info = null;         // the program's lesson state as last read (zw_lesson)
   let keys = null;         // the codes of the keys without a letter, once read
-  let seen = null;         // what was last announced: preset, unit, speed, w
+  let seen = null;         // the lesson's state when the band was last said: preset, unit, ...
   let readAt = 0;          // when info was last read during a run
   let dragTimer = 0;       // brings everything up to date once a drag along a slider has ended
-  let first = true;        // the address applies to the first start only
-  const addr = parse(location.search);
-
-  // A note beside the lesson's controls on what of the address was not used, and the box that
-  // holds the link when the clipboard cannot take it.
-  const note = document.createElement('p');
-  note.id = 'addr-note';
-  note.hidden = true;
-  group.after(note);
-  const linkOut = document.createElement('input');
-  linkOut.id = 'link';
-  linkOut.readOnly = true;
-  linkOut.hidden = true;
-  linkOut.setAttribute('aria-label', 'Link to this state of the page');
-  $('copylink').after(linkOut);
-
-  // --- the address ---
-
-  // A power of two within the program's speed range ('1/4' and '0.25' alike), or NaN.
-  function power(v) {
-    const m = /^1\/(\d+)$/.exec(v);
-    const f = m ? 1 / Number(m[1]) : Number(v);
-    const k = Math.log2(f);
-    return v !== '' && Number.isInteger(k) && k >= -6 && k <= 20 ? f : NaN;
-  }
-
-  // The state an address asks for: {preset, units, shape: {u, w, s}, speed, bad: [text]}.
-  function parse(search) {
-    const q = new URLSearchParams(search), out = {shape: {}, bad: [], any: false};
-    const nums = {u: [(v) => v > 0 && v <= 1e6, 'a number above 0, at most 10^6'],
-                  w: [(v) => v > 0 && v <= 100, 'a number above 0, at most 100'],
-                  s: [(v) => v >= 0 && v <= 100, 'a number from 0 to 100']};
-    for (const [k, v] of q) {
-      let why = '';
-      if (k === 'preset') {
-        if (PRESETS.includes(v)) out.preset = v;
-        else why = 'no preset has that name (' + PRESETS.join(', ') + ')';
-      } else if (k === 'units') {
-        if (UNITS.includes(v)) out.units = v;
-        else why = 'no unit system has that name (' + UNITS.join(', ') + ')';
-      } else if (k === 'speed') {
-        if (v === 'fit' || power(v) > 0) out.speed = v === 'fit' ? v : power(v);
-        else why = 'the speed is a power of two from 1/64 to 1048576, or fit';
-      } else if (nums[k]) {
-        const x = /^[-+]?(\d+\.?\d*|\.\d+)([eE][-+]?\d+)?$/.test(v.trim()) ? Number(v) : NaN;
-        if (nums[k][0](x)) out.shape[k] = x;
-        else why = nums[k][1];
-      } else {
-        continue;
-      }
-      if (why) out.bad.push(`${k}=${v} (${why})`);
-      else out.any = true;
-    }
-    return out;
-  }
-
-  // The program's command line for an instance: the address's preset and units at the first
-  // start.
-  function args(r) {
-    r.addr = null;
-    if (r.quiet || !first) return [];
-    first = false;
-    r.addr = {get: addr.any, speed: addr.speed};
-    const a = [];
-    if (addr.preset) a.push('--preset', addr.preset);
-    if (addr.units) a.push('--units', addr.units);
-    return a;
-  }
-
-  // Before an instance starts: the presets beside an opened file, and the address's shape
-  // written over the parameter file it starts with (the preset's, or the one in use).
-  function preRun(mod, r) {
-    const FS = mod.FS;
-    if (FS.cwd() !== '/')
-      for (const p of PRESETS) FS.writeFile(`datfil/${p}.beg`, FS.readFile(`/datfil/${p}.beg`));
-    const sh = addr.shape;
-    if (!r.addr || !('u' in sh || 'w' in sh || 's' in sh)) return;
-    const file = `datfil/${addr.preset || 'zarn'}.beg`;
-    const lines = new TextDecoder('latin1').decode(FS.readFile(file)).split('\n');
-    if (lines.length < 2) return;
-    // NOTE: the reader takes a line in pieces of 80 characters: the line keeps its words after
-    // the seven numbers only where they fit, and the numbers are shortened where they would not.
-    const m = /^\s*((?:\S+\s+){6}\S+)(.*?)(\r?)$/s.exec(lines[1]);
-    if (!m) return;
-    const n = m[1].split(/\s+/), words = m[2].trim();
-    for (const digits of [17, 12]) {
-      const v = (k, was) => (k in sh ? String(Number(sh[k].toPrecision(digits))) : was);
-      const l = [v('u', n[0]), v('w', n[1]), v('s', n[2]), ...n.slice(3)].join(' ');
-      if (l.length > 79) continue;
-      lines[1] = (l.length + words.length < 79 ? l + ' ' + words : l) + m[3];
-      FS.writeFile(file, lines.join('\n'));
-      return;
-    }
-  }
-
-  // The address of the page in the state it shows now.
-  function link() {
-    const q = new URLSearchParams();
-    if (info && info.preset >= 0) q.set('preset', PRESETS[info.preset]);
-    if (pg.info && pg.info.solved) {
-      q.set('u', String(pg.info.uu));
-      q.set('w', String(pg.info.ww));
-      q.set('s', String(pg.info.ss));
-    }
-    if (info && (info.unit || info.preset >= 0)) q.set('units', UNITS[info.unit]);
-    if (info && info.speed !== 1) {
-      const k = Math.round(Math.log2(info.speed));
-      const fit = info.fit && Math.abs(info.speed / info.fit - 1) < 1e-9;
-      q.set('speed', fit ? 'fit' : k < 0 ? '1/' + 2 ** -k : String(2 ** k));
-    }
-    const s = q.toString();
-    return location.href.split(/[?#]/)[0] + (s ? '?' + s : '');
-  }
-
-  // Copies the link, or shows it in its box when the clipboard refuses it.
-  async function copyLink() {
-    const url = link();
-    linkOut.value = url;
-    try {
-      // NOTE: a browser may leave the clipboard's promise pending while it asks; after a second
-      // the box shows the link.
-      await Promise.race([navigator.clipboard.writeText(url), new Promise((ok, no) =>
-        setTimeout(() => no(new Error('no answer')), 1000))]);
-      linkOut.hidden = true;
-      pg.controls.say('The link to this state is copied: ' + url);
-    } catch (e) {
-      linkOut.hidden = false;
-      linkOut.select();
-      pg.controls.say('The link to this state is in the box beside the button: ' + url);
-    }
-  }
-
-  // What is still to do of the address once the program waits: Get when nothing is solved, then
-  // the speed.
-  function follow(r) {
-    const a = r && r.addr;
-    if (!a || !state.idle || !pg.info) return;
-    if (a.get && !pg.info.solved) {
-      const get = pg.menu.find((it) => /^get/i.test(it.text));
-      a.get = false;
-      if (get) pg.run.push('key', get.key, 'alt');
-      return;
-    }
-    if (a.speed !== undefined && keys) {
-      if (a.speed === 'fit') pg.run.push('key', 'F', '');
-      const k = a.speed === 'fit' ? 0 : Math.round(Math.log2(a.speed));
-      for (let i = 0; i < Math.abs(k); i++) pg.run.push('key', k > 0 ? keys.plus : keys.minus, '');
-      a.speed = undefined;
-    }
-    if (addr.bad.length) {
-      note.hidden = false;
-      note.textContent = 'Not used from the address: ' + addr.bad.join('; ') + '.';
-      setTimeout(() => pg.controls.say(note.textContent), 400);
-    }
-    r.addr = null;
-  }
+  const choices = [];      // the choices still to carry out, in order: {preset}, {units}, {vk, mods}
 
   // --- the controls ---
 
@@ -189,33 +34,72 @@
   const open = () => !!(pg.run && info && !state.ended);
   const solved = () => open() && !!(pg.info && pg.info.solved);
 
-  // Sends a key to the program n times.
-  function press(vk, n, mods) {
-    if (!open()) return;
-    for (let i = 0; i < n; i++) pg.run.push('key', vk, mods || '');
-  }
+  // Whether a key code is one of the speed keys, which act during a run too.
+  const speedKey = (vk) => !!keys && [keys.plus, keys.minus, keys.add, keys.subtract, 'F']
+    .includes(vk);
 
-  presetSel.addEventListener('change', () => {
-    const i = PRESETS.indexOf(presetSel.value);
+  // Takes a choice: during a run it ends the run, as the key on the canvas does; the choices are
+  // carried out in order once the program waits. A key with nothing before it goes at once.
+  function choose(c) {
     if (!open()) return;
-    if (i < 0) {
-      pg.restart();
+    if (c.vk && !pg.run.running && !choices.length) {
+      pg.run.push('key', c.vk, c.mods);
       return;
     }
-    const now = info.preset;
-    press('N', now < 0 ? i + 1 : (i - now + PRESETS.length) % PRESETS.length || PRESETS.length);
-    info.preset = i;
-  });
+    choices.push(c);
+    if (pg.run.running) pg.run.push('key', 'escape', '');
+    carry();
+  }
+  // What the tests read: whether choices are still to be carried out.
+  Object.defineProperty(state, 'choosing', {get: () => choices.length > 0});
+
+  // Carries out the next choice that does something, from the program's state now; a preset or
+  // a unit system chosen again before the earlier one was carried out replaces it.
+  function carry() {
+    if (!choices.length || !state.idle || !open()) return;
+    info = pg.read(pg.run, '_zw_lesson') || info;
+    while (choices.length) {
+      const c = choices.shift(), after = choices[0];
+      if (after && 'preset' in c && 'preset' in after) continue;
+      if (after && 'units' in c && 'units' in after) continue;
+      if (c.vk) {
+        // The keys that follow go with it: each acts from where the one before left the state.
+        pg.run.push('key', c.vk, c.mods);
+        while (choices.length && choices[0].vk) {
+          const k = choices.shift();
+          pg.run.push('key', k.vk, k.mods);
+        }
+        return;
+      }
+      // The own well (-1) comes after the last preset in the cycle of N.
+      const all = PRESETS.length + 1;
+      const n = 'preset' in c ? (c.preset - info.preset + all) % all :
+                                (c.units - info.unit + UNITS.length) % UNITS.length;
+      for (let i = 0; i < n; i++) pg.run.push('key', 'preset' in c ? 'N' : 'U', '');
+      if (n) return;
+    }
+  }
+
+  // A lesson key from the canvas or from a control (the program's code, modifiers by name); false
+  // for another key. The speed keys act at once, during a run too, unless choices made before
+  // them still wait; the others are choices.
+  function send(vk, mods) {
+    if (!vk || !keys) return false;
+    if (!open()) return true;
+    if (speedKey(vk) && !choices.length) pg.run.push('key', vk, mods || '');
+    else choose({vk: vk, mods: mods || ''});
+    return true;
+  }
+
+  presetSel.addEventListener('change', () => choose({preset: PRESETS.indexOf(presetSel.value)}));
   unitsSel.addEventListener('change', () => {
     const k = UNITS.indexOf(unitsSel.value);
-    if (!open() || k < 0) return;
-    press('U', (k - info.unit + UNITS.length) % UNITS.length);
-    info.unit = k;
+    if (k >= 0) choose({units: k});
   });
-  $('slower').addEventListener('click', () => keys && press(keys.minus, 1));
-  $('faster').addEventListener('click', () => keys && press(keys.plus, 1));
-  $('fit').addEventListener('click', () => press('F', 1));
-  $('copylink').addEventListener('click', copyLink);
+  $('slower').addEventListener('click', () => keys && send(keys.minus));
+  $('faster').addEventListener('click', () => keys && send(keys.plus));
+  $('fit').addEventListener('click', () => send('F'));
+  $('copylink').addEventListener('click', () => pg.address.copyLink(info));
 
   // Moves the well width by n of the width keys' steps (wider when positive), ten at a time with
   // Shift.
@@ -223,8 +107,8 @@
     if (!solved() || !n || !keys) return;
     const vk = n > 0 ? keys.wider : keys.narrower;
     n = Math.abs(n);
-    press(vk, Math.floor(n / 10), 'shift');
-    press(vk, n % 10);
+    for (let i = 0; i < Math.floor(n / 10); i++) send(vk, 'shift');
+    for (let i = 0; i < n % 10; i++) send(vk, '');
   }
   // The number of width steps from the width now to w.
   const stepsTo = (w) => Math.round((w - info.ww) / info.wstep);
@@ -268,14 +152,6 @@
   for (const b of wSteps)
     b.addEventListener('click', (e) => wsteps(Number(b.dataset.dir) * (e.shiftKey ? 10 : 1)));
 
-  // The speed factor as the band writes it: whole from 100 on, a power of two below 1 as a
-  // fraction, else to 3 digits (x3604, x4, x1/4, x4.45).
-  function factor(f) {
-    const k = Math.log2(f);
-    if (f < 1 && Number.isInteger(k)) return '\u00d71/' + 2 ** -k;
-    return '\u00d7' + (f >= 100 ? Math.round(f) : Number(f.toPrecision(3)));
-  }
-
   // Shows the program's lesson state on the controls.
   function show() {
     const on = open(), sv = solved();
@@ -284,13 +160,15 @@
     for (const b of wSteps) b.disabled = !sv;
     wEl.setAttribute('aria-disabled', String(!sv));
     if (!info) return;
-    // NOTE: keys still queued would show the presets and systems they pass on the way.
-    if (state.idle) {
+    // NOTE: keys still queued would show the presets and systems they pass on the way, and the
+    // choices still to carry out are what the lists show meanwhile.
+    if (state.idle && !choices.length) {
       presetSel.value = info.preset >= 0 ? PRESETS[info.preset] : '';
       unitsSel.value = UNITS[info.unit];
     }
     speedOut.textContent = factor(info.speed);
-    if (!sv) {
+    // The value stays shown once the program has ended, as the other sliders' do.
+    if (!(pg.info && pg.info.solved)) {
       wEl.setAttribute('aria-valuetext', 'not solved yet');
       wOut.textContent = '';
       return;
@@ -304,21 +182,23 @@
     wEl.firstElementChild.style.left = (100 * Math.min(1, Math.max(0, f))).toFixed(2) + '%';
   }
 
-  // Says in the live region what of the lesson's state has changed since it was last said; the
-  // band's own words follow it.
+  // The lesson's state that the live region says when it changes.
+  const said = () => ({preset: info.preset, unit: info.unit, speed: info.speed,
+                       ww: pg.info && pg.info.solved ? info.ww : null});
+
+  // Has the live region say what of the lesson's state has changed since the band was last said,
+  // before the band's words, which follow every solve.
   function announce() {
-    const now = {preset: info.preset, unit: info.unit, speed: info.speed,
-                 ww: pg.info && pg.info.solved ? info.ww : null};
-    const was = seen;
-    seen = now;
+    const now = said(), was = seen;
+    if (!was) seen = now;
     if (!was) return;
-    const said = [];
-    if (now.preset !== was.preset && now.preset >= 0) said.push('Preset ' + PRESETS[now.preset]);
-    if (now.unit !== was.unit) said.push(`Units ${UNITS[now.unit]} (${info.what})`);
-    if (now.speed !== was.speed) said.push('Speed ' + factor(now.speed));
-    if (now.ww !== was.ww && now.ww !== null && was.ww !== null)
-      said.push('Well width ' + info.wsay);
-    if (said.length) pg.controls.say(said.join('. ') + '.');
+    const t = [];
+    if (now.preset !== was.preset)
+      t.push(now.preset >= 0 ? 'Preset ' + PRESETS[now.preset] : 'Your well again');
+    if (now.unit !== was.unit) t.push(`Units ${UNITS[now.unit]} (${info.what})`);
+    if (now.speed !== was.speed) t.push('Speed ' + factor(now.speed));
+    if (now.ww !== was.ww && now.ww !== null && was.ww !== null) t.push('Well width ' + info.wsay);
+    pg.controls.lead(t.length ? t.join('. ') + '.' : '');
   }
 
   // The lesson's part of the description, and the law's column in the splitting chart's table.
@@ -378,21 +258,31 @@
     osc.connect(gain).connect(audio.destination);
     osc.start();
   }
-  // The tone follows the share in the left well during a run: 220 Hz with none of the density
-  // there, two octaves higher with all of it; silent otherwise.
-  function tone() {
-    const play = soundOn && !!pg.run && pg.run.running && !!pg.info && pg.info.left !== null;
+  // The tone follows the share in the left well while a run moves: 220 Hz with none of the
+  // density there, two octaves higher with all of it. It is silent whenever the run does not
+  // move: no run, the program ended, the page hidden or frozen, or no frame for STALL ms (still).
+  const STALL = 300;
+  let stall = 0;
+  function tone(still) {
+    const r = pg.run;
+    const play = !still && soundOn && !!r && r.alive && r.running && !state.ended &&
+                 document.visibilityState !== 'hidden' && !!pg.info && pg.info.left !== null;
+    clearTimeout(stall);
     state.tone.playing = play;
     if (!play) {
       if (gain) gain.gain.setTargetAtTime(0, audio.currentTime, 0.05);
       return;
     }
+    stall = setTimeout(() => tone(true), STALL);
     const hz = 220 * 4 ** Math.min(1, Math.max(0, pg.info.left));
     state.tone.hz = hz;
     if (!audio) return;
     osc.frequency.setTargetAtTime(hz, audio.currentTime, 0.02);
     gain.gain.setTargetAtTime(0.08, audio.currentTime, 0.05);
   }
+  document.addEventListener('visibilitychange', () => tone());
+  document.addEventListener('freeze', () => tone(true));
+  window.addEventListener('pagehide', () => tone(true));
   function showSound() {
     soundBtn.setAttribute('aria-pressed', String(soundOn));
     state.tone.on = soundOn;
@@ -441,7 +331,8 @@
     }
     announce();
     describe();
-    follow(pg.run);
+    if (choices.length) carry();
+    else pg.address.follow(pg.run, info, keys);
   }
 
   // During a drag on the picture the lesson's controls wait, as the page's own do, until the
@@ -453,6 +344,7 @@
   pg.controls.after.reset.push(() => {
     info = null;
     seen = null;
+    choices.length = 0;
     show();
   });
   // The lesson's part follows the rest of the description, for the same solve.
@@ -460,13 +352,18 @@
     if (pg.run) info = pg.read(pg.run, '_zw_lesson') || info;
     if (info) describe();
   });
+  pg.controls.after.said.push(() => {
+    if (info) seen = said();
+  });
   pg.controls.after.ended.push(() => {
+    choices.length = 0;
     show();
     tone();
   });
 
   // The lesson's keys in the list of keys.
-  const rows = [['N', 'the next preset (Shift: the one before), solved at once'],
+  const rows = [['N', 'the next preset, after the last your own well again (Shift: the one ' +
+                 'before), solved at once'],
                 ['U', 'the next unit system (Shift: the one before)'],
                 ['+ =', 'doubles the speed of a run'], ['-', 'halves the speed'],
                 ['F', 'the speed at which one period lasts 4 s'],
@@ -490,5 +387,8 @@
     return code[e.code] || named[e.key] || '';
   }
 
-  return {key: key, args: args, preRun: preRun};
+  // What is kept of the lesson when the program ends (the state, in words), for its message.
+  const keep = () => pg.address.keep(info);
+
+  return {key: key, send: send, keep: keep};
 };

@@ -79,7 +79,7 @@ add_dependencies(zarn_single pagefonts)
 # is also an installable web app that opens without a network: its manifest and icons, and a
 # worker (sw.js) that keeps every file it needs, in a cache named for the version and their
 # contents (webapp.cmake); zarn.html, opened from disk, has neither.
-set(page_scripts controls.js input.js lesson.js page.js)
+set(page_scripts controls.js input.js address.js lesson.js page.js)
 list(TRANSFORM page_scripts PREPEND ${web}/ OUTPUT_VARIABLE page_sources)
 set(page ${CMAKE_BINARY_DIR}/pagesrc/page.html)
 configure_file(${web}/page.html ${page} @ONLY)

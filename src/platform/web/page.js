@@ -6,8 +6,9 @@
 // is refused and the running program goes on); the page keeps it for the next visit. Each start
 // makes a new instance of the program (createZarn, from zarn.js). The page's other parts, loaded
 // before this one, hand it their setup: controls.js (the commands, the sliders, the live region,
-// the description, the list of keys) and input.js (the pointer, the keys on the canvas and the page's own keys); they
-// share the page's state through one object (pg).
+// the description, the list of keys), input.js (the pointer, the keys on the canvas and the
+// page's own keys), address.js (the state an address carries) and lesson.js (the lesson's
+// controls); they share the page's state through one object (pg).
 // NOTE: every number shown comes from the program's records (zw_state, zw_picture); the page
 // only formats and places them.
 (function () {
@@ -46,9 +47,10 @@
     fileName: fileName,
     // A line of the program with the parameter file named as the user chose it.
     rename: (line) => rename(line, pg.run && pg.run.file),
-    controls: null, // what controls.js offers: update, ended, say, keys, sayStep, reset
+    controls: null, // what controls.js offers: update, ended, say, lead, keys, sayStep, reset
     input: null,    // what input.js offers: reset
-    lesson: null,   // what lesson.js offers: key, args, preRun
+    address: null,  // what address.js offers: args, preRun, init, follow, copyLink, keep
+    lesson: null,   // what lesson.js offers: key, send, keep
     restart: start, // starts the program again with the parameter file in use
   };
   let drawn = null;          // the instance whose last frame the canvas holds
@@ -59,19 +61,27 @@
   });
   Object.defineProperty(state, 'info', {get: () => pg.info});
 
-  // Sizes the canvas on the page as large as the window holds it (the controls follow below the
-  // picture, or beside it on a phone held sideways), its backing store its box times
-  // devicePixelRatio, which the program is told to draw at (at the next frame during a run).
-  // Pinned at 1:1, the picture keeps its own pixels: smaller when the window is, and as large as
-  // the screen only in full screen, crisp where a program pixel covers a device pixel or more and
-  // smoothed below that.
+  // The rows below the picture that stay on screen with it: the commands and the sliders.
+  const below = [$('commands'), $('handles')];
+  // A phone held sideways, where the controls stand beside the picture (the page's style).
+  const beside = matchMedia('(orientation: landscape) and (max-height: 500px)');
+  let reserved = 0; // the room fit() left below the picture for them, in CSS px
+
+  // Sizes the canvas on the page as large as the window holds it with the commands and the
+  // sliders below it (or beside it on a phone held sideways; the picture alone in full screen),
+  // its backing store its box times devicePixelRatio, which the program is told to draw at (at
+  // the next frame during a run). Pinned at 1:1, the picture keeps its own pixels: smaller when
+  // the window is, and as large as the screen only in full screen, crisp where a program pixel
+  // covers a device pixel or more and smoothed below that.
   // NOTE: the program draws at 0.5 to 4 device pixels a picture pixel; beyond them the box grows
-  // past the window or stays smaller than it.
+  // past the window's height or stays smaller than it, and a window narrower than half the
+  // picture shows the half-size picture scaled down to its width.
   function fit() {
     const full = document.fullscreenElement === stage, dpr = window.devicePixelRatio || 1;
     ratio = window.devicePixelRatio;
     const aw = full ? window.innerWidth : document.documentElement.clientWidth;
-    const ah = window.innerHeight;
+    reserved = full || PIN || beside.matches ? 0 : below.reduce((n, e) => n + e.offsetHeight, 0);
+    const ah = window.innerHeight - reserved;
     let s = Math.min(aw / pg.W, ah / pg.H);
     if (PIN) {
       if (!full || s < 1) s = Math.min(1, s);
@@ -85,16 +95,25 @@
     const room = (n, css) => Math.max(Math.min(Math.round(n * s), Math.floor(css * dpr + 1e-6)),
                                       Math.round(n * 0.5));
     device = [room(pg.W, aw), room(pg.H, ah)];
-    canvas.style.width = device[0] / dpr + 'px';
-    canvas.style.height = device[1] / dpr + 'px';
+    const k = Math.min(1, (aw * dpr) / device[0]);
+    canvas.style.width = (device[0] * k) / dpr + 'px';
+    canvas.style.height = (device[1] * k) / dpr + 'px';
     // NOTE: a box the browser lays out a fraction of a pixel off its backing store is then shown
     // pixel for pixel rather than smoothed.
-    canvas.style.imageRendering = 'pixelated';
+    canvas.style.imageRendering = k < 1 ? 'auto' : 'pixelated';
     if (pg.run && pg.run.told && (pg.run.told[0] !== device[0] || pg.run.told[1] !== device[1])) {
       pg.run.told = device;
       pg.run.push('size', ...device);
     }
   }
+
+  // Fits the canvas again when the rows below it change their height (their buttons come, or
+  // wrap otherwise).
+  const rows = new ResizeObserver(() => {
+    const r = below.reduce((n, e) => n + e.offsetHeight, 0);
+    if (!PIN && !beside.matches && document.fullscreenElement !== stage && r !== reserved) fit();
+  });
+  for (const e of below) rows.observe(e);
 
   // Fits the canvas again whenever devicePixelRatio changes (a zoom, another screen); each frame
   // looks too, as not every browser tells.
@@ -390,7 +409,8 @@
     const m = r.module = {
       zarnPage: r,
       onAbort: (what) => r.crash(what),
-      arguments: pg.lesson.args(r),
+      arguments: pg.address.args(r),
+      onRuntimeInitialized: () => pg.address.init(m, r),
       print: (t) => console.log(t),
       printErr: (t) => {
         if (!r.alive) return;
@@ -406,7 +426,7 @@
         }
         // Files offered before keep their numbers taken, as in one working directory.
         for (const name of given) mod.FS.writeFile(name, new Uint8Array(0));
-        pg.lesson.preRun(mod, r);
+        pg.address.preRun(mod, r);
         loadFonts(mod);
       }],
     };
@@ -508,6 +528,7 @@
   delete window.zarnParts;
   pg.controls = parts.controls(pg);
   pg.input = parts.input(pg);
+  pg.address = parts.address(pg);
   pg.lesson = parts.lesson(pg);
 
   $('openbtn').addEventListener('click', () => $('open').click());

@@ -1,7 +1,8 @@
 // webread.cpp: what the page reads of the program, for its own elements (buttons, sliders, the
 // spoken readout and the description of the picture): JSON texts, read-only. The menu bar's
-// items come from the window layer; the rest the program writes (zarnpagestate). The page calls
-// these while the program sleeps; nothing here draws or changes a record.
+// items come from the window layer; the rest the program writes (zarnpagestate, zarnpagereach).
+// The page calls these while the program sleeps; nothing here draws or changes a record, but the
+// speed an address asks for, which the page sets before the program starts (zw_speed).
 #include <emscripten.h>
 
 #include <cstdio>
@@ -50,6 +51,16 @@ EMSCRIPTEN_KEEPALIVE const char* zw_picture(void) {
 // The lesson's controls (lesson.js).
 EMSCRIPTEN_KEEPALIVE const char* zw_lesson(void) {
   return zarnpagestate(PAGELESSON, MENU_H);
+}
+
+// The handles' reach for a well width and a barrier half-width (the page's address clamped).
+EMSCRIPTEN_KEEPALIVE const char* zw_reach(double ww, double ss) {
+  return zarnpagereach(ww, ss);
+}
+
+// Sets the speed of runs.
+EMSCRIPTEN_KEEPALIVE void zw_speed(double f) {
+  zarnpagespeed(f);
 }
 
 } // extern "C"
