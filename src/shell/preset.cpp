@@ -165,7 +165,8 @@ static bool zarnsamefile(const readrec_t* r) {
 
 // The user's own well, in the cycle of N after the presets: datfil/zarn.beg read again as it is
 // now. Where it reads as it did when a preset replaced the well, the well comes back as the user
-// left it (the shape as dragged, its unit system, solved where it was); an edited file's well is
+// left it (the shape as dragged, its unit system, solved where it was), and a note says so; an
+// edited file's well is
 // solved as Get does, in the unit system chosen last with U or by name, else in the program's
 // own, and a note says that the file was read again. A file that cannot be read whole leaves
 // what was there, and the note says why.
@@ -180,14 +181,18 @@ static void zarnsetown(void) {
     zarnrepen(was.c);
     if (!own.solved) {
       zarnget();
-      return;
+    } else {
+      wellpar_t& w = wellpar;
+      if (zarneps(w.uu, w.ww, w.ss) < 0) {
+        zarnquit();
+        return;
+      }
+      dragstate.ixlast = itrunc(zarnwhx(w.ww, w.ss));
     }
-    wellpar_t& w = wellpar;
-    if (zarneps(w.uu, w.ww, w.ss) < 0) {
-      zarnquit();
-      return;
-    }
-    dragstate.ixlast = itrunc(zarnwhx(w.ww, w.ss));
+    snprintf(readout.note, sizeof readout.note,
+             "%.180s is as it was: the well is back as it was left",
+             zarnname(zarnfrom, true, name, sizeof name));
+    zarnread();
     return;
   }
   own.kept = false;

@@ -203,8 +203,8 @@ TEST_F(Lesson, NDuringARunActsAtOnce) {
   EXPECT_EQ(shown.rfind("file's well in electron units", 0), 0u) << shown;
 }
 
-// N goes through the presets and then the file's own well, read again and shown in the
-// program's units, or in the system chosen last with U; Shift+N goes back.
+// N goes through the presets and then the file's own well, read again: as it was left, in the
+// units it was left in, where the file is unchanged; Shift+N goes back.
 TEST_F(Lesson, TheFilesWellIsInTheCycleOfN) {
   const std::string n4 = "key N key N key N key N";
   const struct {
@@ -222,7 +222,9 @@ TEST_F(Lesson, TheFilesWellIsInTheCycleOfN) {
       {"preset electron key SHIFT+N", -1, "model", 10, "U = 10.000  w = 1.000  s = 0.200   E1 = "},
       {"get key U " + n4, -1, "electron", 10, "file's well in electron units   U = 0.9401 eV"},
       {"preset gaas key N key N", -1, "model", 10, "U = 10.000  w = 1.000  s = 0.200   E1 = "},
-      {"preset gaas key U key N key N", -1, "ammonia", 10, "file's well in ammonia units   U = "},
+      // The well as it was left, in its own units, whatever was chosen on the presets since.
+      {"preset gaas key U key N key N", -1, "model", 10,
+       "U = 10.000  w = 1.000  s = 0.200   E1 = "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keys);
@@ -231,8 +233,9 @@ TEST_F(Lesson, TheFilesWellIsInTheCycleOfN) {
     EXPECT_STREQ(unitsys[kunits].name, c.units);
     EXPECT_EQ(readout.uu, c.uu);
     EXPECT_EQ(band(0).rfind(c.band, 0), 0u) << band(0);
+    // The file is as it was when the first preset replaced its well, so the well comes back.
     if (c.preset < 0) {
-      EXPECT_STREQ(readout.note, "datfil/zarn.beg is read again");
+      EXPECT_STREQ(readout.note, "datfil/zarn.beg is as it was: the well is back as it was left");
     }
   }
 }

@@ -264,6 +264,8 @@ TEST_F(PageState, TextsGoOutAsTheirCharacters) {
   jv ls = parse(text);
   EXPECT_NE(ls["dE"].s.find(" cm" SUPMINUS "\xB9"), std::string::npos) << ls["dE"].s;
   EXPECT_EQ(ls["speedtext"].s, std::string("speed \xD7") + "1/4   ");
+}
+
 // The handles' reach for a shape is where the program's own keys stop each handle: the height
 // handle's ends, the widest well (wider key) and the barrier's ends (width handle keys).
 TEST_F(PageState, ReachIsWhereTheKeysStopEachHandle) {

@@ -645,6 +645,8 @@ TEST_F(Units, MeasuredPeriodsAtRandomSpeedsHoldTheTrueOnes) {
          shown, withheld, neither, none);
   EXPECT_GT(shown, 30);
   EXPECT_GT(withheld, 15);
+}
+
 // The presets' cycle ends in the user's own well as it was left: the shape as dragged, solved,
 // in its unit system, with its file's records; from a well left unsolved, the file's shape.
 TEST_F(Units, TheOwnWellComesBackAsItWasLeft) {
