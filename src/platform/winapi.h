@@ -285,3 +285,7 @@ const char* zarnpagereach(double ww, double ss);
 // Sets the speed of runs to f (clamped as the speed keys clamp it), as a page's address asks for
 // it, before the program starts.
 void zarnpagespeed(double f);
+// Sets the shape the preset chosen before the program starts is first solved in, as a page's
+// address asks for it (NaN for a value the preset's file keeps); the preset's own shape stays
+// its file's, so the readout calls the shape reshaped and Get goes back to the file's.
+void zarnpageshape(double uu, double ww, double ss);

@@ -2,6 +2,7 @@
 // unit system, the speed of a run, and their keys.
 #include "zarnunits.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -66,6 +67,30 @@ static struct {
   int32_t units, solved;
 } own;
 
+// The shape the preset chosen before the window is first solved in (zarnpageshape); NaN where
+// its file's value stands.
+static double pendshape[3] = {NAN, NAN, NAN};
+
+void zarnpageshape(double uu, double ww, double ss) {
+  pendshape[0] = uu, pendshape[1] = ww, pendshape[2] = ss;
+}
+
+// Solves the shape asked for before the window in place of the file's, once.
+static void zarnpendshape(void) {
+  wellpar_t& w = wellpar;
+  double* v[3] = {&w.uu, &w.ww, &w.ss};
+  bool any = false;
+  for (int k = 0; k < 3; ++k)
+    if (std::isfinite(pendshape[k])) *v[k] = pendshape[k], any = true;
+  pendshape[0] = pendshape[1] = pendshape[2] = NAN;
+  if (!any) return;
+  if (zarneps(w.uu, w.ww, w.ss) < 0) {
+    zarnquit();
+    return;
+  }
+  dragstate.ixlast = itrunc(zarnwhx(w.ww, w.ss));
+}
+
 // Frames per second of a run, and the seconds one period lasts after the fitting key.
 static const double FPS = 60, FITSECONDS = 4;
 
@@ -74,6 +99,7 @@ void zarnlessonzero(void) {
   kpreset = -1;
   kchosen = -1;
   kpending = 0;
+  pendshape[0] = pendshape[1] = pendshape[2] = NAN;
   own.kept = false;
   speed = {1, 0, 0};
 }
@@ -211,7 +237,7 @@ void zarnpresetopen(void) {
   // The records hold datfil/zarn.beg now: the user's own well, kept as the preset replaces it.
   kpreset = -1;
   // A unit system chosen after the preset stays chosen.
-  zarnsetpreset(presets[i].name);
+  if (zarnsetpreset(presets[i].name) == 0) zarnpendshape();
   if (kunits != k) zarnsetunits(unitsys[k].name);
 }
 

@@ -99,7 +99,11 @@ for (const browser of BROWSERS) {
       await settle(t.page);
       assert.equal(await t.page.$eval('#preset', (e) => e.value), '', 'your well');
       assert.deepEqual(shape(await t.page.evaluate(() => window.zarnState.info)), was);
-      assert.deepEqual(await band(t.page), mine, 'the well as the student left it');
+      // The numbers as they were, and a note that the file was as it was, so the well is back.
+      const back = await band(t.page);
+      assert.deepEqual(back.slice(0, mine.length), mine, 'the well as the student left it');
+      assert.deepEqual(back.slice(mine.length),
+                       ['datfil/zarn.beg is as it was: the well is back as it was left']);
       assert.equal(await t.page.evaluate(() => window.zarnState.starts), starts, 'no new start');
       assert.deepEqual(t.errors, []);
     } finally {

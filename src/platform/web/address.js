@@ -113,6 +113,9 @@
     if (!m) return;
     const n = m[1].split(/\s+/), words = m[2].trim();
     r.addr.own = {u: Number(n[0]), w: Number(n[1]), s: Number(n[2])};
+    // A preset's file stays as shipped: the program solves the shape over it (init), so the
+    // readout calls it reshaped and Get goes back to the preset's own.
+    if (r.addr.preset) return;
     for (const digits of [17, 12]) {
       const v = (k, was) => (k in sh ? String(Number(sh[k].toPrecision(digits))) : was);
       const l = [v('u', n[0]), v('w', n[1]), v('s', n[2]), ...n.slice(3)].join(' ');
@@ -126,6 +129,8 @@
   // Once the instance's runtime is ready, before the program starts: the state's speed factor.
   function init(mod, r) {
     if (r.addr && typeof r.addr.speed === 'number') mod._zw_speed(r.addr.speed);
+    const sh = r.addr && r.addr.preset && r.addr.shape;
+    if (sh) mod._zw_shape('u' in sh ? sh.u : NaN, 'w' in sh ? sh.w : NaN, 's' in sh ? sh.s : NaN);
   }
 
   // Brings the state's shape within the handles' reach for the scales the program has read, as

@@ -44,9 +44,11 @@ const char* zw_menu(void);
 const char* zw_state(void);
 const char* zw_picture(void);
 const char* zw_lesson(void);
-// The handles' reach for a shape (zarnpagereach), and the speed of runs set (zarnpagespeed).
+// The handles' reach for a shape (zarnpagereach), the speed of runs set (zarnpagespeed) and the
+// shape a preset is first solved in (zarnpageshape).
 const char* zw_reach(double ww, double ss);
 void zw_speed(double f);
+void zw_shape(double uu, double ww, double ss);
 // The program's window coordinates of the canvas's device pixel (x, y), as (x << 16) | (y &
 // 0xFFFF).
 int zw_point(int x, int y);

@@ -63,4 +63,9 @@ EMSCRIPTEN_KEEPALIVE void zw_speed(double f) {
   zarnpagespeed(f);
 }
 
+// Sets the shape a preset is first solved in.
+EMSCRIPTEN_KEEPALIVE void zw_shape(double uu, double ww, double ss) {
+  zarnpageshape(uu, ww, ss);
+}
+
 } // extern "C"
