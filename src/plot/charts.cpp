@@ -24,12 +24,13 @@ static int32_t zarnchx(double k) {
 // The left ends of the labels at T/2 (mark x1, label w1 wide) and at T (x2, w2): each centred
 // on its mark, or, where centred labels would come closer than a blank, T/2's ending at its mark
 // (from the box's left edge at the least) and T's starting right of its own.
-static void zarnmarklabels(int32_t x1, int32_t w1, int32_t x2, int32_t w2, int32_t l[2]) {
-  l[0] = x1 - w1 / 2;
-  l[1] = x2 - w2 / 2;
-  if (l[1] - (l[0] + w1) >= zarnwidth(" ", 1)) return;
-  l[0] = x1 - w1 > CX0 ? x1 - w1 : CX0;
-  l[1] = x2 + 2;
+// NOTE: a mark past the box (a period longer than the run) may lie at the int range's end, so
+// the sums are taken in 64 bits.
+static void zarnmarklabels(int64_t x1, int64_t w1, int64_t x2, int64_t w2, int32_t l[2]) {
+  int64_t a = x1 - w1 / 2, b = x2 - w2 / 2;
+  if (b - (a + w1) < zarnwidth(" ", 1)) a = x1 - w1 > CX0 ? x1 - w1 : CX0, b = x2 + 2;
+  l[0] = iclip(a);
+  l[1] = iclip(b);
 }
 
 // Erases the tunnelling chart and draws its axes with their labels, its title, a dashed mark at
