@@ -75,6 +75,16 @@ void zarnpageshape(double uu, double ww, double ss) {
   pendshape[0] = uu, pendshape[1] = ww, pendshape[2] = ss;
 }
 
+// Solves the working shape as a drag step does, and puts the width handle's last x at it.
+static void zarnsolvew(void) {
+  wellpar_t& w = wellpar;
+  if (zarneps(w.uu, w.ww, w.ss) < 0) {
+    zarnquit();
+    return;
+  }
+  dragstate.ixlast = itrunc(zarnwhx(w.ww, w.ss));
+}
+
 // Solves the shape asked for before the window in place of the file's, once.
 static void zarnpendshape(void) {
   wellpar_t& w = wellpar;
@@ -83,12 +93,7 @@ static void zarnpendshape(void) {
   for (int k = 0; k < 3; ++k)
     if (std::isfinite(pendshape[k])) *v[k] = pendshape[k], any = true;
   pendshape[0] = pendshape[1] = pendshape[2] = NAN;
-  if (!any) return;
-  if (zarneps(w.uu, w.ww, w.ss) < 0) {
-    zarnquit();
-    return;
-  }
-  dragstate.ixlast = itrunc(zarnwhx(w.ww, w.ss));
+  if (any) zarnsolvew();
 }
 
 // Frames per second of a run, and the seconds one period lasts after the fitting key.
@@ -205,16 +210,10 @@ static void zarnsetown(void) {
     zarnput(&own.r);
     kunits = own.units;
     zarnrepen(was.c);
-    if (!own.solved) {
+    if (own.solved)
+      zarnsolvew();
+    else
       zarnget();
-    } else {
-      wellpar_t& w = wellpar;
-      if (zarneps(w.uu, w.ww, w.ss) < 0) {
-        zarnquit();
-        return;
-      }
-      dragstate.ixlast = itrunc(zarnwhx(w.ww, w.ss));
-    }
     snprintf(readout.note, sizeof readout.note,
              "%.180s is as it was: the well is back as it was left",
              zarnname(zarnfrom, true, name, sizeof name));
