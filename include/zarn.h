@@ -159,7 +159,7 @@ void trcfail(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 // Closes the trace stream; nothing happens when none is open.
 void trcclose(void);
 
-// --- solver: eigenvalues and samples (src/solver) ---
+// --- model: eigenvalues and samples (src/model) ---
 
 // The energy of state ie (0 even, 1 odd) of the shape: bisection in the file's interval, and
 // when that held no level, or one at or above uu, or one above the lowest of its parity, in the
