@@ -529,6 +529,8 @@ static int zarnread1(void) {
   chkdph(w.dph);
   chkreal("tol", w.tol, 1);
   chktol(w.tol, w.uu0);
+  // dph is given in degrees a step: times the file's pi and 1/180 (0.00555..., the digits a double
+  // holds) it is radians.
   w.dph = (w.pi * w.dph) * 0.005555555555555555;
 
   if (rdline("ZARNBEG:4") != 0) return -1;

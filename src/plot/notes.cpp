@@ -29,9 +29,8 @@ static void zarntsteps(char* buf, size_t len, double t, double lo, double hi) {
 }
 
 int zarnsteptext(char* buf, size_t len) {
-  double d = eigsol.E2 - eigsol.E1, u = zarnderr(), t = zarnperiod();
-  double c = 2 * wellpar.pi / fabs(wellpar.dph * speed.f); // the steps of a period at the speed
-  double lo = c / (d + u), hi = c / (d - u);
+  double d = eigsol.E2 - eigsol.E1, u = zarnderr(), t = zarnperiod(), lo, hi;
+  zarnperrange(&lo, &hi);
   if (!(t > 0) || !(d > u) || !std::isfinite(u) || !std::isfinite(hi)) {
     snprintf(buf, len, "-");
     return -1;

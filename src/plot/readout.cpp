@@ -145,7 +145,7 @@ static void zarnstart(void) {
 }
 
 // Prints the level e to the place of its uncertainty, in the unit system chosen.
-static const char* zarnlevel(char* buf, size_t len, double e) {
+static const char* zarnshowlevel(char* buf, size_t len, double e) {
   return kunits > 0 ? zarnshowe(buf, len, e, zarneerr(e), 0) : zarnknown(buf, len, e, zarneerr(e));
 }
 
@@ -185,9 +185,9 @@ void zarnread(void) {
   bool both = eigsol.find.kfound[0] != 2 && eigsol.find.kfound[1] != 2;
   double e1 = both ? fmin(eigsol.E1, eigsol.E2) : eigsol.E1;
   double e2 = both ? fmax(eigsol.E1, eigsol.E2) : eigsol.E2;
-  snprintf(s, sizeof s, "E1 = %s  ", zarnlevel(a, sizeof a, e1));
+  snprintf(s, sizeof s, "E1 = %s  ", zarnshowlevel(a, sizeof a, e1));
   zarnwrap(&x, &y, ymain, clrref[eigsol.find.kfound[0] == 2 ? 5 : 1], s, true);
-  snprintf(s, sizeof s, "E2 = %s  ", zarnlevel(a, sizeof a, e2));
+  snprintf(s, sizeof s, "E2 = %s  ", zarnshowlevel(a, sizeof a, e2));
   zarnwrap(&x, &y, ymain, clrref[eigsol.find.kfound[1] == 2 ? 5 : 2], s, true);
   int none = (eigsol.find.kfound[0] == 2) | (eigsol.find.kfound[1] == 2) << 1;
   int edge = (eigsol.find.kedge[0] && none & 1) | (eigsol.find.kedge[1] && none & 2) << 1;

@@ -57,6 +57,9 @@ static void zarnfont(LOGFONTA* lf, const char* face) {
 
 // Makes the six pens, the two fonts and the one device context.
 static void zarncreate(HWND hwnd) {
+  // The pens are made in the order the program has always made them: the two levels', the real
+  // and the imaginary part's, then the potential's and the axes'. It changes no picture, but a
+  // record of the window-system calls (the tests' recorder, a debugger) meets them in this order.
   static const int order[6] = {1, 2, 3, 4, 0, 5};
   for (int k : order) drawobj.pen[k] = CreatePen(PS_SOLID, 1, clrref[k]);
   drawobj.law = CreatePen(PS_SOLID, 1, LAWCLR);
