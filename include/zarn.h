@@ -112,6 +112,9 @@ extern char zarnfrom[PATH_MAX];
 // integer beyond 32 bits, ...) is refused with a stderr line that names its line, its value and
 // its range, and the reading goes on.
 extern char zarnerr[256];
+// Puts what the reading fills back as at start, zeroed (the file's records, kprlv, the reader's
+// and the trace's messages), with the trace closed.
+void zarninzero(void);
 // Reads the parameter file at path (a preset) as zarnbeg reads datfil/zarn.beg; messages name it.
 int zarnbegfrom(const char* path);
 // 1 when a failure ended the reading (the values after it are 0), 0 when the file was read whole.

@@ -154,6 +154,9 @@ struct frame_t {
 extern frame_t frame;
 // Makes step n the frame on the window.
 void zarnframe(int32_t n);
+// Puts the model's records back as they are at start: no solution, no frame, speed 1 and no
+// measurement.
+void zarnmodelzero(void);
 
 // --- the period and the uncertainties (period.cpp) ---
 

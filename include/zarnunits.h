@@ -116,5 +116,5 @@ bool zarnlessonkey(WPARAM vk, bool shift);
 // The window's creation: a preset chosen before the window existed is read again (over
 // datfil/zarn.beg, which the start reads meanwhile) and solved, in the unit system chosen last.
 void zarnpresetopen(void);
-// Puts the unit system, the preset and the speed back as they are at start.
+// Puts the unit system and the preset back as they are at start.
 void zarnlessonzero(void);

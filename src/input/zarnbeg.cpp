@@ -441,6 +441,17 @@ static void colornote(void) {
     k += snprintf(zarnwarn + k, sizeof zarnwarn - k, "%s %s", i > n ? "," : "", names[i]);
 }
 
+void zarninzero(void) {
+  trcclose();
+  trcerr[0] = 0;
+  wellpar = {};
+  plotpar = {};
+  memset(clrref, 0, sizeof clrref);
+  kprlv = 0;
+  zarnerr[0] = zarnwarn[0] = 0;
+  kreadend = 0;
+}
+
 // Reads the file line by line; -1 at the first failure that ends the reading.
 static int zarnread1(void);
 

@@ -33,6 +33,13 @@ double zarnleft(int32_t step) {
   return all > 0 && left == left ? left / all : -1;
 }
 
+void zarnmodelzero(void) {
+  eigsol = {};
+  frame = {};
+  speed = {1, 0, 0};
+  zarnmeasnew();
+}
+
 void zarnframe(int32_t n) {
   frame.step = n;
   frame.left = zarnleft(n);

@@ -102,7 +102,6 @@ void zarnlessonzero(void) {
   kpending = 0;
   pendshape[0] = pendshape[1] = pendshape[2] = NAN;
   own.kept = false;
-  speed = {1, 0, 0};
 }
 
 // Shows the numbers again after a change of the unit system or the speed: the readout, the

@@ -79,19 +79,11 @@ static void zarncreate(HWND hwnd) {
 }
 
 void zarnrestart(void) {
-  trcclose();
-  wellpar = {};
-  plotpar = {};
-  memset(clrref, 0, sizeof clrref);
-  eigsol = {};
-  frame = {};
+  zarninzero();
+  zarnmodelzero();
   tdstate = {};
   dragstate = {};
   readout = {};
-  zarnmeasnew();
-  kprlv = 0;
-  zarnerr[0] = trcerr[0] = zarnwarn[0] = 0;
-  kreadend = 0;
   zarnlessonzero();
 }
 
