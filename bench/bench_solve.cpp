@@ -1,7 +1,7 @@
 // bench_solve.cpp: one solve of both states with their samples for the sample parameter file.
 #include <benchmark/benchmark.h>
 
-#include "zarn.h"
+#include "zarnmodel.h"
 
 // Sets the records as the sample parameter file does, with tracing off.
 static void sample_records() {
@@ -17,9 +17,8 @@ static void sample_records() {
 // Times zarnsolve: two searches of 18 trials and 180 samples per state.
 static void BM_Solve(benchmark::State& state) {
   sample_records();
-  static int32_t sq1[NXMAX], sq2[NXMAX];
   for (auto _ : state) {
-    zarnsolve(10.0, 1.0, 0.2, sq1, sq2);
+    zarnsolve(10.0, 1.0, 0.2);
     benchmark::DoNotOptimize(eigsol.E1);
     benchmark::ClobberMemory();
   }

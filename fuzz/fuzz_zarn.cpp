@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   tdstate.istp = plotpar.nstp > 0 ? plotpar.nstp : 1;
   zarnpri(tdstate.istp);
   zarnpsq(tdstate.istp);
-  readout.idrawn = tdstate.istp;
+  zarnframe(tdstate.istp);
   zarnread();
   zarnchart();
 

@@ -1,8 +1,8 @@
 // zarn.h: the shared records of the double-well program and the routines that cross subsystems.
 //
 // All records live in zero-initialised static storage for the whole run. The parameter reader
-// fills wellpar (all but the working shape), plotpar, clrref and kprlv; the solver fills eigsol;
-// the shell owns the working shape, tdstate and dragstate.
+// fills wellpar (all but the working shape), plotpar, clrref and kprlv; the model (zarnmodel.h)
+// fills the solution and the frame; the shell owns the working shape, tdstate and dragstate.
 #pragma once
 #include <climits>
 #include <cmath>
@@ -31,24 +31,6 @@ struct plotpar_t {
   int32_t nstp, boxsiz, dxp, nxp, ndel;
 };
 
-// Energies and half-axis samples of the even (1) and the odd (2) state of the last solve.
-struct eigsol_t {
-  double E1, E2;
-  double psi1[NXMAX], psi2[NXMAX];
-  int32_t psi1pix[NXMAX], psi2pix[NXMAX];
-};
-
-// How the level of each state (0 even, 1 odd) of the last search was found: kfound 0 in the
-// file's interval, 1 in the first sign change below uu [elw, euw] after the file's interval held
-// no level or not the lowest one below uu (efile: what it gave then, NaN when it held none), 2
-// nowhere (no level of that parity lies below uu; the energy is the file's search result).
-struct eigfind_t {
-  int32_t kfound[2];
-  int32_t kedge[2]; // 1 when the doubles cannot tell whether a level lies just below uu or at it
-  double elw[2], euw[2]; // the interval the energy comes from
-  double efile[2];
-};
-
 // Animation step counter, running flag, Re/Im panel switch, and whether the list of keys is
 // shown over the picture.
 // NOTE: nothing clears irun during a run: a "Stop" chosen meanwhile ends the run at its poll as
@@ -70,8 +52,6 @@ struct dragstate_t {
 extern wellpar_t wellpar;
 extern plotpar_t plotpar;
 extern uint32_t clrref[6]; // 0x00bbggrr
-extern eigsol_t eigsol;
-extern eigfind_t eigfind;
 extern tdstate_t tdstate;
 extern dragstate_t dragstate;
 extern int32_t kprlv; // trace level: lines are written while it is above 5
@@ -132,6 +112,9 @@ extern char zarnfrom[PATH_MAX];
 // integer beyond 32 bits, ...) is refused with a stderr line that names its line, its value and
 // its range, and the reading goes on.
 extern char zarnerr[256];
+// Puts what the reading fills back as at start, zeroed (the file's records, kprlv, the reader's
+// and the trace's messages), with the trace closed.
+void zarninzero(void);
 // Reads the parameter file at path (a preset) as zarnbeg reads datfil/zarn.beg; messages name it.
 int zarnbegfrom(const char* path);
 // 1 when a failure ended the reading (the values after it are 0), 0 when the file was read whole.
@@ -158,66 +141,3 @@ void trcline(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 void trcfail(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 // Closes the trace stream; nothing happens when none is open.
 void trcclose(void);
-
-// --- solver: eigenvalues and samples (src/solver) ---
-
-// The energy of state ie (0 even, 1 odd) of the shape: bisection in the file's interval, and
-// when that held no level, or one at or above uu, or one above the lowest of its parity, in the
-// first sign change of the test value below uu; fills eigfind
-// and leaves in kk and alp the wave number and decay constant of the last trial (or of the
-// energy when no trial was made). Traced like the search.
-double zarnlevel(int ie, double uu, double ww, double ss, double* kk, double* alp);
-// How many levels of state ie of the shape lie below e (below uu, where e is not), from the phase
-// of its matching, which rises with the energy and reaches n pi at the n-th level above the lowest:
-// at least *nlo and at most *nhi, which differ where a level lies within the phase's rounding of e.
-void zarncount(int ie, double uu, double ww, double ss, double e, double* nlo, double* nhi);
-// The energy in [a, b], at most uu, where the phase of state ie reaches n pi: the n-th level of
-// that parity above its lowest, bisected to the doubles' spacing, when [a, b] holds it.
-double zarnnth(int ie, double uu, double ww, double ss, double n, double a, double b);
-// Bisection search for state ie of the shape: stores zarnlevel's energy in E1 or E2. Returns 0.
-int zarnsrch(int ie, double uu, double ww, double ss, double* kk, double* alp);
-// Samples state ie on the half axis from kk and alp into psi1/psi1pix (ie 0) or psi2/psi2pix
-// (ie 1) and the squared images into sqpix. Returns 0.
-int zarnwvfn(int ie, double kk, double alp, double ww, double ss, int32_t* sqpix);
-// The level of state ie in [lo, hi], where a search has bracketed it, bisected to within tol (to
-// the doubles' spacing for a tol of 0). Traced like the search.
-double zarnbisect(int ie, double uu, double ww, double ss, double lo, double hi, double tol);
-// Splitting E2 - E1 of the shape for each of the n barrier half-widths ss[i] and its uncertainty
-// du[i]: the levels are searched as zarnlevel does, then bisected further, whatever the file's
-// tol, until du is 1e-4 of the splitting or what the doubles' rounding at the levels allows.
-// Writes no trace and no samples and leaves eigsol and eigfind as they were; NaN where a parity
-// has no level below uu. Returns 0.
-int zarnsplit(double uu, double ww, const double* ss, int n, double* de, double* du);
-// Searches and samples both states, the even one first. Returns 0.
-int zarnsolve(double uu, double ww, double ss, int32_t* psi1sqpix, int32_t* psi2sqpix);
-
-// Points of the splitting chart.
-enum { NSPLIT = 16 };
-
-// The splitting chart's points for one height and well width: NSPLIT half-widths evenly from s0
-// to s1, the splitting E2 - E1 at each (NaN where a parity has no level below uu) with its
-// uncertainty du (zarnsplit) and the law's value there; e0 and kap0 are the law's ground level of
-// one well and its decay constant under the walls, law0 its value at ss = 0 (NaN, and the law NaN,
-// when uu or ww is not above 0). All NaN when s1 is not above s0. The key is what they were
-// computed from: the shape's uu, ww, s0, s1 and the file's pi, tol and intervals.
-struct splitpts_t {
-  double key[10];
-  int32_t kvalid; // 1 once the points belong to key
-  double s0, s1;
-  double ss[NSPLIT], de[NSPLIT], du[NSPLIT], law[NSPLIT];
-  double e0, kap0, law0;
-  double snow, denow, dunow; // the shape's own s, and its splitting found as the points are
-};
-extern splitpts_t splitpts;
-
-// Fills splitpts for the height uu and well width ww over the half-widths s0..s1, unless it
-// holds them already for these and the file's search numbers: a change of ss alone costs
-// nothing. Writes no trace and leaves eigsol and eigfind as they were. Returns 0.
-int zarnsplitpts(double uu, double ww, double s0, double s1);
-// Fills splitpts' snow, denow and dunow for the shape's own s, the chart's mark. Returns 0.
-int zarnsplitnow(double uu, double ww, double ss);
-// The splitting of a barrier thick against the decay length, 8 e0 (uu - e0) / (uu (2 + kap0
-// ww)) exp(-2 kap0 ss), with e0 the ground level of one well of width ww between walls uu (k0
-// tan(k0 ww / 2) = kap0) and kap0 its decay constant; stores e0 and kap0 when asked. NaN when uu
-// or ww is not above 0.
-double zarnlaw(double uu, double ww, double ss, double* e0, double* kap0);

@@ -1,9 +1,9 @@
 // zarnmap.h: the one mapping between the model (lengths, energies, amplitudes, densities) and
 // the picture's pixels, over the scales and axes of plotpar; each mapping the program also needs
-// backwards has its inverse beside it. Also the handles' places and ranges. It draws nothing, so
-// the solver may include it.
+// backwards has its inverse beside it. Also the handles' places and ranges. It draws nothing; the
+// model does not need it.
 #pragma once
-#include "zarn.h"
+#include "zarnmodel.h"
 
 // The handles' offsets, in pixels: the width handle stays HGAPW right of the well's outer edge at
 // s = 0 and HENDW left of the right end of the grid; the height handle stands HOFFH left of that
@@ -40,14 +40,15 @@ inline double zarnapix(double a) {
   return a * plotpar.ysce;
 }
 
+// The pixel image of a sample a: its height above its axis, truncated toward zero, clipped to
+// the int range, 0 for NaN.
+inline int32_t zarnaimg(double a) {
+  return itrunc(zarnapix(a));
+}
+
 // Density to its height in pixels above its axis, unrounded.
 inline double zarndpix(double d) {
   return d * plotpar.yscp2;
-}
-
-// Grid index i (negative on the left half) to x.
-inline double zarngridx(int64_t i) {
-  return (double)(i * plotpar.dxp) / plotpar.xsc;
 }
 
 // Grid index i (negative on the left half) to its pixel column.

@@ -1,38 +1,50 @@
-// zarnunits.h: the unit systems the numbers can be shown in, the presets (a shipped parameter
-// file with its unit system), and the speed of a run.
+// zarnunits.h: how the numbers are printed, in the unit system chosen, the presets (a shipped
+// parameter file with its unit system), and the keys of the speed of a run.
 //
-// The program computes in its own units whatever system is chosen; a system only changes what
-// the readout, the charts' axes and the CSV header say.
+// The program computes in its own units whatever system is chosen (the table is the model's,
+// zarnmodel.h); a system only changes what the readout, the charts' axes and the CSV header say.
 #pragma once
 #include "zarnwin.h"
 
-// A unit system: a particle's mass and a length unit L0. One energy unit is then
-// hbar^2 pi^2 / (8 m L0^2) (the ground state of an infinitely deep well two L0 wide) and one
-// step of a run lasts hbar dph / E_unit.
-struct unitsys_t {
-  const char* name; // as the keys, the command line and zarnshot name it
-  const char* what; // the particle
-  double mass;      // kg; 0 for the program's own units
-  double len;       // L0 in m
-  const char* lsym; // the symbol lengths are shown in
-  double lper;      // L0 in that symbol
-  int32_t kcm;      // 1: energies in cm^-1, 0: in eV or meV, whichever reads better
-};
-
-// The unit systems, the program's own first.
-enum { NUNITS = 4 };
-extern const unitsys_t unitsys[NUNITS];
 // The unit system chosen: an index into unitsys, 0 for the program's own units.
 extern int32_t kunits;
 
-// The index of the unit system of that name, or -1.
-int zarnunitfind(const char* name);
-// The energy unit of system k in joules; 0 for the program's own units.
-double zarneunit(int k);
-// hbar / E_unit of system k in seconds: the time in which a state of energy 1 turns by one
-// radian; 0 for the program's own units.
-double zarntunit(int k);
+// --- the printers (src/plot/numbers.cpp) ---
 
+// Prints v with prec decimals, or with 4 significant digits once it is too large for that to
+// fit the line; returns buf.
+const char* zarnnum(char* buf, size_t len, double v, int prec);
+// Prints a value known to within u to the place of u's leading digit (the last digit printed is
+// the first uncertain one), rounded to the nearest; returns buf.
+const char* zarnknown(char* buf, size_t len, double v, double u);
+// Prints "v +/- u" with u to sig significant digits but to no place below 10^pmin, rounded up,
+// and v to the same place, so that the printed range holds all of [v - u, v + u]; returns buf.
+const char* zarnpm(char* buf, size_t len, double v, double u, int sig, int pmin);
+// Prints the range "lo..hi" with each end to sig significant digits, lo rounded down and hi up,
+// so that the printed range holds [lo, hi]; returns buf.
+const char* zarnspan(char* buf, size_t len, double lo, double hi, int sig);
+// Prints the least number at the place of u's leading digit that lies above d + u: a bound of
+// a splitting d known to within u; returns buf.
+const char* zarnbelow(char* buf, size_t len, double d, double u);
+
+// The symbol of the wavenumber: cm^-1 with a raised minus and one.
+inline constexpr const char* CM1 = "cm" SUPMINUS "\xB9";
+// A unit of a scale: how many of the quantity's base unit (J, s or Hz) it holds, and its symbol.
+struct scale_t {
+  double per;
+  const char* sym;
+};
+// The unit an energy of e joules is shown in: cm^-1 for ammonia, else eV from 0.1 eV up and meV
+// below ("0.9401 eV" reads better than "940.1 meV").
+scale_t zarnescale(double e);
+// The unit a time of t seconds is shown in, fs to s.
+scale_t zarntscale(double t);
+// The unit a frequency of f Hz is shown in, Hz to THz.
+scale_t zarnfscale(double f);
+// Prints v, known to within u, in the unit sc with its symbol, as the readout prints its
+// numbers: with sig > 0 as "v +/- u" (u to sig digits, rounded up), else to the place of u's
+// leading digit, or to four significant digits when u is 0 (a value given, not found).
+const char* zarnin(char* buf, size_t len, double v, double u, int sig, scale_t sc);
 // Prints an energy e, with its uncertainty u, both in the program's units, in the chosen
 // system's units with their symbol, as the readout prints its numbers: to the place of u's
 // leading digit ("31.3965 meV", "0.7962157 cm^-1"; to four significant digits when u is 0), or
@@ -73,26 +85,9 @@ double zarnchartunit(const char** sym);
 // result of fprintf.
 int zarnunithead(FILE* f);
 
-// The speed of a run: the phase step of a frame is f times the file's dph. Frame i0 was drawn
-// at t0 steps of the file's dph, so that a change goes on from where the phase is.
-struct speed_t {
-  double f;
-  int32_t i0;
-  double t0;
-};
-extern speed_t speed;
-// The least and the largest speed factor.
-inline constexpr double SPEEDMIN = 1.0 / 64, SPEEDMAX = 1048576.0;
-
-// The phase time of frame n in steps of the file's dph: n itself at speed 1 from the start.
-inline double zarnsteptime(int32_t n) {
-  return speed.t0 + speed.f * (n - speed.i0);
-}
 // Sets the speed factor (clamped to SPEEDMIN..SPEEDMAX) from the frame on the window on (from
 // the run's step istp when there is none), and shows the new period.
 void zarnsetspeed(double f);
-// Puts the phase back to the start of a run (Get and Reset rewind it), keeping the factor.
-void zarnspeedzero(void);
 // The speed keys, which act during a run too: + and = double the factor, - halves it, F fits it
 // so that one predicted period lasts 4 s at 60 frames a second. False for other keys.
 bool zarnspeedkey(WPARAM vk);
@@ -121,5 +116,5 @@ bool zarnlessonkey(WPARAM vk, bool shift);
 // The window's creation: a preset chosen before the window existed is read again (over
 // datfil/zarn.beg, which the start reads meanwhile) and solved, in the unit system chosen last.
 void zarnpresetopen(void);
-// Puts the unit system, the preset and the speed back as they are at start.
+// Puts the unit system and the preset back as they are at start.
 void zarnlessonzero(void);

@@ -58,14 +58,13 @@ void zarnends(int32_t* xl, int32_t* xr);
 // Computes the handle boxes of the shape being solved: box1 of the width handle, box2 of the
 // height handle.
 void zarnbox(double uu, double ww, double ss, RECT* box1, RECT* box2);
-// Erases the plot area and draws the potential, levels, wave functions, squares, labels and the
-// handle boxes box1 and box2.
-void zarnplot(double uu, double ww, double ss, const int32_t* psi1sqpix, const int32_t* psi2sqpix,
-              const RECT* box1, const RECT* box2);
-// Draws the density frame of the animation step step. Returns 0.
-int zarnpsq(int32_t step);
-// Draws the Re/Im panel of the animation step step. Returns 0.
-int zarnpri(int32_t step);
+// Erases the plot area and draws the solution's potential, levels, wave functions, squares,
+// labels and the handle boxes box1 and box2.
+void zarnplot(const eigsol_t* sol, const RECT* box1, const RECT* box2);
+// Draws the density frame of the animation step step.
+void zarnpsq(int32_t step);
+// Draws the Re/Im panel of the animation step step.
+void zarnpri(int32_t step);
 
 // A row of the list of keys: the keys, and what they do.
 struct keyrow_t {
@@ -90,8 +89,9 @@ int zarnopts(int argc, char** argv);
 
 // "Get E and PSI": restores the file's shape, solves it and rewinds the run.
 void zarnget(void);
-// One solve-and-draw cycle for the shape: trace, handle boxes, both states, stationary plot.
-int zarneps(double uu, double ww, double ss);
+// One solve-and-draw cycle for the shape: the model's solution, then the handle boxes, the
+// stationary plot, the splitting chart and the readout.
+void zarneps(double uu, double ww, double ss);
 // The main window procedure.
 LRESULT zarnmn(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 // Handles a left press: selects the handle under the pointer. Returns 0.
@@ -120,13 +120,12 @@ int zarndel(int32_t ndel);
 
 // --- readout, tunnelling chart and export (src/plot/readout.cpp, src/shell/export.cpp) ---
 
-// What the readout shows besides the energies: the shape of the last solve, and a note on the
-// last export (the file written, or why it could not be); the text of the band's three lines as
-// drawn, and the points of the splitting chart, for whoever shows them in another form.
+// What the readout shows besides the solution (zarnmodel.h): whether a solve has drawn the plot,
+// and a note on the last export (the file written, or why it could not be); the text of the
+// band's three lines as drawn, and the points of the splitting chart as drawn, for whoever shows
+// them in another form.
 struct readout_t {
-  double uu, ww, ss;
   int32_t ksolved; // 1 once a solve has drawn the plot
-  int32_t idrawn;  // step of the animation frame on the window, 0 for none since the last solve
   char note[256];
   int32_t kchart;           // 1 once the tunnelling chart has a point since the last solve
   int32_t ixchart, iychart; // its last point
@@ -140,32 +139,6 @@ struct readout_t {
 };
 extern readout_t readout;
 
-// The period measured from a run: the times at which the share of the density in the left well
-// crossed one half since the measurement began (a solve or zarnmeasnew), each interpolated
-// linearly between the two steps around it; the first NCROSS make the fit.
-enum { NCROSS = 1024 };
-struct permeas_t {
-  int32_t iprev;  // the last step taken in, 0 for none
-  double lprev;   // its share
-  int32_t gap;    // the most steps between two frames taken in, 1 before two
-  int32_t ncross; // crossings found
-  double tcross[NCROSS];
-  double tm, dtm; // twice the least-squares slope of the times against their count, and its
-                  // uncertainty (0 with two crossings); 0 before two
-};
-extern permeas_t permeas;
-
-// Starts the measurement of the period again (every solve does; so must a change of the pace).
-void zarnmeasnew(void);
-// Takes in the share left (0 to 1; a frame without one, below 0, is left out) of the frame of
-// step step; true when the share crossed one half since the frame before, at the step *t, and
-// the period was fitted again.
-bool zarnmeasadd(int32_t step, double left, double* t);
-// True when the frames sample the motion: a period is predicted and every period in its range
-// lasts more than two gaps between frames (permeas.gap), so that no two crossings of one half,
-// half a period apart, fall between two frames. Else crossings go missing and the motion the
-// frames show, and its measured period, are aliased.
-bool zarnfollow(void);
 // The readout's measured period beside the predicted one, "T measured 216.1 +/- 0.2 steps,
 // predicted 215.6   " (in a physical system in its time unit, "T measured 131.7 +/- 0.9 fs,
 // predicted 131.72 fs   "), once two crossings have passed and a period is predicted, its
@@ -179,32 +152,6 @@ int zarnmeastext(char* s, size_t len);
 // density in the left well; then a warning for a state whose search interval held no level, and
 // the export note.
 void zarnread(void);
-// Predicted tunnelling period in steps at the run's speed f, 2 pi / ((E2 - E1) dph f); 0 when a
-// parity has no level, when E2 - E1 is not above its uncertainty, or dph = 0.
-double zarnperiod(void);
-// Prints v with prec decimals, or with 4 significant digits once it is too large for that to
-// fit the line; returns buf.
-const char* zarnnum(char* buf, size_t len, double v, int prec);
-// Prints a value known to within u to the place of u's leading digit (the last digit printed is
-// the first uncertain one), rounded to the nearest; returns buf.
-const char* zarnknown(char* buf, size_t len, double v, double u);
-// Prints "v +/- u" with u to sig significant digits but to no place below 10^pmin, rounded up,
-// and v to the same place, so that the printed range holds all of [v - u, v + u]; returns buf.
-const char* zarnpm(char* buf, size_t len, double v, double u, int sig, int pmin);
-// Prints the range "lo..hi" with each end to sig significant digits, lo rounded down and hi up,
-// so that the printed range holds [lo, hi]; returns buf.
-const char* zarnspan(char* buf, size_t len, double lo, double hi, int sig);
-// Prints the least number at the place of u's leading digit that lies above d + u: a bound of
-// a splitting d known to within u; returns buf.
-const char* zarnbelow(char* buf, size_t len, double d, double u);
-// Uncertainty of E2 - E1 from the search: each level lies within tol of its stored energy (and
-// no closer than the doubles allow).
-double zarnderr(void);
-// True when tol limits what is known of the splitting, false when the doubles' rounding at the
-// levels does (a lower tol then changes nothing).
-bool zarntollimit(void);
-// Uncertainty of a level e from the search: tol, and no closer than the doubles allow.
-double zarneerr(double e);
 // Prints the predicted period in steps at the run's speed: to the step where that holds its
 // range, else with it ("t +/- dt", or "lo..hi" where far from symmetric); "-" where there is no
 // period. 1 when printed with its range, 0 without, -1 for "-".
@@ -233,9 +180,6 @@ inline constexpr double NUMCONTRAST = 7;
 // potential, the axes, the real and the imaginary part whose contrast against black is at least
 // NUMCONTRAST, else white.
 COLORREF zarnnumcolor(void);
-// Share (0 to 1) of the density of step n, as its frame draws it, that lies left of the centre
-// (the centre sample counts half); -1 when the density is empty or not a number.
-double zarnleft(int32_t n);
 // Adds the frame on the window to the tunnelling chart; the first frame after a solve starts anew.
 void zarnchart(void);
 // Writes text in the small font and the colour c with its left end at x, or its right end when

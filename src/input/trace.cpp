@@ -23,7 +23,6 @@ __attribute__((format(printf, 2, 0))) static void trcwhy(const char* what, const
   fprintf(stderr, "zarn: %s %s%s\n", what, zarnname("zarn.out", false, full, sizeof full), why);
 }
 
-// Creates or empties zarn.out, makes it unbuffered and sets fpout; -1 when it can't be created.
 int trcopen(void) {
   FILE* f = fopen("zarn.out", "w");
   if (!f) {
@@ -56,8 +55,7 @@ static void trcput(const char* fmt, va_list ap) {
   fpout = nullptr;
 }
 
-// Writes one trace line when kprlv > 5 and a trace is open (the name in parentheses: the
-// function, not the header's test before it).
+// The name in parentheses: the function, not the header's test before it.
 void(trcline)(const char* fmt, ...) {
   if (!fpout || kprlv <= 5) return;
   va_list ap;
@@ -66,7 +64,6 @@ void(trcline)(const char* fmt, ...) {
   va_end(ap);
 }
 
-// Writes one failure message whenever a trace is open, whatever kprlv.
 void trcfail(const char* fmt, ...) {
   if (!fpout) return;
   va_list ap;
@@ -75,8 +72,8 @@ void trcfail(const char* fmt, ...) {
   va_end(ap);
 }
 
-// Closes the trace stream; nothing happens when none is open. A close that fails (where the
-// system reports a lost write only then) is told on stderr, as a write that fails is.
+// NOTE: a close that fails (where the system reports a lost write only then) is told on stderr,
+// as a write that fails is.
 void trcclose(void) {
   if (!fpout) return;
   FILE* f = fpout;

@@ -47,7 +47,6 @@ static char bigtext[5][24]; // those values as the file writes them
 static int nrefused;        // values refused so far
 static char more[100];      // the note on a line with more numbers than it gives, until a failure
 
-// Reads the next line (at most 80 characters, line feed kept) into buf[81]; -1 at end of stream.
 // A carriage return is dropped and the byte 0x1A ends the file, as a Windows text stream reads.
 int wtrdfil(FILE* stream, char* buf) {
   int i = 0;
@@ -441,10 +440,20 @@ static void colornote(void) {
     k += snprintf(zarnwarn + k, sizeof zarnwarn - k, "%s %s", i > n ? "," : "", names[i]);
 }
 
+void zarninzero(void) {
+  trcclose();
+  trcerr[0] = 0;
+  wellpar = {};
+  plotpar = {};
+  memset(clrref, 0, sizeof clrref);
+  kprlv = 0;
+  zarnerr[0] = zarnwarn[0] = 0;
+  kreadend = 0;
+}
+
 // Reads the file line by line; -1 at the first failure that ends the reading.
 static int zarnread1(void);
 
-// Reads datfil/zarn.beg into the records; 0 when every line was read and every value accepted.
 int zarnbeg(void) {
   const char* was = parfil;
   nrefused = 0;
@@ -455,7 +464,6 @@ int zarnbeg(void) {
   return kreadend || nrefused ? -1 : 0;
 }
 
-// Reads another parameter file of the same format, as zarnbeg does.
 int zarnbegfrom(const char* path) {
   const char* was = parfil;
   parfil = path;
@@ -529,6 +537,8 @@ static int zarnread1(void) {
   chkdph(w.dph);
   chkreal("tol", w.tol, 1);
   chktol(w.tol, w.uu0);
+  // dph is given in degrees a step: times the file's pi and 1/180 (0.00555..., the digits a double
+  // holds) it is radians.
   w.dph = (w.pi * w.dph) * 0.005555555555555555;
 
   if (rdline("ZARNBEG:4") != 0) return -1;

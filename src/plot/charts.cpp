@@ -84,11 +84,11 @@ void zarnchartnew(void) {
 }
 
 void zarnchart(void) {
-  double left = zarnleft(readout.idrawn);
+  double left = frame.left;
   bool fresh = !readout.kchart;
   if (fresh) zarnchaxes();
   if (left < 0) return;
-  int32_t x = zarnchx(readout.idrawn), y = itrunc(CY0 - left * (CY0 - CY1));
+  int32_t x = zarnchx(frame.step), y = itrunc(CY0 - left * (CY0 - CY1));
   SelectObject(drawobj.hdc, drawobj.pen[0]);
   if (fresh)
     MoveToEx(drawobj.hdc, x, y, nullptr);
@@ -227,7 +227,8 @@ static void zarnlawsay(const splitpts_t* sp, double ss) {
   double law = sp->law0 * exp(-2 * sp->kap0 * ss), d = eigsol.E2 - eigsol.E1;
   if (!(law > 0) || !(sp->kap0 > 0)) return;
   double v = (d - law) / law, u = zarnderr() / law;
-  if (eigfind.kfound[0] != 2 && eigfind.kfound[1] != 2 && std::isfinite(v) && std::isfinite(u)) {
+  if (eigsol.find.kfound[0] != 2 && eigsol.find.kfound[1] != 2 && std::isfinite(v) &&
+      std::isfinite(u)) {
     const char* esym;
     double f = zarnchartunit(&esym);
     const char* sep = esym[0] ? " " : "";
@@ -371,7 +372,7 @@ void zarnsplitchart(const splitpts_t* sp, double ss) {
     MoveToEx(hdc, x, y, nullptr);
     LineTo(hdc, x, y + 1);
   }
-  if (known && std::isfinite(d) && eigfind.kfound[0] != 2 && eigfind.kfound[1] != 2) {
+  if (known && std::isfinite(d) && eigsol.find.kfound[0] != 2 && eigsol.find.kfound[1] != 2) {
     int32_t y = zarnspy(log10(d) + lk, d0, d1);
     if (y >= SY0 - 3 && y <= SY1 + 3) Rectangle(hdc, x - 3, y - 3, x + 4, y + 4);
   }

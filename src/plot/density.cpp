@@ -3,37 +3,12 @@
 
 #include <cmath>
 
-// Density of the superposition at sample i on the given side (+1 right, -1 left) for
-// cos(phi) = c: |psi1 +/- psi2 e^(i phi)|^2, not normalised.
-static double zarndens(int32_t i, int side, double c) {
-  double a = eigsol.psi1[i], b = eigsol.psi2[i];
-  return a * a + b * b + side * 2.0 * a * b * c;
-}
-
 // The density at sample i as a y pixel about the density axis.
 static int32_t zarnrho(int32_t i, int side, double c) {
   return itrunc(plotpar.iy0psq - zarndpix(zarndens(i, side, c)));
 }
 
-// cos of the relative phase of the two states at step n.
-static double zarncphi(int32_t n) {
-  return cos(((eigsol.E1 - eigsol.E2) * zarnsteptime(n)) * wellpar.dph);
-}
-
-double zarnleft(int32_t step) {
-  int32_t n = ngrid();
-  if (n <= 0) return -1;
-  double c = zarncphi(step);
-  double centre = zarndens(0, 1, c), left = 0.5 * centre, all = centre;
-  for (int32_t i = 1; i < n; ++i) {
-    double l = zarndens(i, -1, c);
-    left += l;
-    all += l + zarndens(i, 1, c);
-  }
-  return all > 0 && left == left ? left / all : -1;
-}
-
-int zarnpsq(int32_t step) {
+void zarnpsq(int32_t step) {
   const plotpar_t& p = plotpar;
   HDC hdc = drawobj.hdc;
   zarnerase(AFRAME);
@@ -61,12 +36,11 @@ int zarnpsq(int32_t step) {
   LineTo(hdc, xr, p.iy0psq);
 
   SelectObject(hdc, drawobj.pen[0]);
-  if (n <= 0) return 0;
+  if (n <= 0) return;
   double c = zarncphi(step);
   MoveToEx(hdc, zarngpix(-(n - 1)), zarnrho(n - 1, -1, c), nullptr);
   for (int32_t i = n - 2; i >= 1; --i) LineTo(hdc, zarngpix(-i), zarnrho(i, -1, c));
   for (int32_t i = 0; i < n; ++i) LineTo(hdc, zarngpix(i), zarnrho(i, 1, c));
-  return 0;
 }
 
 // Draws one array of y values over the whole axis, point j at the column of grid index
@@ -84,7 +58,7 @@ static int32_t zarnband(int32_t y) {
   return y < b.top ? b.top : y > b.bottom - 1 ? b.bottom - 1 : y;
 }
 
-int zarnpri(int32_t step) {
+void zarnpri(int32_t step) {
   const plotpar_t& p = plotpar;
   HDC hdc = drawobj.hdc;
   int32_t n = ngrid();
@@ -119,10 +93,9 @@ int zarnpri(int32_t step) {
   SelectObject(hdc, drawobj.symbol);
   TextOutA(hdc, 34, iclip((int64_t)p.iy0pri - 24), "Y", 1);
 
-  if (n <= 0) return 0;
+  if (n <= 0) return;
   SelectObject(hdc, drawobj.pen[3]);
   zarnpoly(ire, 2 * n - 1);
   SelectObject(hdc, drawobj.pen[4]);
   zarnpoly(iim, 2 * n - 1);
-  return 0;
 }

@@ -11,20 +11,6 @@
 #include <cstdio>
 #include <cstring>
 
-double zarnderr(void) {
-  double e = fmax(fabs(eigsol.E1), fabs(eigsol.E2));
-  return 2 * wellpar.tol + 8 * DBL_EPSILON * e;
-}
-
-bool zarntollimit(void) {
-  double e = fmax(fabs(eigsol.E1), fabs(eigsol.E2));
-  return 2 * wellpar.tol >= 8 * DBL_EPSILON * e;
-}
-
-double zarneerr(double e) {
-  return wellpar.tol + 4 * DBL_EPSILON * fabs(e);
-}
-
 // Prints the period t whose true value lies in [lo, hi]: rounded, as "216", where that rounding
 // holds the whole range (to the step, to three digits from 10^7 up and below ten steps); else as
 // "t +/- dt" with dt to two digits where the range is nearly symmetric about t, and as the range
@@ -43,9 +29,8 @@ static void zarntsteps(char* buf, size_t len, double t, double lo, double hi) {
 }
 
 int zarnsteptext(char* buf, size_t len) {
-  double d = eigsol.E2 - eigsol.E1, u = zarnderr(), t = zarnperiod();
-  double c = 2 * wellpar.pi / fabs(wellpar.dph * speed.f); // the steps of a period at the speed
-  double lo = c / (d + u), hi = c / (d - u);
+  double d = eigsol.E2 - eigsol.E1, u = zarnderr(), t = zarnperiod(), lo, hi;
+  zarnperrange(&lo, &hi);
   if (!(t > 0) || !(d > u) || !std::isfinite(u) || !std::isfinite(hi)) {
     snprintf(buf, len, "-");
     return -1;
@@ -77,6 +62,41 @@ void zarndetext(char* s, size_t len) {
   snprintf(s, len, "dE = %s   T = %s steps   ", a, b);
 }
 
+void zarnudetext(char* s, size_t len) {
+  char a[64], b[64], c[96], d[96];
+  double de = eigsol.E2 - eigsol.E1, u = zarnderr(), j = zarneunit(kunits);
+  if (!std::isfinite(u) || !std::isfinite(de)) {
+    snprintf(s, len, "dE = -   T = -   ");
+    return;
+  }
+  if (!(de > u)) {
+    scale_t sc = zarnescale((de + u) * j);
+    zarnbelow(a, sizeof a, de * j / sc.per, u * j / sc.per);
+    snprintf(s, len, "dE < %s %s   T = -   ", a, sc.sym);
+    return;
+  }
+  // As in the program's units, all three carry their range where T in steps does (where there
+  // are no steps: where that range is 0.1% of T or more). T = h / dE lies in [lo, hi].
+  int k = zarnsteptext(d, sizeof d);
+  double t = HPL / (de * j), lo = HPL / ((de + u) * j), hi = HPL / ((de - u) * j);
+  int sig = k > 0 || (k < 0 && hi - lo >= 2e-3 * t) ? 1 : 0;
+  zarnshowe(a, sizeof a, de, u, sig);
+  zarnin(b, sizeof b, de * j / HPL, u * j / HPL, sig, zarnfscale(de * j / HPL));
+  scale_t st = zarntscale(t);
+  if (!std::isfinite(hi)) {
+    snprintf(c, sizeof c, "-");
+  } else if (!sig) {
+    zarnin(c, sizeof c, t, hi - t, 0, st);
+  } else if (hi - t <= 1.1 * (t - lo)) {
+    zarnin(c, sizeof c, t, hi - t, 2, st);
+  } else {
+    char r[80];
+    zarnspan(r, sizeof r, lo / st.per, hi / st.per, 2);
+    snprintf(c, sizeof c, "%s %s", r, st.sym);
+  }
+  snprintf(s, len, "dE = %s, dE/h = %s   T = %s (%s steps)   ", a, b, c, d);
+}
+
 // Appends text to s after a "; " when s holds something already.
 static void zarnjoin(char* s, size_t len, const char* text) {
   size_t n = strlen(s);
@@ -99,8 +119,8 @@ enum { HEMPTY, HNONE, HNONEU, HOTHER };
 // phase's rounding falls; returns which of HEMPTY..HOTHER it is.
 static int zarnholds(char* t, size_t len, int ie) {
   const char* name = ie == 0 ? "even" : "odd";
-  double uu = readout.uu, ww = readout.ww, ss = readout.ss;
-  double el = wellpar.el[ie], eu = wellpar.eu[ie], ef = eigfind.efile[ie];
+  double uu = eigsol.uu, ww = eigsol.ww, ss = eigsol.ss;
+  double el = wellpar.el[ie], eu = wellpar.eu[ie], ef = eigsol.find.efile[ie];
   char x[80];
   if (!(el < eu)) {
     snprintf(t, len, "is empty");
@@ -148,7 +168,7 @@ static int zarnholds(char* t, size_t len, int ie) {
 // within its uncertainty of the energy found.
 static const char* zarnfoundin(char* buf, size_t len, int ie) {
   double e = ie == 0 ? eigsol.E1 : eigsol.E2, u = zarneerr(e);
-  return zarnshowspan(buf, len, fmin(eigfind.elw[ie], e - u), fmax(eigfind.euw[ie], e + u));
+  return zarnshowspan(buf, len, fmin(eigsol.find.elw[ie], e - u), fmax(eigsol.find.euw[ie], e + u));
 }
 
 // What the file's intervals held at the shape, that the search of the states ie with k[ie] >= 0
@@ -180,7 +200,7 @@ static void zarnwhere(char* s, size_t len) {
   int k[2] = {-1, -1};
   for (int ie = 0; ie < 2; ++ie) {
     zarnshowspan(a[ie], sizeof a[ie], wellpar.el[ie], wellpar.eu[ie]);
-    if (eigfind.kfound[ie] != 1) continue;
+    if (eigsol.find.kfound[ie] != 1) continue;
     zarnfoundin(r[ie], sizeof r[ie], ie);
     k[ie] = zarnholds(h[ie], sizeof h[ie], ie);
   }
@@ -195,7 +215,7 @@ static void zarnwhere(char* s, size_t len) {
     zarnjoin(s, len, t);
   }
   for (int ie = 0; ie < 2; ++ie) {
-    if (eigfind.kfound[ie] != 2) continue;
+    if (eigsol.find.kfound[ie] != 2) continue;
     snprintf(t, sizeof t, "E%d is the end of the %s search in %s, not a level", ie + 1,
              ie == 0 ? "even" : "odd", a[ie]);
     zarnjoin(s, len, t);
@@ -205,7 +225,7 @@ static void zarnwhere(char* s, size_t len) {
 void zarnwide(char* s, size_t len) {
   s[0] = 0;
   const plotpar_t& p = plotpar;
-  double ww = readout.ww, ss = readout.ss;
+  double ww = eigsol.ww, ss = eigsol.ss;
   // The width handle's right clamp less its left one at s = 0.
   double room = (double)(zarnwright() - HGAPW);
   if (!(ww > 0 && ss >= 0 && p.xsc > 0 && room > 0)) return;
@@ -225,7 +245,7 @@ void zarnnotes(char* s, size_t len) {
   // What limits the readout comes first, where the levels were found last.
   double d = eigsol.E2 - eigsol.E1, u = zarnderr();
   double e = fmax(fabs(eigsol.E1), fabs(eigsol.E2));
-  if (eigfind.kfound[0] != 2 && eigfind.kfound[1] != 2 && !(d > u)) {
+  if (eigsol.find.kfound[0] != 2 && eigsol.find.kfound[1] != 2 && !(d > u)) {
     char t[160];
     const char* sym;
     double f = zarneshown(e, &sym);
@@ -242,7 +262,7 @@ void zarnnotes(char* s, size_t len) {
   // A level within its uncertainty of U is there all the same.
   for (int ie = 0; ie < 2; ++ie) {
     double ei = ie == 0 ? eigsol.E1 : eigsol.E2;
-    if (eigfind.kfound[ie] != 2 && ei + zarneerr(ei) >= readout.uu) {
+    if (eigsol.find.kfound[ie] != 2 && ei + zarneerr(ei) >= eigsol.uu) {
       char t[120];
       snprintf(t, sizeof t, "E%d lies within its uncertainty of U: a level just below U", ie + 1);
       zarnjoin(s, len, t);

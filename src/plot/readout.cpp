@@ -8,12 +8,6 @@
 
 readout_t readout;
 
-double zarnperiod(void) {
-  double d = eigsol.E2 - eigsol.E1, rate = d * wellpar.dph * speed.f;
-  if (eigfind.kfound[0] == 2 || eigfind.kfound[1] == 2 || !(d > zarnderr())) return 0;
-  return rate == 0 || rate != rate ? 0 : 2 * wellpar.pi / fabs(rate);
-}
-
 int32_t zarntext(int32_t x, int32_t y, COLORREF c, const char* text, bool right) {
   HDC hdc = drawobj.hdc;
   int len = (int)strlen(text);
@@ -30,80 +24,6 @@ int32_t zarntext(int32_t x, int32_t y, COLORREF c, const char* text, bool right)
     snprintf(line + n, sizeof readout.band[0] - n, "%s", text);
   }
   return x + sz.cx;
-}
-
-const char* zarnnum(char* buf, size_t len, double v, int prec) {
-  if (fabs(v) < 1e6 || v != v)
-    snprintf(buf, len, "%.*f", prec, v);
-  else
-    snprintf(buf, len, "%.4g", v);
-  return buf;
-}
-
-// The place of the leading digit of u > 0, as a power of ten.
-// NOTE: an infinite or not-a-number u (an overflowed sum) is held at the doubles' range, so that
-// no conversion to int is undefined.
-static int zarnplace(double u) {
-  double p = floor(log10(u));
-  return p == p ? (int)fmin(fmax(p, -400), 400) : 400;
-}
-
-// Rounds v to a multiple of 10^p: to the nearest when dir is 0, down when below 0, up when above;
-// a zero comes out without its sign.
-static double zarnround(double v, int p, int dir) {
-  double q = pow(10.0, p), r = v / q;
-  r = dir < 0 ? floor(r) : dir > 0 ? ceil(r) : round(r);
-  return r * q + 0.0;
-}
-
-// Prints v, a multiple of 10^p, with the decimals that place needs (at most 17) up to 10^15,
-// and above that with the significant digits it needs (at most 17), trailing zeros kept.
-static void zarnplain(char* buf, size_t len, double v, int p) {
-  if (!std::isfinite(v)) {
-    snprintf(buf, len, "-");
-  } else if (fabs(v) < 1e15) {
-    snprintf(buf, len, "%.*f", p >= 0 ? 0 : -p > 17 ? 17 : -p, v);
-  } else {
-    int sig = zarnplace(fabs(v)) - p + 1;
-    snprintf(buf, len, "%.*e", sig < 1 ? 0 : sig > 17 ? 16 : sig - 1, v);
-  }
-}
-
-const char* zarnknown(char* buf, size_t len, double v, double u) {
-  int p = u > 0 && std::isfinite(u) ? zarnplace(u) : -6;
-  zarnplain(buf, len, std::isfinite(v) ? zarnround(v, p, 0) : v, p);
-  return buf;
-}
-
-const char* zarnpm(char* buf, size_t len, double v, double u, int sig, int pmin) {
-  if (!std::isfinite(v) || !(u > 0) || !std::isfinite(u)) return zarnknown(buf, len, v, u);
-  int p0 = zarnplace(u) - (sig < 1 ? 0 : sig - 1);
-  for (int p = p0 < pmin ? pmin : p0;; ++p) {
-    double vq = zarnround(v, p, 0), uq = zarnround(u + fabs(vq - v), p, 1);
-    // A rounding up that carries into one more digit is made again at the next place.
-    if (zarnplace(uq) - p >= (sig < 1 ? 1 : sig) && p < 400) continue;
-    char a[64], b[64];
-    zarnplain(a, sizeof a, vq, p);
-    zarnplain(b, sizeof b, uq, p);
-    snprintf(buf, len, "%s +/- %s", a, b);
-    return buf;
-  }
-}
-
-const char* zarnspan(char* buf, size_t len, double lo, double hi, int sig) {
-  char a[64], b[64];
-  int s = sig < 1 ? 0 : sig - 1;
-  int pl = lo != 0 ? zarnplace(fabs(lo)) - s : 0, ph = hi != 0 ? zarnplace(fabs(hi)) - s : 0;
-  zarnplain(a, sizeof a, std::isfinite(lo) ? zarnround(lo, pl, -1) : lo, pl);
-  zarnplain(b, sizeof b, std::isfinite(hi) ? zarnround(hi, ph, 1) : hi, ph);
-  snprintf(buf, len, "%s..%s", a, b);
-  return buf;
-}
-
-const char* zarnbelow(char* buf, size_t len, double d, double u) {
-  // NOTE: the odd level lies above the even one, so the splitting is above 0 and at most d + u.
-  double p = floor(log10(u)), top = (floor((d + u) / pow(10.0, p)) + 1) * pow(10.0, p);
-  return zarnknown(buf, len, top, pow(10.0, p));
 }
 
 // The text colour of messages that must show whatever colours the file gave.
@@ -225,7 +145,7 @@ static void zarnstart(void) {
 }
 
 // Prints the level e to the place of its uncertainty, in the unit system chosen.
-static const char* zarnlevel(char* buf, size_t len, double e) {
+static const char* zarnshowlevel(char* buf, size_t len, double e) {
   return kunits > 0 ? zarnshowe(buf, len, e, zarneerr(e), 0) : zarnknown(buf, len, e, zarneerr(e));
 }
 
@@ -256,21 +176,21 @@ void zarnread(void) {
   if (kunits > 0)
     zarnushape(s, sizeof s);
   else
-    snprintf(s, sizeof s, "U = %s  w = %s  s = %s   ", zarnnum(a, sizeof a, readout.uu, 3),
-             zarnnum(b, sizeof b, readout.ww, 3), zarnnum(c, sizeof c, readout.ss, 3));
+    snprintf(s, sizeof s, "U = %s  w = %s  s = %s   ", zarnnum(a, sizeof a, eigsol.uu, 3),
+             zarnnum(b, sizeof b, eigsol.ww, 3), zarnnum(c, sizeof c, eigsol.ss, 3));
   zarnwrap(&x, &y, ymain, clrref[0], s, true);
   // An energy that is no level is shown in the axis colour. Two levels closer than their
   // uncertainty can be found the wrong way round; the odd one lies above the even one, so each
   // true level is within its uncertainty of the lower and the higher of the two found.
-  bool both = eigfind.kfound[0] != 2 && eigfind.kfound[1] != 2;
+  bool both = eigsol.find.kfound[0] != 2 && eigsol.find.kfound[1] != 2;
   double e1 = both ? fmin(eigsol.E1, eigsol.E2) : eigsol.E1;
   double e2 = both ? fmax(eigsol.E1, eigsol.E2) : eigsol.E2;
-  snprintf(s, sizeof s, "E1 = %s  ", zarnlevel(a, sizeof a, e1));
-  zarnwrap(&x, &y, ymain, clrref[eigfind.kfound[0] == 2 ? 5 : 1], s, true);
-  snprintf(s, sizeof s, "E2 = %s  ", zarnlevel(a, sizeof a, e2));
-  zarnwrap(&x, &y, ymain, clrref[eigfind.kfound[1] == 2 ? 5 : 2], s, true);
-  int none = (eigfind.kfound[0] == 2) | (eigfind.kfound[1] == 2) << 1;
-  int edge = (eigfind.kedge[0] && none & 1) | (eigfind.kedge[1] && none & 2) << 1;
+  snprintf(s, sizeof s, "E1 = %s  ", zarnshowlevel(a, sizeof a, e1));
+  zarnwrap(&x, &y, ymain, clrref[eigsol.find.kfound[0] == 2 ? 5 : 1], s, true);
+  snprintf(s, sizeof s, "E2 = %s  ", zarnshowlevel(a, sizeof a, e2));
+  zarnwrap(&x, &y, ymain, clrref[eigsol.find.kfound[1] == 2 ? 5 : 2], s, true);
+  int none = (eigsol.find.kfound[0] == 2) | (eigsol.find.kfound[1] == 2) << 1;
+  int edge = (eigsol.find.kedge[0] && none & 1) | (eigsol.find.kedge[1] && none & 2) << 1;
   if (none && edge == none)
     snprintf(s, sizeof s, "%s level may lie just below U   ",
              none == 3   ? "an even and an odd"
@@ -294,9 +214,9 @@ void zarnread(void) {
     snprintf(s + strlen(s), sizeof s - strlen(s), "%s", m);
   zarnspeedtext(s + strlen(s), sizeof s - strlen(s));
   zarnwrap(&x, &y, ymain, zarnnumcolor(), s, true);
-  if (readout.idrawn > 0) {
-    double left = zarnleft(readout.idrawn);
-    snprintf(s, sizeof s, "step %d/%d   ", readout.idrawn, plotpar.nstp);
+  if (frame.step > 0) {
+    double left = frame.left;
+    snprintf(s, sizeof s, "step %d/%d   ", frame.step, plotpar.nstp);
     if (kunits > 0) zarnustep(s + strlen(s), sizeof s - strlen(s));
     size_t n = strlen(s);
     if (left >= 0)

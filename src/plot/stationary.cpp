@@ -98,10 +98,16 @@ static void zarnlabels(void) {
   zarnlabel(16, (int64_t)p.iy0psq - 32, "Y");
 }
 
-void zarnplot(double uu, double ww, double ss, const int32_t* psi1sqpix, const int32_t* psi2sqpix,
-              const RECT* box1, const RECT* box2) {
+// The pixel images of samples psi over the grid, each the height of its value, or of its square
+// when square is set, above the axis.
+static void zarnimage(const double* psi, bool square, int32_t* pix) {
+  for (int32_t i = 0; i < ngrid(); ++i) pix[i] = zarnaimg(square ? psi[i] * psi[i] : psi[i]);
+}
+
+void zarnplot(const eigsol_t* sol, const RECT* box1, const RECT* box2) {
   const plotpar_t& p = plotpar;
   HDC hdc = drawobj.hdc;
+  int32_t pix[NXMAX], sq[NXMAX];
   zarnerase(APLOT);
 
   SelectObject(hdc, drawobj.pen[0]);
@@ -114,21 +120,25 @@ void zarnplot(double uu, double ww, double ss, const int32_t* psi1sqpix, const i
   zarnhline(p.iy0e);
 
   SelectObject(hdc, drawobj.pen[0]);
-  zarnoutline(uu, ww, ss);
+  zarnoutline(sol->uu, sol->ww, sol->ss);
 
   // A level that is none (no level of its parity below U) is not drawn, nor its state.
   SelectObject(hdc, drawobj.pen[1]);
-  if (eigfind.kfound[0] != 2) {
-    zarnhline(itrunc(zarnepix(eigsol.E1)));
-    zarnmirror(eigsol.psi1pix, p.iy0psi, 1);
-    zarnmirror(psi1sqpix, p.iy0psq, 1);
+  if (sol->find.kfound[0] != 2) {
+    zarnhline(itrunc(zarnepix(sol->E1)));
+    zarnimage(sol->psi1, false, pix);
+    zarnimage(sol->psi1, true, sq);
+    zarnmirror(pix, p.iy0psi, 1);
+    zarnmirror(sq, p.iy0psq, 1);
   }
 
   SelectObject(hdc, drawobj.pen[2]);
-  if (eigfind.kfound[1] != 2) zarnhline(itrunc(zarnepix(eigsol.E2)));
+  if (sol->find.kfound[1] != 2) zarnhline(itrunc(zarnepix(sol->E2)));
   zarnlabels();
-  if (eigfind.kfound[1] != 2) {
-    zarnmirror(eigsol.psi2pix, p.iy0psi, -1);
-    zarnmirror(psi2sqpix, p.iy0psq, 1);
+  if (sol->find.kfound[1] != 2) {
+    zarnimage(sol->psi2, false, pix);
+    zarnimage(sol->psi2, true, sq);
+    zarnmirror(pix, p.iy0psi, -1);
+    zarnmirror(sq, p.iy0psq, 1);
   }
 }

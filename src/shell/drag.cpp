@@ -19,28 +19,26 @@ LRESULT zarnpress(LPARAM lp) {
   return 0;
 }
 
-// Width drag to pointer x: clamps x, sets ss from it and solves. -1 when the solve failed.
-static int zarnwdrag(int32_t x) {
+// Width drag to pointer x: clamps x, sets ss from it and solves.
+static void zarnwdrag(int32_t x) {
   const plotpar_t& p = plotpar;
   wellpar_t& w = wellpar;
-  if (p.xsc == 0.0) return 0; // no mapping from pixels to lengths
+  if (p.xsc == 0.0) return; // no mapping from pixels to lengths
   x = zarnwclamp(x, w.ww);
   dragstate.ixlast = x;
   w.ss = zarnpixx(x) - w.ww;
-  if (zarneps(w.uu, w.ww, w.ss) < 0) return -1;
-  return 0;
+  zarneps(w.uu, w.ww, w.ss);
 }
 
 // Height drag to pointer y: clamps y to its range above the axis, sets uu and solves.
-static int zarnhdrag(int32_t y) {
+static void zarnhdrag(int32_t y) {
   const plotpar_t& p = plotpar;
   wellpar_t& w = wellpar;
-  if (p.yscp == 0.0) return 0; // no mapping from pixels to energies
+  if (p.yscp == 0.0) return; // no mapping from pixels to energies
   y = zarnhclamp(y);
   dragstate.iylast = y;
   w.uu = zarnpixe(y);
-  if (zarneps(w.uu, w.ww, w.ss) < 0) return -1;
-  return 0;
+  zarneps(w.uu, w.ww, w.ss);
 }
 
 // NOTE: only the release or a new press ends the swallowing of a run's press: a move without
@@ -49,32 +47,29 @@ LRESULT zarnmove(WPARAM wp, LPARAM lp) {
   if (!(wp & MK_LBUTTON) || dragstate.knodrag) return 0;
   int32_t x, y;
   zarnxy(lp, &x, &y);
-  int st = 0;
   if (dragstate.kdrag == 1 && x != dragstate.ixlast)
-    st = zarnwdrag(x);
+    zarnwdrag(x);
   else if (dragstate.kdrag == 2 && y != dragstate.iylast)
-    st = zarnhdrag(y);
-  if (st < 0) zarnquit();
+    zarnhdrag(y);
   return 0;
 }
 
 bool zarnarrow(WPARAM vk, bool shift) {
   const plotpar_t& p = plotpar;
   const wellpar_t& w = wellpar;
-  int32_t d = shift ? 10 : 1, st = 0;
+  int32_t d = shift ? 10 : 1;
   if (vk != VK_LEFT && vk != VK_RIGHT && vk != VK_UP && vk != VK_DOWN) return false;
   if (!readout.ksolved) return true;
   // The pointer place of each handle, back from the shape: the drag mappings rounded back.
   if (vk == VK_LEFT || vk == VK_RIGHT) {
     if (p.xsc == 0.0) return true;
     int32_t x = itrunc(std::round(zarnwhx(w.ww, w.ss)));
-    st = zarnwdrag(iclip((int64_t)x + (vk == VK_LEFT ? -d : d)));
+    zarnwdrag(iclip((int64_t)x + (vk == VK_LEFT ? -d : d)));
   } else {
     if (p.yscp == 0.0) return true;
     int32_t y = itrunc(std::round(zarnhhy(w.uu)));
-    st = zarnhdrag(iclip((int64_t)y + (vk == VK_UP ? -d : d)));
+    zarnhdrag(iclip((int64_t)y + (vk == VK_UP ? -d : d)));
   }
-  if (st < 0) zarnquit();
   return true;
 }
 
@@ -91,10 +86,7 @@ bool zarnwkey(WPARAM vk, bool shift) {
   if (vk == VK_OEM_4) ww = fmax(ww, fmin(w.ww, pix));
   if (ww == w.ww) return true;
   w.ww = ww;
-  if (zarneps(w.uu, w.ww, w.ss) < 0) {
-    zarnquit();
-    return true;
-  }
+  zarneps(w.uu, w.ww, w.ss);
   dragstate.ixlast = itrunc(zarnwhx(w.ww, w.ss));
   return true;
 }

@@ -64,38 +64,6 @@ void zarnsave(void) {
   zarnexport("png", "the picture", zarnpng);
 }
 
-// The scale of state ie (0 even, 1 odd) as sampled, at0: psi1(0) or psi2'(0), and its integral
-// of psi^2 over the whole axis, sq, from the piecewise formulas of the samples with the wave
-// number and the decay constant at the energy ee, in the barrier, the wells and the walls out to
-// infinity.
-static void zarnnorm(int ie, double ee, double* at0, double* sq) {
-  double uu = readout.uu, ww = readout.ww, ss = readout.ss;
-  double kk = std::sqrt(std::max(ee, 0.0)) * wellpar.pi * 0.5;
-  double alp = std::sqrt(std::max(uu - ee, 0.0)) * wellpar.pi * 0.5;
-  double a = alp * ss, th = std::tanh(a), ch = std::cosh(a), sh = std::sinh(a), aa, bb, bar;
-  if (ie == 0) {
-    double arg2 = alp * th / kk;
-    aa = 1.0 / std::sqrt(arg2 * arg2 + 1.0);
-    bb = arg2 * aa;
-    *at0 = aa / ch;
-    // aa^2 / cosh^2(a) times the integral of cosh^2(alp x) from 0 to ss.
-    bar = aa * aa * ss * 0.5 * (1.0 / (ch * ch) + (a == 0.0 ? 1.0 : th / a));
-  } else {
-    double arg2 = kk * th / alp;
-    bb = 1.0 / std::sqrt(arg2 * arg2 + 1.0);
-    aa = arg2 * bb;
-    *at0 = kk * bb / ch;
-    // aa^2 / sinh^2(a) times the integral of sinh^2(alp x) from 0 to ss; for a thin barrier, or
-    // none, its series, as the difference loses every digit there (inf - inf at a = 0).
-    bar = aa * aa * ss * 0.5 *
-          (a < 1e-3 ? 2.0 / 3.0 - a * a * 4.0 / 45.0 : 1.0 / (th * a) - 1.0 / (sh * sh));
-  }
-  double dd = aa * std::cos(kk * ww) + bb * std::sin(kk * ww), s = std::sin(kk * ww);
-  double well =
-      ww * 0.5 + (aa * aa - bb * bb) * std::sin(2.0 * kk * ww) / (4.0 * kk) + aa * bb * s * s / kk;
-  *sq = 2.0 * (bar + well + dd * dd / (2.0 * alp));
-}
-
 // Appends "name = v" to s, v with nine digits, after sep when s holds something already.
 static void zarnadd(char* s, size_t len, const char* sep, const char* name, double v) {
   size_t n = strlen(s);
@@ -105,9 +73,9 @@ static void zarnadd(char* s, size_t len, const char* sep, const char* name, doub
 // The header's line on state ie (0 even, 1 odd) when the search found no level of its parity
 // below U (its columns are then empty); 0 when it has a level, else the result of fprintf.
 static int zarnnone(FILE* f, int ie) {
-  if (eigfind.kfound[ie] != 2) return 0;
+  if (eigsol.find.kfound[ie] != 2) return 0;
   const char* name = ie == 0 ? "even" : "odd";
-  if (eigfind.kedge[ie])
+  if (eigsol.find.kedge[ie])
     return fprintf(f,
                    "# psi%d: an %s level may lie just below U, but none was found; its columns "
                    "are empty\n",
@@ -120,7 +88,7 @@ static int zarnnone(FILE* f, int ie) {
 // header and empty fields in the rows. 0, or the errno of the first write that failed.
 static int zarnrows(FILE* f) {
   const plotpar_t& p = plotpar;
-  bool has[2] = {eigfind.kfound[0] != 2, eigfind.kfound[1] != 2};
+  bool has[2] = {eigsol.find.kfound[0] != 2, eigsol.find.kfound[1] != 2};
   double at[2], sq[2], e[2] = {eigsol.E1, eigsol.E2};
   // The levels, and what the rescaling makes of the start values and the integrals.
   char es[80] = "", scale[128] = "", sqs[128] = "", at0[64] = "", name[16];
@@ -138,7 +106,7 @@ static int zarnrows(FILE* f) {
   }
   bool both = has[0] && has[1];
   if (fprintf(f, "# zarn: the even state psi1 and the odd state psi2 of the double well\n") < 0 ||
-      fprintf(f, "# U = %.9g, w = %.9g, s = %.9g\n", readout.uu, readout.ww, readout.ss) < 0 ||
+      fprintf(f, "# U = %.9g, w = %.9g, s = %.9g\n", eigsol.uu, eigsol.ww, eigsol.ss) < 0 ||
       fprintf(f, "# %s\n", es) < 0 || zarnnone(f, 0) < 0 || zarnnone(f, 1) < 0 ||
       zarnunithead(f) < 0 ||
       fprintf(f,

@@ -7,7 +7,7 @@
 // Shows the panel at once for the frame on the window; later frames draw it first.
 static void zarnshow(void) {
   tdstate.kpanel = 1;
-  if (readout.idrawn > 0) zarnpri(readout.idrawn);
+  if (frame.step > 0) zarnpri(frame.step);
 }
 
 // Hides the panel: the stationary plot of the last solve is drawn again over it, from the
@@ -15,13 +15,8 @@ static void zarnshow(void) {
 static void zarnhide(void) {
   tdstate.kpanel = 0;
   if (!readout.ksolved) return;
-  int32_t sq1[NXMAX], sq2[NXMAX];
-  for (int32_t i = 0; i < ngrid(); ++i) {
-    sq1[i] = itrunc(zarnapix(eigsol.psi1[i] * eigsol.psi1[i]));
-    sq2[i] = itrunc(zarnapix(eigsol.psi2[i] * eigsol.psi2[i]));
-  }
-  zarnplot(readout.uu, readout.ww, readout.ss, sq1, sq2, &dragstate.box1, &dragstate.box2);
-  if (readout.idrawn > 0) zarnpsq(readout.idrawn);
+  zarnplot(&eigsol, &dragstate.box1, &dragstate.box2);
+  if (frame.step > 0) zarnpsq(frame.step);
   zarnread();
 }
 

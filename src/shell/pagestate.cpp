@@ -57,42 +57,7 @@ struct json {
 // is too large for that.
 std::string shapenum(double v) {
   char b[40];
-  if (std::fabs(v) < 1e6 || v != v)
-    std::snprintf(b, sizeof b, "%.3f", v);
-  else
-    std::snprintf(b, sizeof b, "%.4g", v);
-  return b;
-}
-
-// Node count of state ie over the whole axis, from the signs of its samples on the half axis:
-// each sign change on one side is two nodes, and the odd state has one more at the centre.
-int nodes(int ie) {
-  const double* psi = ie == 0 ? eigsol.psi1 : eigsol.psi2;
-  int n = 0, sign = 0;
-  for (int32_t i = 1; i < ngrid(); ++i) {
-    int sg = psi[i] > 0 ? 1 : psi[i] < 0 ? -1 : 0;
-    if (sg && sign && sg != sign) ++n;
-    if (sg) sign = sg;
-  }
-  return 2 * n + ie;
-}
-
-// Shares of the density of state ie over the whole axis, from its samples: in the left well, the
-// right well, the barrier and under the outer walls (the centre sample counts half on each side).
-void shares(int ie, double out[4]) {
-  const double* psi = ie == 0 ? eigsol.psi1 : eigsol.psi2;
-  const double ww = readout.ww, ss = readout.ss;
-  double all = 0;
-  for (int k = 0; k < 4; ++k) out[k] = 0;
-  for (int side = 0; side < 2; ++side)
-    for (int32_t i = 0; i < ngrid(); ++i) {
-      double x = plotpar.xsc != 0 ? zarngridx(i) : 0;
-      double d = psi[i] * psi[i] * (i == 0 ? 0.5 : 1);
-      int k = x < ss ? 2 : x <= ss + ww ? side : 3;
-      out[k] += d;
-      all += d;
-    }
-  for (int k = 0; k < 4; ++k) out[k] = all > 0 ? out[k] / all : NAN;
+  return zarnnum(b, sizeof b, v, 3);
 }
 
 // The share in the left well at step n, null when there is none.
@@ -121,10 +86,10 @@ void state(json& j, int menuh) {
   j.key("utext").str(("U = " + shapenum(w.uu)).c_str());
   j.key("E1").num(eigsol.E1).key("E2").num(eigsol.E2);
   j.key("found").s += '[';
-  j.num(eigfind.kfound[0]).next().num(eigfind.kfound[1]).s += ']';
-  j.key("period").num(zarnperiod()).key("step").num(readout.idrawn).key("nstp").num(p.nstp);
+  j.num(eigsol.find.kfound[0]).next().num(eigsol.find.kfound[1]).s += ']';
+  j.key("period").num(zarnperiod()).key("step").num(frame.step).key("nstp").num(p.nstp);
   j.key("left")
-      .num(readout.idrawn > 0 ? left(readout.idrawn) : NAN)
+      .num(frame.step > 0 && frame.left >= 0 ? frame.left : NAN)
       .key("panel")
       .num(tdstate.kpanel);
   // The handles: their ranges, and where the arrow keys take each one from, in pixels, with the
@@ -153,16 +118,16 @@ void state(json& j, int menuh) {
 // splitting chart's points and the tunnelling chart's marks.
 void picture(json& j) {
   j.s = "{";
-  j.key("uu").num(readout.uu).key("ww").num(readout.ww).key("ss").num(readout.ss);
-  j.key("utext").str(shapenum(readout.uu).c_str()).key("wtext").str(shapenum(readout.ww).c_str());
-  j.key("stext").str(shapenum(readout.ss).c_str());
+  j.key("uu").num(eigsol.uu).key("ww").num(eigsol.ww).key("ss").num(eigsol.ss);
+  j.key("utext").str(shapenum(eigsol.uu).c_str()).key("wtext").str(shapenum(eigsol.ww).c_str());
+  j.key("stext").str(shapenum(eigsol.ss).c_str());
   j.key("states").s += '[';
   for (int ie = 0; ie < 2; ++ie) {
     double sh[4];
-    shares(ie, sh);
+    zarnshares(ie, sh);
     j.next().s += '{';
-    j.key("E").num(ie == 0 ? eigsol.E1 : eigsol.E2).key("found").num(eigfind.kfound[ie]);
-    j.key("nodes").num(nodes(ie)).key("leftwell").num(sh[0]).key("rightwell").num(sh[1]);
+    j.key("E").num(ie == 0 ? eigsol.E1 : eigsol.E2).key("found").num(eigsol.find.kfound[ie]);
+    j.key("nodes").num(zarnnodes(ie)).key("leftwell").num(sh[0]).key("rightwell").num(sh[1]);
     j.key("barrier").num(sh[2]).key("walls").num(sh[3]);
     j.s += '}';
   }
@@ -238,7 +203,7 @@ void lesson(json& j) {
   }
   j.key("wsay").str(b).key("what").str(unitsys[kunits].what);
   j.key("dE").str(energy(eigsol.E2 - eigsol.E1).c_str());
-  j.key("law").num(zarnlaw(readout.uu, readout.ww, readout.ss, nullptr, nullptr));
+  j.key("law").num(zarnlaw(eigsol.uu, eigsol.ww, eigsol.ss, nullptr, nullptr));
   j.key("lawsay").str(readout.splitsay[0]).key("halves").str(readout.splitsay[1]);
   j.key("splitlaw").s += '[';
   for (int i = 0; i < NSPLIT; ++i) j.next().num(readout.splitlaw[i]);

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstring>
 
-speed_t speed = {1, 0, 0};
 static int32_t kpending; // 1 + the preset chosen before the window existed, 0 for none
 
 // A preset: its name, its parameter file and the unit system it is shown in.
@@ -78,10 +77,7 @@ void zarnpageshape(double uu, double ww, double ss) {
 // Solves the working shape as a drag step does, and puts the width handle's last x at it.
 static void zarnsolvew(void) {
   wellpar_t& w = wellpar;
-  if (zarneps(w.uu, w.ww, w.ss) < 0) {
-    zarnquit();
-    return;
-  }
+  zarneps(w.uu, w.ww, w.ss);
   dragstate.ixlast = itrunc(zarnwhx(w.ww, w.ss));
 }
 
@@ -106,7 +102,6 @@ void zarnlessonzero(void) {
   kpending = 0;
   pendshape[0] = pendshape[1] = pendshape[2] = NAN;
   own.kept = false;
-  speed = {1, 0, 0};
 }
 
 // Shows the numbers again after a change of the unit system or the speed: the readout, the
@@ -114,7 +109,7 @@ void zarnlessonzero(void) {
 // NOTE: a curve already drawn keeps the axis labels it was started with, until the next solve.
 static void zarnrelabel(bool split) {
   if (!drawobj.hdc) return;
-  if (readout.ksolved && split) zarnsplitchart(&splitpts, readout.ss);
+  if (readout.ksolved && split) zarnsplitchart(&eigsol.split, eigsol.ss);
   if (readout.ksolved && !readout.kchart) zarnchartnew();
   zarnread();
 }
@@ -243,18 +238,13 @@ void zarnpresetopen(void) {
 void zarnsetspeed(double f) {
   f = f < SPEEDMIN ? SPEEDMIN : f > SPEEDMAX ? SPEEDMAX : f;
   // From the frame on the window, or the step the run is at when there is none.
-  int32_t n = readout.idrawn > 0 ? readout.idrawn : tdstate.istp;
+  int32_t n = frame.step > 0 ? frame.step : tdstate.istp;
   speed.t0 = zarnsteptime(n);
   speed.i0 = n;
   speed.f = f;
   // Crossings are counted in steps, which have another length now.
   zarnmeasnew();
   zarnrelabel(false);
-}
-
-void zarnspeedzero(void) {
-  speed.i0 = 0;
-  speed.t0 = 0;
 }
 
 // Sets the speed at which one predicted period lasts FITSECONDS at FPS frames a second; a note

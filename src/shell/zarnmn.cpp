@@ -18,8 +18,7 @@ static void zarnrefused(void) {
   zarnread();
 }
 
-int zarneps(double uu, double ww, double ss) {
-  int32_t psi1sqpix[NXMAX], psi2sqpix[NXMAX];
+void zarneps(double uu, double ww, double ss) {
   trcline("ZARNEPS start kprlv= %d\n", kprlv);
   readout.note[0] = 0; // a note belongs to the picture it was written on
   // A new shape: the next run starts from the beginning, at time 0 whatever the speed.
@@ -29,26 +28,21 @@ int zarneps(double uu, double ww, double ss) {
   // after a failure), so nothing is solved or drawn from it.
   if (zarnerr[0]) {
     zarnrefused();
-    return 0;
+    return;
   }
-  zarnbox(uu, ww, ss, &dragstate.box1, &dragstate.box2);
-  zarnsolve(uu, ww, ss, psi1sqpix, psi2sqpix);
-  zarnplot(uu, ww, ss, psi1sqpix, psi2sqpix, &dragstate.box1, &dragstate.box2);
-  // The splitting's points follow the height and the well width; a new s only moves the mark.
+  // The model solves the shape, with the splitting's points over the width handle's range (they
+  // follow the height and the well width; a new s only moves the mark), then the plot draws it.
   double s0, s1;
   zarnwrange(ww, &s0, &s1);
-  zarnsplitpts(uu, ww, s0, s1);
-  zarnsplitnow(uu, ww, ss);
-  zarnsplitchart(&splitpts, ss);
-  readout.uu = uu;
-  readout.ww = ww;
-  readout.ss = ss;
+  zarnsolution(uu, ww, ss, s0, s1);
+  zarnbox(uu, ww, ss, &dragstate.box1, &dragstate.box2);
+  zarnplot(&eigsol, &dragstate.box1, &dragstate.box2);
+  zarnsplitchart(&eigsol.split, ss);
   readout.ksolved = 1;
-  readout.idrawn = 0;
+  frame = {};
   zarnmeasnew();
   zarnread();
   zarnchartnew();
-  return 0;
 }
 
 // Fills a font description: height 20, width 10, bold, variable pitch swiss, the given face.
@@ -63,6 +57,9 @@ static void zarnfont(LOGFONTA* lf, const char* face) {
 
 // Makes the six pens, the two fonts and the one device context.
 static void zarncreate(HWND hwnd) {
+  // The pens are made in the order the program has always made them: the two levels', the real
+  // and the imaginary part's, then the potential's and the axes'. It changes no picture, but a
+  // record of the window-system calls (the tests' recorder, a debugger) meets them in this order.
   static const int order[6] = {1, 2, 3, 4, 0, 5};
   for (int k : order) drawobj.pen[k] = CreatePen(PS_SOLID, 1, clrref[k]);
   drawobj.law = CreatePen(PS_SOLID, 1, LAWCLR);
@@ -82,20 +79,11 @@ static void zarncreate(HWND hwnd) {
 }
 
 void zarnrestart(void) {
-  trcclose();
-  wellpar = {};
-  plotpar = {};
-  memset(clrref, 0, sizeof clrref);
-  eigsol = {};
-  eigfind = {};
+  zarninzero();
+  zarnmodelzero();
   tdstate = {};
   dragstate = {};
   readout = {};
-  splitpts = {};
-  zarnmeasnew();
-  kprlv = 0;
-  zarnerr[0] = trcerr[0] = zarnwarn[0] = 0;
-  kreadend = 0;
   zarnlessonzero();
 }
 
@@ -117,10 +105,7 @@ void zarnget(void) {
   w.ww = w.ww0;
   w.ss = w.ss0;
   trcline("ZARNMN before call zarneps: uu,ww,ss= %f %f %f\n", w.uu, w.ww, w.ss);
-  if (zarneps(w.uu, w.ww, w.ss) < 0) {
-    zarnquit();
-    return;
-  }
+  zarneps(w.uu, w.ww, w.ss);
   trcline("ZARNMN after call zarneps\n");
   dragstate.ixlast = itrunc(zarnwhx(w.ww, w.ss));
 }
@@ -142,9 +127,7 @@ static bool zarnunsolved(const char* what) {
 // "Reset": solves the working shape again and rewinds the animation.
 static void zarnreset(void) {
   if (zarnunsolved("reset")) return;
-  if (zarneps(wellpar.uu, wellpar.ww, wellpar.ss) < 0) {
-    zarnquit();
-  }
+  zarneps(wellpar.uu, wellpar.ww, wellpar.ss);
 }
 
 // Notes that the run has reached its last step, so that choosing it again does not seem to do
@@ -178,10 +161,11 @@ static void zarnrunend(void) {
 // Notes why there is no run when the readout gives no period: a parity without a level below U,
 // or a splitting not above its uncertainty, of which the motion of the density would be made.
 static void zarnnorun(void) {
-  const char* none = eigfind.kfound[0] == 2 && eigfind.kfound[1] == 2 ? "no even or odd level"
-                     : eigfind.kfound[0] == 2                         ? "no even level"
-                     : eigfind.kfound[1] == 2                         ? "no odd level"
-                                                                      : nullptr;
+  const char* none = eigsol.find.kfound[0] == 2 && eigsol.find.kfound[1] == 2
+                         ? "no even or odd level"
+                     : eigsol.find.kfound[0] == 2 ? "no even level"
+                     : eigsol.find.kfound[1] == 2 ? "no odd level"
+                                                  : nullptr;
   if (none)
     snprintf(readout.note, sizeof readout.note,
              "no run: it needs both levels, and %s was found below U", none);
@@ -275,13 +259,11 @@ static void zarnrun(void) {
   while (tdstate.irun > 0 && tdstate.istp < plotpar.nstp) {
     tdstate.istp = tdstate.istp + 1;
     if (zarnpoll()) return;
-    if ((tdstate.kpanel == 1 && zarnpri(tdstate.istp) < 0) || zarnpsq(tdstate.istp) < 0) {
-      zarnquit();
-      return;
-    }
-    readout.idrawn = tdstate.istp;
+    if (tdstate.kpanel == 1) zarnpri(tdstate.istp);
+    zarnpsq(tdstate.istp);
+    zarnframe(tdstate.istp);
     double tc;
-    bool crossed = zarnmeasadd(tdstate.istp, zarnleft(tdstate.istp), &tc);
+    bool crossed = zarnmeasadd(frame.step, frame.left, &tc);
     zarnread();
     zarnchart();
     if (crossed && zarnfollow()) zarnchcross(tc);

@@ -78,7 +78,7 @@ void checkrounded(const mrange& r, double lo, double hi, const std::string& band
 // found on their own, with the phase turning by dE dph radians a step.
 long double trueperiod(void) {
   const wellpar_t& w = wellpar;
-  ld uu = readout.uu, ww = readout.ww, ss = readout.ss;
+  ld uu = eigsol.uu, ww = eigsol.ww, ss = eigsol.ss;
   ld de = level(1, 0, uu, ww, ss, w.pi) - level(0, 0, uu, ww, ss, w.pi);
   return 2 * 3.14159265358979323846264338L / (de * w.dph * speed.f);
 }

@@ -217,8 +217,7 @@ TEST_P(ExportMissing, SaysWhyAndLeavesItsColumnsEmpty) {
   ASSERT_STREQ(readout.note, "wrote zarn-001.csv");
   // The program's own finding agrees with the levels found on their own.
   for (int ie = 0; ie < 2; ++ie)
-    ASSERT_EQ(std::isnan(lowestlevel(ie, readout.uu, readout.ww, readout.ss, wellpar.pi)),
-              m.none[ie])
+    ASSERT_EQ(std::isnan(lowestlevel(ie, eigsol.uu, eigsol.ww, eigsol.ss, wellpar.pi)), m.none[ie])
         << ie;
   auto lines = read_lines("zarn-001.csv");
   std::string head;

@@ -46,8 +46,8 @@ struct State {
   bool operator==(const State&) const = default;
 };
 State state(void) {
-  return {wellpar.uu,     wellpar.ww,   wellpar.ss,     zarnpresetnow(), kunits,
-          tdstate.kpanel, tdstate.istp, readout.idrawn, speed.f};
+  return {wellpar.uu,     wellpar.ww,   wellpar.ss, zarnpresetnow(), kunits,
+          tdstate.kpanel, tdstate.istp, frame.step, speed.f};
 }
 
 // The box of the pixels of the list's dark colour (0x202020) in the picture of w pixels a row:
@@ -231,7 +231,7 @@ TEST_F(Lesson, TheFilesWellIsInTheCycleOfN) {
     ASSERT_EQ(runprog(c.keys), 0);
     EXPECT_EQ(zarnpresetnow(), c.preset);
     EXPECT_STREQ(unitsys[kunits].name, c.units);
-    EXPECT_EQ(readout.uu, c.uu);
+    EXPECT_EQ(eigsol.uu, c.uu);
     EXPECT_EQ(band(0).rfind(c.band, 0), 0u) << band(0);
     // The file is as it was when the first preset replaced its well, so the well comes back.
     if (c.preset < 0) {
@@ -253,8 +253,8 @@ TEST_F(Lesson, AnEditedFileIsReadAgainWhenItIsChosen) {
   ASSERT_EQ(runprog("get key N", {edit({{2, "12.0 0.9 0.2 1.5 2.0 2.0 2.5"}, {8, "255 255 0"}}),
                                   key('N'), key('N'), key('N'),
                                   [&] {
-                                    uu = readout.uu;
-                                    ww = readout.ww;
+                                    uu = eigsol.uu;
+                                    ww = eigsol.ww;
                                     potential = clrref[0];
                                   }}),
             0);
@@ -269,10 +269,10 @@ TEST_F(Lesson, AnEditedFileIsReadAgainWhenItIsChosen) {
   ASSERT_EQ(runprog("get key N key N key N", {edit({{3, "150.0 6.0"}}), key('N'),
                                               [&] {
                                                 note = readout.note;
-                                                bad = readout.uu;
+                                                bad = eigsol.uu;
                                               },
                                               edit({{2, "11.0 1.0 0.2 1.5 2.0 2.0 2.5"}}), key('N'),
-                                              [&] { mended = readout.uu; }}),
+                                              [&] { mended = eigsol.uu; }}),
             0);
   std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(note.rfind("the file's well is not used: datfil/zarn.beg:3: expected 4 numbers", 0), 0u)

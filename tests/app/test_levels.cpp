@@ -24,8 +24,10 @@ TEST_F(Levels, RightWhereverTheHandlesGo) {
   zarnzero();
   std::vector<Level> got;
   auto record = [&got] {
-    got.push_back(
-        {wellpar.uu, wellpar.ss, {eigsol.E1, eigsol.E2}, {eigfind.kfound[0], eigfind.kfound[1]}});
+    got.push_back({wellpar.uu,
+                   wellpar.ss,
+                   {eigsol.E1, eigsol.E2},
+                   {eigsol.find.kfound[0], eigsol.find.kfound[1]}});
   };
   headless_push_msg(WM_COMMAND, IDM_GET, 0);
   headless_push_call([] { user_press(580, 80 + MENU_H); });

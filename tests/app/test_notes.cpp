@@ -98,9 +98,9 @@ TEST_F(Plot, ATolAsCoarseAsTheLevelsIsSaid) {
   // The chart finds its points, and the shape's mark, whatever tol.
   EXPECT_EQ(count(sp, "Rect"), 1) << "the mark at the splitting the chart found";
   EXPECT_NEAR(
-      splitpts.denow,
+      eigsol.split.denow,
       (double)(lowestlevel(1, 10, 1, 0.2L, wellpar.pi) - lowestlevel(0, 10, 1, 0.2L, wellpar.pi)),
-      1e-4 * splitpts.denow);
+      1e-4 * eigsol.split.denow);
   for (int i = 0; i < NSPLIT; ++i) EXPECT_LE(readout.splitdu[i], 1e-4 * readout.splitde[i]) << i;
   EXPECT_EQ(wellpar.tol, 1.0);
 }
@@ -195,7 +195,7 @@ TEST_F(Plot, NoStateOrRunFromWhatTheBandCallsUnknown) {
     zarnmn((HWND)this, WM_COMMAND, IDM_RUN, 0);
     bool ran = !c.note[0];
     EXPECT_EQ(tdstate.istp, ran ? plotpar.nstp : 0);
-    EXPECT_EQ(readout.idrawn, ran ? plotpar.nstp : 0);
+    EXPECT_EQ(frame.step, ran ? plotpar.nstp : 0);
     if (!ran) {
       EXPECT_EQ(readline(668), c.note);
     }

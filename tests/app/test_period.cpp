@@ -224,7 +224,7 @@ TEST_F(Period, TheMeasuredRangeHoldsTheTruePeriodAtAThickBarrier) {
     SCOPED_TRACE(c.line4);
     write_params(params({{4, c.line4}}));
     ASSERT_EQ(runprog(keys + " key F run"), 0);
-    ASSERT_NEAR(readout.ss, 1.133, 0.0005);
+    ASSERT_NEAR(eigsol.ss, 1.133, 0.0005);
     std::string band = std::string(readout.band[0]) + readout.band[1];
     long double t = trueperiod();
     EXPECT_GT(fabsl(t - permeas.tm), 1) << "the motion's period is not the true one";

@@ -8,7 +8,7 @@
 namespace {
 
 TEST_F(Plot, StationaryPlotOfTheDefaultFile) {
-  ASSERT_EQ(zarneps(wellpar.uu0, wellpar.ww0, wellpar.ss0), 0);
+  zarneps(wellpar.uu0, wellpar.ww0, wellpar.ss0);
   EXPECT_EQ(dragstate.box1.left, 575);
   EXPECT_EQ(dragstate.box1.top, 75);
   EXPECT_EQ(dragstate.box1.right, 585);
@@ -138,7 +138,7 @@ TEST_F(Plot, EmptyOrOversizedGridStaysInsideTheArrays) {
 // The right-half and left-half y pixels of the density frame drawn for the current istp.
 static void frame(std::vector<long long>* left, std::vector<long long>* right, int n) {
   rlog.clear();
-  ASSERT_EQ(zarnpsq(tdstate.istp), 0);
+  zarnpsq(tdstate.istp);
   size_t k = 0;
   while (k < rlog.size() && !(rlog[k].op == "Pen" && rlog[k].a[0] == (long long)white && k > 0 &&
                               rlog[k - 1].op == "Line"))
@@ -204,7 +204,7 @@ TEST_F(Plot, PanelFirstValues) {
   zarneps(wellpar.uu0, wellpar.ww0, wellpar.ss0);
   tdstate.istp = 7;
   rlog.clear();
-  ASSERT_EQ(zarnpri(tdstate.istp), 0);
+  zarnpri(tdstate.istp);
   size_t k = 0;
   expect(k, "PatBlt", {0, 136, 800, 240, 0x42});
   expect(k, "Pen", {grey});

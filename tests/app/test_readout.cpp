@@ -44,7 +44,7 @@ TEST_F(Plot, ReadoutAfterASolveAndDuringARun) {
   EXPECT_NEAR(zarnperiod(), t, 1e-9);
   EXPECT_NEAR(t, 215.6, 0.05);
 
-  readout.idrawn = 37;
+  zarnframe(37);
   rlog.clear();
   zarnread();
   char tail[64];
@@ -84,7 +84,7 @@ TEST_F(Plot, LeftShareAtPhaseZeroAndPi) {
 TEST_F(Plot, ChartStartsAfterASolveAndGrows) {
   zarneps(wellpar.uu0, wellpar.ww0, wellpar.ss0);
   for (int step = 1; step <= 3; ++step) {
-    readout.idrawn = step;
+    zarnframe(step);
     rlog.clear();
     zarnchart();
     EXPECT_EQ(rcount("PatBlt"), step == 1 ? 1 : 0) << step;
@@ -101,7 +101,7 @@ TEST_F(Plot, ChartStartsAfterASolveAndGrows) {
   EXPECT_EQ(
       std::count_if(rlog.begin(), rlog.end(), [](const rcall& c) { return erases(c, ATUNNEL); }),
       1);
-  readout.idrawn = 4;
+  zarnframe(4);
   rlog.clear();
   zarnchart();
   EXPECT_EQ(rcount("PatBlt"), 1) << "a solve starts a new chart";
@@ -258,10 +258,10 @@ void checkranges(const std::string& line, const long double ref[2]) {
     EXPECT_EQ(line.find(bad), std::string::npos) << bad;
   for (int ie = 0; ie < 2; ++ie) {
     if (std::isnan(ref[ie])) {
-      EXPECT_EQ(eigfind.kfound[ie], 2) << ie;
+      EXPECT_EQ(eigsol.find.kfound[ie], 2) << ie;
       continue;
     }
-    EXPECT_NE(eigfind.kfound[ie], 2) << ie;
+    EXPECT_NE(eigsol.find.kfound[ie], 2) << ie;
     std::string e = field(line, ie == 0 ? "E1 = " : "E2 = ");
     ASSERT_NE(e, "");
     double u = tol + 4 * DBL_EPSILON * (double)ref[ie];
@@ -585,7 +585,7 @@ TEST_F(Plot, ALevelAtTheTopOfTheWellIsNotDenied) {
     zarneps(uu, ww, ss);
     std::string all = readline(628) + " " + readline(648) + " " + readline(668);
     EXPECT_EQ(all.find("no odd level below U"), std::string::npos) << all;
-    bool there = eigfind.kfound[1] != 2;
+    bool there = eigsol.find.kfound[1] != 2;
     if (there)
       EXPECT_NE(all.find("E2 lies within its uncertainty of U"), std::string::npos) << all;
     else
@@ -601,7 +601,7 @@ TEST_F(Plot, ALevelAtTheTopOfTheWellIsNotDenied) {
 // that large to the digits its uncertainty leaves.
 TEST_F(Plot, ReadoutOfHugeNumbers) {
   readout = {};
-  readout.uu = 1e308, readout.ww = 1.0, readout.ss = -2.5e9;
+  eigsol.uu = 1e308, eigsol.ww = 1.0, eigsol.ss = -2.5e9;
   readout.ksolved = 1;
   eigsol.E1 = 1.5, eigsol.E2 = 1e300;
   rlog.clear();
@@ -643,7 +643,7 @@ TEST_F(Plot, BandLinesKeptAsDrawn) {
       },
       [] { zarneps(wellpar.uu0, wellpar.ww0, wellpar.ss0); },
       [] {
-        readout.idrawn = 37;
+        zarnframe(37);
         zarnread();
         zarnchart();
       },
@@ -825,7 +825,7 @@ TEST_F(Plot, BandLinesKeepInsideThePicture) {
   wellpar.tol = 1e-30;
   wellpar.el[0] = wellpar.eu[0] = 0;
   zarneps(1e8, 2.0, 0.0);
-  readout.idrawn = 37;
+  zarnframe(37);
   strcpy(readout.note, "wrote zarn-001.png");
   rlog.clear();
   zarnread();

@@ -375,7 +375,7 @@ TEST_F(ShellTrace, HidingThePanelDrawsTheWaveFunctionsAgain) {
                      "run png hidden2.png"},
   };
   for (auto& r : runs) ASSERT_EQ(runprog(r[1]), 0) << r[1];
-  EXPECT_EQ(readout.idrawn, plotpar.nstp);
+  EXPECT_EQ(frame.step, plotpar.nstp);
   int w, h;
   auto plain = readpng("plain.png", &w, &h), plain2 = readpng("plain2.png", &w, &h);
   ASSERT_FALSE(plain.empty());
@@ -398,11 +398,11 @@ TEST_F(ShellTrace, ReadoutShowsTheStepOnTheWindow) {
   write_params(params({}));
   ASSERT_EQ(runprog("get abort-at 10 run"), 0);
   EXPECT_EQ(tdstate.istp, 10);
-  EXPECT_EQ(readout.idrawn, 9) << "the interrupted step has no frame";
+  EXPECT_EQ(frame.step, 9) << "the interrupted step has no frame";
   ASSERT_EQ(runprog("get abort-at 1 run"), 0);
-  EXPECT_EQ(readout.idrawn, 0);
+  EXPECT_EQ(frame.step, 0);
   ASSERT_EQ(runprog("get run reset"), 0);
-  EXPECT_EQ(readout.idrawn, 0) << "a solve takes the frame away";
+  EXPECT_EQ(frame.step, 0) << "a solve takes the frame away";
 }
 
 TEST_F(ShellTrace, ExportBeforeASolveWritesNothing) {

@@ -83,7 +83,7 @@ protected:
       double s = readout.splitss[i], de = readout.splitde[i], ub = readout.splitub[i];
       SCOPED_TRACE(testing::Message() << "s = " << s);
       ld e1 = level(0, 0, uu, ww, s, pi), e2 = level(1, 0, uu, ww, s, pi), d = e2 - e1;
-      double x = SX0 + (s - splitpts.s0) * (SX1 - SX0) / (splitpts.s1 - splitpts.s0);
+      double x = SX0 + (s - eigsol.split.s0) * (SX1 - SX0) / (eigsol.split.s1 - eigsol.split.s0);
       if (e1 >= uu || e2 >= uu) {
         // NOTE: where the doubles cannot tell a level just below uu from one at it, either is
         // right.

@@ -116,9 +116,9 @@ TEST_F(Units, PresetsGiveTheirSplittingAndPeriod) {
     SCOPED_TRACE(r.name);
     ASSERT_EQ(runprog(std::string("preset ") + r.name), 0);
     EXPECT_STREQ(unitsys[kunits].name, r.name);
-    EXPECT_EQ(readout.uu, r.u);
-    EXPECT_EQ(readout.ww, r.w);
-    EXPECT_EQ(readout.ss, r.s);
+    EXPECT_EQ(eigsol.uu, r.u);
+    EXPECT_EQ(eigsol.ww, r.w);
+    EXPECT_EQ(eigsol.ss, r.s);
     std::string b = band(1);
     double de = printed(b, r.dekey), t = printed(b, "T = ");
     if (strcmp(r.name, "ammonia") == 0) {
@@ -172,7 +172,7 @@ TEST_F(Units, ReadoutAndKeysFollowTheSystem) {
     SCOPED_TRACE(s.keys);
     ASSERT_EQ(runprog(s.keys), 0);
     EXPECT_STREQ(unitsys[kunits].name, s.units);
-    EXPECT_EQ(readout.uu, s.uu);
+    EXPECT_EQ(eigsol.uu, s.uu);
     EXPECT_EQ(readout.ksolved, 1);
   }
 }
@@ -286,7 +286,7 @@ shown shownat(const std::string& band, const std::string& key) {
 // T each within its printed range, below its bound, or within its uncertainty and half its last
 // digit; dE and T in the forms given (any form for -1).
 void checkshown(const std::string& b, int deform, int tform) {
-  long double pi = wellpar.pi, uu = readout.uu, ww = readout.ww, ss = readout.ss;
+  long double pi = wellpar.pi, uu = eigsol.uu, ww = eigsol.ww, ss = eigsol.ss;
   long double e1 = lowestlevel(0, uu, ww, ss, pi), e2 = lowestlevel(1, uu, ww, ss, pi);
   long double j = eunit(unitsys[kunits].mass, unitsys[kunits].len), de = (e2 - e1) * j;
   double tol = wellpar.tol;
@@ -387,7 +387,7 @@ TEST_F(Units, PrintedRangesHoldTheTrueValuesInPhysicalUnits) {
     ASSERT_EQ(sscanf(readout.splitsay[0], "dE < %lf, law %lf", &dv, &lv), 2) << readout.splitsay[0];
     const char* sym;
     double f = zarnchartunit(&sym);
-    long double pi = wellpar.pi, uu = readout.uu, ww = readout.ww, ss = readout.ss;
+    long double pi = wellpar.pi, uu = eigsol.uu, ww = eigsol.ww, ss = eigsol.ss;
     EXPECT_GT(dv, (double)(lowestlevel(1, uu, ww, ss, pi) - lowestlevel(0, uu, ww, ss, pi)) * f);
   }
 }
@@ -456,7 +456,7 @@ TEST_F(Units, RandomWellsInPhysicalUnitsStayWithinTheirPrintedRanges) {
     if (std::isnan(e1) || std::isnan(e2)) continue;
     write_params(params({{2, l2}, {4, l4}}));
     ASSERT_EQ(runprog(std::string("units ") + sys + " get", {fitsplit}), 0);
-    if (eigfind.kfound[0] == 2 || eigfind.kfound[1] == 2) continue;
+    if (eigsol.find.kfound[0] == 2 || eigsol.find.kfound[1] == 2) continue;
     std::string b = band(0) + band(1) + band(2);
     checkshown(b, -1, -1);
     ++nfiles;
@@ -678,9 +678,9 @@ TEST_F(Units, TheOwnWellComesBackAsItWasLeft) {
   ASSERT_EQ(runprog("key N key SHIFT+N"), 0);
   EXPECT_EQ(zarnpresetnow(), -1);
   EXPECT_EQ(readout.ksolved, 1);
-  EXPECT_EQ(readout.uu, 12);
-  EXPECT_EQ(readout.ww, 0.8);
-  EXPECT_EQ(readout.ss, 0.25);
+  EXPECT_EQ(eigsol.uu, 12);
+  EXPECT_EQ(eigsol.ww, 0.8);
+  EXPECT_EQ(eigsol.ss, 0.25);
 }
 
 // A preset and a unit system chosen before the window exists, as the command line does, are the
@@ -710,7 +710,7 @@ TEST_F(Units, ChosenBeforeTheWindowTheyAreWhatItOpensWith) {
     ASSERT_EQ(WinMain(nullptr, nullptr, nullptr, SW_SHOWDEFAULT), 0);
     EXPECT_STREQ(unitsys[kunits].name, r.units ? r.units : r.preset);
     EXPECT_EQ(readout.ksolved, r.solved);
-    EXPECT_EQ(readout.uu, r.uu);
+    EXPECT_EQ(eigsol.uu, r.uu);
   }
 }
 

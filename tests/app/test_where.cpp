@@ -51,7 +51,7 @@ struct well {
 };
 
 well solved(ld joule) {
-  return {readout.uu, readout.ww, readout.ss, wellpar.pi, joule};
+  return {eigsol.uu, eigsol.ww, eigsol.ss, wellpar.pi, joule};
 }
 
 // The number of levels of parity ie below e, those below U at most, from the phase of levels.h.
@@ -218,7 +218,7 @@ void checkheld(const well& w, int ie, std::string s) {
 void checkwhere(const well& w, const std::string& notes) {
   std::vector<int> found;
   for (int ie = 0; ie < 2; ++ie)
-    if (eigfind.kfound[ie] == 1) found.push_back(ie);
+    if (eigsol.find.kfound[ie] == 1) found.push_back(ie);
   bool said = false;
   size_t at = 0;
   for (size_t k; at <= notes.size(); at = k + 2) {
@@ -230,7 +230,7 @@ void checkwhere(const well& w, const std::string& notes) {
                          std::regex("E(\\d) is the end of the (\\w+) search in (.*), "
                                     "not a level"))) {
       int ie = m[1].str()[0] - '1';
-      EXPECT_EQ(eigfind.kfound[ie], 2) << part;
+      EXPECT_EQ(eigsol.find.kfound[ie], 2) << part;
       EXPECT_EQ(m[2].str(), ie == 0 ? "even" : "odd");
       const char* p = part.c_str() + m.position(3);
       num lo, hi;
@@ -258,7 +258,8 @@ void checkwhere(const well& w, const std::string& notes) {
         double ef = j == 0 ? eigsol.E1 : eigsol.E2, u = zarneerr(ef);
         EXPECT_TRUE(lo.v <= e + slack(e) && e - slack(e) <= hi.v)
             << "E" << j + 1 << " = " << (double)e << " in its range";
-        checkends(lo, hi, fmin(eigfind.elw[j], ef - u), fmax(eigfind.euw[j], ef + u), "range");
+        checkends(lo, hi, fmin(eigsol.find.elw[j], ef - u), fmax(eigsol.find.euw[j], ef + u),
+                  "range");
       }
       if (strncmp(p, " and ", 5) != 0) break;
       p += 5;

@@ -50,7 +50,7 @@ TEST_F(Width, AStepIsTheSolveOfTheSteppedShape) {
     EXPECT_NEAR(wellpar.ww, ww, 1e-14);
     EXPECT_EQ(wellpar.ss, 0.2);
     EXPECT_EQ(wellpar.uu, 10.0);
-    EXPECT_EQ(readout.ww, wellpar.ww);
+    EXPECT_EQ(eigsol.ww, wellpar.ww);
     double s0, s1;
     zarnwrange(wellpar.ww, &s0, &s1);
     EXPECT_EQ(readout.splitss[0], s0);

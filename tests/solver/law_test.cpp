@@ -70,23 +70,23 @@ TEST_F(Law, SingleWellLevelOverShapes) {
 // the same shape and search numbers are asked for again, made again when U, w, the range or the
 // tolerance change; the records of the solve untouched.
 TEST_F(Law, PointsKeptUntilUOrWChange) {
-  splitpts = {};
-  eigsol.E1 = 1.25, eigfind.kfound[0] = 7;
+  eigsol.split = {};
+  eigsol.E1 = 1.25, eigsol.find.kfound[0] = 7;
   zarnsplitpts(10.0, 1.0, 0.1, 0.85);
   EXPECT_EQ(eigsol.E1, 1.25);
-  EXPECT_EQ(eigfind.kfound[0], 7);
+  EXPECT_EQ(eigsol.find.kfound[0], 7);
   double ss[NSPLIT], de[NSPLIT], du[NSPLIT];
   for (int i = 0; i < NSPLIT; ++i) ss[i] = 0.1 + 0.05 * i;
   for (int i = 0; i < NSPLIT; ++i) {
     SCOPED_TRACE(i);
-    EXPECT_NEAR(splitpts.ss[i], ss[i], 1e-15);
+    EXPECT_NEAR(eigsol.split.ss[i], ss[i], 1e-15);
     ld exact = level(1, 0, 10, 1, ss[i], PI) - level(0, 0, 10, 1, ss[i], PI);
-    EXPECT_NEAR(splitpts.de[i], (double)exact, 4 * wellpar.tol);
-    EXPECT_NEAR(splitpts.law[i], (double)lawld(10, 1, ss[i], PI), 1e-13 * splitpts.law[i]);
+    EXPECT_NEAR(eigsol.split.de[i], (double)exact, 4 * wellpar.tol);
+    EXPECT_NEAR(eigsol.split.law[i], (double)lawld(10, 1, ss[i], PI), 1e-13 * eigsol.split.law[i]);
   }
-  zarnsplit(10.0, 1.0, splitpts.ss, NSPLIT, de, du);
-  EXPECT_EQ(memcmp(de, splitpts.de, sizeof de), 0);
-  EXPECT_EQ(memcmp(du, splitpts.du, sizeof du), 0);
+  zarnsplit(10.0, 1.0, eigsol.split.ss, NSPLIT, de, du);
+  EXPECT_EQ(memcmp(de, eigsol.split.de, sizeof de), 0);
+  EXPECT_EQ(memcmp(du, eigsol.split.du, sizeof du), 0);
   // A mark left in the points shows whether they were made again.
   const struct {
     double uu, ww, s0, s1, tol;
@@ -96,18 +96,18 @@ TEST_F(Law, PointsKeptUntilUOrWChange) {
                {11, 1.01, 0.1, 0.9, 1e-6, true},   {11, 1.01, 0.1, 0.9, 1e-7, true}};
   for (const auto& st : steps) {
     SCOPED_TRACE(testing::Message() << st.uu << " " << st.ww << " " << st.s1 << " " << st.tol);
-    splitpts.de[3] = -42;
+    eigsol.split.de[3] = -42;
     wellpar.tol = st.tol;
     zarnsplitpts(st.uu, st.ww, st.s0, st.s1);
-    EXPECT_EQ(splitpts.de[3] == -42, !st.again);
+    EXPECT_EQ(eigsol.split.de[3] == -42, !st.again);
   }
   // No range: no points, but the law's numbers for the shape.
   zarnsplitpts(10.0, 1.0, 0.5, 0.5);
   for (int i = 0; i < NSPLIT; ++i)
-    EXPECT_TRUE(std::isnan(splitpts.ss[i]) && std::isnan(splitpts.de[i]) &&
-                std::isnan(splitpts.law[i]));
-  EXPECT_NEAR(splitpts.e0, 1.99113847, 5e-9);
-  EXPECT_NEAR(splitpts.law0, (double)lawld(10, 1, 0, PI), 1e-13);
+    EXPECT_TRUE(std::isnan(eigsol.split.ss[i]) && std::isnan(eigsol.split.de[i]) &&
+                std::isnan(eigsol.split.law[i]));
+  EXPECT_NEAR(eigsol.split.e0, 1.99113847, 5e-9);
+  EXPECT_NEAR(eigsol.split.law0, (double)lawld(10, 1, 0, PI), 1e-13);
 }
 
 } // namespace

@@ -68,8 +68,7 @@ TEST_F(SolverTest, EachStateIsTheLowestOfItsParity) {
     wellpar.el[0] = x.el[0], wellpar.eu[0] = x.eu[0], wellpar.el[1] = x.el[1];
     wellpar.eu[1] = x.eu[1], wellpar.tol = 1.0e-6, wellpar.pi = 3.14159265;
     plotpar.xsc = 150.0, plotpar.ysce = 60.0, plotpar.dxp = 2, plotpar.nxp = 180;
-    int32_t sq1[NXMAX], sq2[NXMAX];
-    zarnsolve(x.uu, x.ww, x.ss, sq1, sq2);
+    zarnsolve(x.uu, x.ww, x.ss);
     const double e[2] = {eigsol.E1, eigsol.E2};
     for (int ie = 0; ie < 2; ++ie) {
       SCOPED_TRACE(ie);
@@ -79,8 +78,8 @@ TEST_F(SolverTest, EachStateIsTheLowestOfItsParity) {
       if (!std::isnan(x.want[ie])) {
         EXPECT_NEAR((double)root, x.want[ie], 1e-6 * std::fmax(1.0, x.want[ie]));
       }
-      EXPECT_EQ(eigfind.kfound[ie], x.kfound[ie]);
-      EXPECT_EQ(std::isfinite(eigfind.efile[ie]), x.efile[ie]);
+      EXPECT_EQ(eigsol.find.kfound[ie], x.kfound[ie]);
+      EXPECT_EQ(std::isfinite(eigsol.find.efile[ie]), x.efile[ie]);
     }
     // The samples stay finite and within the amplitude of the sinusoid, however wide the barrier.
     for (int i = 0; i < 180; ++i) {
@@ -95,10 +94,9 @@ TEST_F(SolverTest, EachStateIsTheLowestOfItsParity) {
 TEST_F(SolverTest, WideBarrierSamplesAgainstLongDouble) {
   plotpar.xsc = 5.0, plotpar.ysce = 60.0, plotpar.dxp = 1, plotpar.nxp = NXMAX;
   const double kk = 2.2, alp = 10.0, ss = 99.9, ww = 1.0; // alp ss = 999
-  int32_t sq[NXMAX];
   for (int ie = 0; ie < 2; ++ie) {
     SCOPED_TRACE(ie);
-    zarnwvfn(ie, kk, alp, ww, ss, sq);
+    zarnwvfn(ie, kk, alp, ww, ss);
     const double* p = ie == 0 ? eigsol.psi1 : eigsol.psi2;
     ld arg2 = ie == 0 ? alp / kk : kk / alp;
     ld aa = ie == 0 ? 1 / sqrtl(arg2 * arg2 + 1) : arg2 / sqrtl(arg2 * arg2 + 1);
@@ -158,15 +156,14 @@ TEST_F(SolverTest, RandomFilesGiveTheLowestLevels) {
       }
       wellpar.el[ie] = a, wellpar.eu[ie] = b;
     }
-    int32_t sq1[NXMAX], sq2[NXMAX];
-    zarnsolve(uu, ww, ss, sq1, sq2);
+    zarnsolve(uu, ww, ss);
     const double e[2] = {eigsol.E1, eigsol.E2};
     for (int ie = 0; ie < 2; ++ie) {
       SCOPED_TRACE(fmt("file %d: U %g w %g s %g ie %d [%g, %g] tol %g", f, uu, ww, ss, ie,
                        wellpar.el[ie], wellpar.eu[ie], wellpar.tol));
       bool exists = uu > 0 && root[ie] < uu;
       nlevels += exists, nnone += !exists;
-      EXPECT_EQ(eigfind.kfound[ie] == 2, !exists);
+      EXPECT_EQ(eigsol.find.kfound[ie] == 2, !exists);
       if (exists) {
         EXPECT_LE(fabsl(e[ie] - root[ie]), wellpar.tol) << (double)root[ie];
         const double* p = ie == 0 ? eigsol.psi1 : eigsol.psi2;
@@ -204,8 +201,7 @@ TEST_F(SolverTest, DeepWellsGiveTheirLowestLevels) {
     eigsol = {};
     wellpar.tol = c.tol, wellpar.pi = 3.14159265;
     plotpar.xsc = 150.0, plotpar.ysce = 60.0, plotpar.dxp = 2, plotpar.nxp = 180;
-    int32_t sq1[NXMAX], sq2[NXMAX];
-    zarnsolve(c.uu, c.ww, c.ss, sq1, sq2);
+    zarnsolve(c.uu, c.ww, c.ss);
     const double e[2] = {eigsol.E1, eigsol.E2};
     for (int ie = 0; ie < 2; ++ie) {
       SCOPED_TRACE(ie);
@@ -214,10 +210,10 @@ TEST_F(SolverTest, DeepWellsGiveTheirLowestLevels) {
       if (!std::isnan(c.want[ie])) {
         EXPECT_NEAR((double)root, c.want[ie], 1e-6);
       }
-      EXPECT_EQ(eigfind.kfound[ie], 1);
+      EXPECT_EQ(eigsol.find.kfound[ie], 1);
       EXPECT_LE(fabsl(e[ie] - root), c.tol + 4 * DBL_EPSILON * e[ie]) << (double)root;
-      EXPECT_LE(eigfind.elw[ie], root);
-      EXPECT_GE(eigfind.euw[ie], root);
+      EXPECT_LE(eigsol.find.elw[ie], root);
+      EXPECT_GE(eigsol.find.euw[ie], root);
     }
   }
 }

@@ -74,8 +74,7 @@ TEST_F(SolverTest, SweepOfShapes) {
           zarnsrch(ie, uu, ww, ss, &kk, &alp);
           e[ie] = ie == 0 ? eigsol.E1 : eigsol.E2;
           EXPECT_LE(fabsl(e[ie] - root), wellpar.tol) << "ie " << ie;
-          int32_t sq[NXMAX];
-          zarnwvfn(ie, kk, alp, ww, ss, sq);
+          zarnwvfn(ie, kk, alp, ww, ss);
           check_samples(ie, kk, alp, ww, ss);
         }
         EXPECT_LT(e[0], e[1]);
@@ -85,23 +84,19 @@ TEST_F(SolverTest, SweepOfShapes) {
 // zarnsolve gives the same energies and samples as the two searches and samplings in turn.
 TEST_F(SolverTest, SolveRunsBothStatesInTurn) {
   sample_records();
-  int32_t a1[NXMAX] = {}, a2[NXMAX] = {}, b1[NXMAX] = {}, b2[NXMAX] = {};
-  zarnsolve(20.0, 1.5, 0.3, a1, a2);
+  zarnsolve(20.0, 1.5, 0.3);
   eigsol_t got = eigsol;
   eigsol = {};
   double kk, alp;
   zarnsrch(0, 20.0, 1.5, 0.3, &kk, &alp);
-  zarnwvfn(0, kk, alp, 1.5, 0.3, b1);
+  zarnwvfn(0, kk, alp, 1.5, 0.3);
   zarnsrch(1, 20.0, 1.5, 0.3, &kk, &alp);
-  zarnwvfn(1, kk, alp, 1.5, 0.3, b2);
+  zarnwvfn(1, kk, alp, 1.5, 0.3);
   EXPECT_EQ(got.E1, eigsol.E1);
   EXPECT_EQ(got.E2, eigsol.E2);
   for (int i = 0; i < NXMAX; i++) {
     ASSERT_EQ(got.psi1[i], eigsol.psi1[i]) << i;
     ASSERT_EQ(got.psi2[i], eigsol.psi2[i]) << i;
-    ASSERT_EQ(got.psi1pix[i], eigsol.psi1pix[i]) << i;
-    ASSERT_EQ(got.psi2pix[i], eigsol.psi2pix[i]) << i;
-    ASSERT_TRUE(a1[i] == b1[i] && a2[i] == b2[i]) << i;
   }
 }
 

@@ -184,7 +184,7 @@ TEST_F(SolverTest, SearchEdges) {
     trace_on();
     double kk = -1.0, alp = -1.0;
     search(x.ie, x.uu, x.ww, x.ss, &kk, &alp);
-    EXPECT_EQ(eigfind.kfound[x.ie], x.kfound);
+    EXPECT_EQ(eigsol.find.kfound[x.ie], x.kfound);
     std::vector<std::string> t = trace();
     // The search in the file's interval: everything up to the line that widens it.
     size_t nfile = t.size();
@@ -289,7 +289,7 @@ TEST_F(SolverTest, ReversedBracketNegativeTolEnds) {
   int n = search(1, 10.0, 1.0, 0.2, &kk, &alp);
   EXPECT_GT(n, 0);
   EXPECT_LE(n, 120);
-  EXPECT_EQ(eigfind.kfound[1], 1);
+  EXPECT_EQ(eigsol.find.kfound[1], 1);
   EXPECT_NEAR(eigsol.E2, (double)level(1, 0, 10.0, 1.0, 0.2, wellpar.pi), 1e-12);
 }
 
@@ -297,17 +297,13 @@ TEST_F(SolverTest, ReversedBracketNegativeTolEnds) {
 TEST_F(SolverTest, NarrowOddBracketSamplesAtStoredEnergy) {
   sample_records();
   wellpar.el[1] = 2.1527628, wellpar.eu[1] = 2.1527629;
-  int32_t sq1[NXMAX], sq2[NXMAX], sq[NXMAX];
-  zarnsolve(10.0, 1.0, 0.2, sq1, sq2);
+  zarnsolve(10.0, 1.0, 0.2);
   eigsol_t got = eigsol;
   double e2 = (2.1527628 + 2.1527629) * 0.5;
   EXPECT_EQ(got.E2, e2);
-  zarnwvfn(1, std::sqrt(e2) * wellpar.pi * 0.5, std::sqrt(10.0 - e2) * wellpar.pi * 0.5, 1.0, 0.2,
-           sq);
+  zarnwvfn(1, std::sqrt(e2) * wellpar.pi * 0.5, std::sqrt(10.0 - e2) * wellpar.pi * 0.5, 1.0, 0.2);
   for (int i = 0; i < 180; i++) {
     ASSERT_EQ(got.psi2[i], eigsol.psi2[i]) << i;
-    ASSERT_EQ(got.psi2pix[i], eigsol.psi2pix[i]) << i;
-    ASSERT_EQ(sq2[i], sq[i]) << i;
   }
   EXPECT_NEAR(got.psi2[90], 0.463980, 1e-4); // the sample file's odd state
 }

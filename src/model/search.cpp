@@ -1,11 +1,10 @@
 // search.cpp: bisection for the even and the odd eigenvalue of the double well, on the sign of a
 // transfer-matrix test at the outer well edge, and the solve of both states.
-#include "zarn.h"
+#include "zarnmodel.h"
 
 #include <cfloat>
 
 eigsol_t eigsol;
-eigfind_t eigfind;
 
 // Square root with a negative argument taken as 0; a NaN stays NaN.
 static double sqrt0(double v) {
@@ -24,7 +23,11 @@ static double zarnscaled(int ie, double kk, double alp, double a, double b, doub
   return std::isfinite(v) ? v : tst;
 }
 
-// Evaluates one trial energy: wave number, decay constant, matrices and the test value.
+// Evaluates one trial energy: wave number, decay constant, matrices and the test value. The
+// state starts at the centre as psi = 1, psi' = 0 (even; ie 0) or psi = 0, psi' = 1 (odd); m1
+// carries (psi, psi') across the barrier, m2 across the well, and m3 = m2 m1 to the outer edge,
+// where the wall's decaying solution exp(-alp x) needs psi' = -alp psi: the test value
+// alp psi + psi' there is 0 at a level, and changes sign across it.
 static double zarntrial(int ie, double uu, double ww, double ss, double etr, double* kk,
                         double* alp) {
   double pi = wellpar.pi;
@@ -197,30 +200,30 @@ double zarnlevel(int ie, double uu, double ww, double ss, double* kk, double* al
   bool lmoved, umoved;
   double el = wellpar.el[ie], eu = wellpar.eu[ie];
   double e = zarnbis(ie, uu, ww, ss, el, eu, wellpar.tol, kk, alp, &lmoved, &umoved);
-  eigfind.kedge[ie] = zarnedge(ie, uu, ww, ss);
-  eigfind.kfound[ie] = 0;
-  eigfind.elw[ie] = el;
-  eigfind.euw[ie] = eu;
-  eigfind.efile[ie] = NAN;
+  eigsol.find.kedge[ie] = zarnedge(ie, uu, ww, ss);
+  eigsol.find.kfound[ie] = 0;
+  eigsol.find.elw[ie] = el;
+  eigsol.find.euw[ie] = eu;
+  eigsol.find.efile[ie] = NAN;
   bool held = zarnheld(ie, uu, ww, ss, lmoved, umoved);
   if (held && zarnfirst(ie, uu, ww, ss, e)) return e;
   double lo, hi;
   if (!zarnbracket(ie, uu, ww, ss, &lo, &hi)) {
-    eigfind.kfound[ie] = 2;
+    eigsol.find.kfound[ie] = 2;
     return e;
   }
   if (held) {
     trcline("ZARNEPS ie=%d:%f from %f %f is not the lowest level below uu, first sign change below "
             "uu in %f %f\n",
             ie, e, el, eu, lo, hi);
-    eigfind.efile[ie] = e;
+    eigsol.find.efile[ie] = e;
   } else {
     trcline("ZARNEPS ie=%d:no level in %f %f, first sign change below uu in %f %f\n", ie, el, eu,
             lo, hi);
   }
-  eigfind.kfound[ie] = 1;
-  eigfind.elw[ie] = lo;
-  eigfind.euw[ie] = hi;
+  eigsol.find.kfound[ie] = 1;
+  eigsol.find.elw[ie] = lo;
+  eigsol.find.euw[ie] = hi;
   return zarnbis(ie, uu, ww, ss, lo, hi, wellpar.tol, kk, alp, &lmoved, &umoved);
 }
 
@@ -230,17 +233,17 @@ double zarnbisect(int ie, double uu, double ww, double ss, double lo, double hi,
   return zarnbis(ie, uu, ww, ss, lo, hi, tol, &kk, &alp, &lmoved, &umoved);
 }
 
-int zarnsrch(int ie, double uu, double ww, double ss, double* kk, double* alp) {
+void zarnsrch(int ie, double uu, double ww, double ss, double* kk, double* alp) {
   (ie == 0 ? eigsol.E1 : eigsol.E2) = zarnlevel(ie, uu, ww, ss, kk, alp);
-  return 0;
 }
 
-// Searches and samples the even state, then the odd one.
-int zarnsolve(double uu, double ww, double ss, int32_t* psi1sqpix, int32_t* psi2sqpix) {
+void zarnsolve(double uu, double ww, double ss) {
+  eigsol.uu = uu;
+  eigsol.ww = ww;
+  eigsol.ss = ss;
   for (int ie = 0; ie < 2; ie++) {
     double kk = 0.0, alp = 0.0;
     zarnsrch(ie, uu, ww, ss, &kk, &alp);
-    zarnwvfn(ie, kk, alp, ww, ss, ie == 0 ? psi1sqpix : psi2sqpix);
+    zarnwvfn(ie, kk, alp, ww, ss);
   }
-  return 0;
 }

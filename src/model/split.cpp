@@ -1,26 +1,24 @@
 // split.cpp: the splitting of the two levels against the barrier half-width, for the chart that
 // shows how fast it falls as the barrier widens, and the law it follows for a thick barrier.
-#include "zarn.h"
+#include "zarnmodel.h"
 
 #include <cfloat>
 #include <cstring>
-
-splitpts_t splitpts;
 
 // The share of a point's splitting to which each of its levels is bisected: the splitting is then
 // known to 1e-4 of itself, far finer than a pixel of the chart, wherever the doubles allow it.
 static const double SPLITREL = 2.5e-5;
 
-int zarnsplit(double uu, double ww, const double* ss, int n, double* de, double* du) {
+void zarnsplit(double uu, double ww, const double* ss, int n, double* de, double* du) {
   int32_t k = kprlv;
-  eigfind_t f = eigfind;
+  eigfind_t f = eigsol.find;
   kprlv = 0;
   for (int i = 0; i < n; ++i) {
     double kk, alp, e[2];
     int found = 1;
     for (int ie = 0; ie < 2; ++ie) {
       e[ie] = zarnlevel(ie, uu, ww, ss[i], &kk, &alp);
-      found = found && eigfind.kfound[ie] != 2;
+      found = found && eigsol.find.kfound[ie] != 2;
     }
     de[i] = du[i] = NAN;
     if (!found) continue;
@@ -34,7 +32,7 @@ int zarnsplit(double uu, double ww, const double* ss, int n, double* de, double*
       if (!(tn < 0.5 * t)) break;
       for (int ie = 0; ie < 2; ++ie) {
         double h = t + 4 * DBL_EPSILON * fabs(e[ie]);
-        double lo = fmax(e[ie] - h, eigfind.elw[ie]), hi = fmin(e[ie] + h, eigfind.euw[ie]);
+        double lo = fmax(e[ie] - h, eigsol.find.elw[ie]), hi = fmin(e[ie] + h, eigsol.find.euw[ie]);
         e[ie] = zarnbisect(ie, uu, ww, ss[i], lo, hi, tn);
       }
       t = tn;
@@ -43,9 +41,8 @@ int zarnsplit(double uu, double ww, const double* ss, int n, double* de, double*
     de[i] = e[1] - e[0];
     du[i] = 2 * t + r;
   }
-  eigfind = f;
+  eigsol.find = f;
   kprlv = k;
-  return 0;
 }
 
 // The ground level of one well of width ww between walls uu: bisection on k sin(k ww / 2) -
@@ -75,13 +72,13 @@ double zarnlaw(double uu, double ww, double ss, double* e0, double* kap0) {
   return law;
 }
 
-int zarnsplitpts(double uu, double ww, double s0, double s1) {
-  splitpts_t& p = splitpts;
+void zarnsplitpts(double uu, double ww, double s0, double s1) {
+  splitpts_t& p = eigsol.split;
   const wellpar_t& w = wellpar;
   double key[10] = {uu, ww, s0, s1, w.pi, w.tol, w.el[0], w.eu[0], w.el[1], w.eu[1]};
   static_assert(sizeof key == sizeof p.key);
   // NOTE: compared as bytes, so that a NaN in the key matches itself.
-  if (p.kvalid && memcmp(key, p.key, sizeof key) == 0) return 0;
+  if (p.kvalid && memcmp(key, p.key, sizeof key) == 0) return;
   memcpy(p.key, key, sizeof key);
   p.kvalid = 1;
   p.s0 = s0;
@@ -89,16 +86,21 @@ int zarnsplitpts(double uu, double ww, double s0, double s1) {
   p.law0 = zarnlaw(uu, ww, 0.0, &p.e0, &p.kap0);
   if (!(s1 > s0)) {
     for (int i = 0; i < NSPLIT; ++i) p.ss[i] = p.de[i] = p.du[i] = p.law[i] = NAN;
-    return 0;
+    return;
   }
   for (int i = 0; i < NSPLIT; ++i) p.ss[i] = s0 + (s1 - s0) * i / (NSPLIT - 1);
   zarnsplit(uu, ww, p.ss, NSPLIT, p.de, p.du);
   // The law's factor in front of the exponential is law0, the law at s = 0.
   for (int i = 0; i < NSPLIT; ++i) p.law[i] = p.law0 * std::exp(-2.0 * p.kap0 * p.ss[i]);
-  return 0;
 }
 
-int zarnsplitnow(double uu, double ww, double ss) {
-  splitpts.snow = ss;
-  return zarnsplit(uu, ww, &ss, 1, &splitpts.denow, &splitpts.dunow);
+void zarnsplitnow(double uu, double ww, double ss) {
+  eigsol.split.snow = ss;
+  zarnsplit(uu, ww, &ss, 1, &eigsol.split.denow, &eigsol.split.dunow);
+}
+
+void zarnsolution(double uu, double ww, double ss, double s0, double s1) {
+  zarnsolve(uu, ww, ss);
+  zarnsplitpts(uu, ww, s0, s1);
+  zarnsplitnow(uu, ww, ss);
 }
