@@ -174,6 +174,9 @@ double zarnperiod(void);
 // The range [lo, hi] of steps at the run's speed that holds the true period, from dE's
 // uncertainty: 2 pi / ((dE + u) dph f) to 2 pi / ((dE - u) dph f).
 void zarnperrange(double* lo, double* hi);
+// The period h / (E2 - E1) in seconds in unit system k, t, and the range [lo, hi] that holds the
+// true one, from dE's uncertainty.
+void zarnpersec(int k, double* t, double* lo, double* hi);
 
 // The period measured from a run: the times at which the share of the density in the left well
 // crossed one half since the measurement began (a solve or zarnmeasnew), each interpolated

@@ -36,6 +36,13 @@ void zarnperrange(double* lo, double* hi) {
   *hi = c / (d - u);
 }
 
+void zarnpersec(int k, double* t, double* lo, double* hi) {
+  double d = eigsol.E2 - eigsol.E1, u = zarnderr(), j = zarneunit(k);
+  *t = HPL / (d * j);
+  *lo = HPL / ((d + u) * j);
+  *hi = HPL / ((d - u) * j);
+}
+
 void zarnmeasnew(void) {
   permeas.iprev = 0;
   permeas.gap = 1;

@@ -78,7 +78,8 @@ void zarnudetext(char* s, size_t len) {
   // As in the program's units, all three carry their range where T in steps does (where there
   // are no steps: where that range is 0.1% of T or more). T = h / dE lies in [lo, hi].
   int k = zarnsteptext(d, sizeof d);
-  double t = HPL / (de * j), lo = HPL / ((de + u) * j), hi = HPL / ((de - u) * j);
+  double t, lo, hi;
+  zarnpersec(kunits, &t, &lo, &hi);
   int sig = k > 0 || (k < 0 && hi - lo >= 2e-3 * t) ? 1 : 0;
   zarnshowe(a, sizeof a, de, u, sig);
   zarnin(b, sizeof b, de * j / HPL, u * j / HPL, sig, zarnfscale(de * j / HPL));
