@@ -35,6 +35,25 @@ for mode in tree refused; do
 done
 write_params '1s/^[0-9]*/0/' '$s/^[0-9]*/0/'
 
+# A session bus that offers no accessibility bus: the bridge finds none, and says nothing.
+cat >bus.conf <<'EOF'
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-BUS Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:tmpdir=/tmp</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/><allow eavesdrop="true"/><allow own="*"/>
+  </policy>
+</busconfig>
+EOF
+# shellcheck disable=SC2016
+dbus-run-session --config-file=bus.conf -- sh -c '"$1" 2>stderr.txt & p=$!
+  "$2" shown "$(date +%s%N)" "$3" 1000 5 F0F0F0 >/dev/null; kill -TERM $p; wait $p' \
+  sh "$prog" "$xwin" "$title" 2>dbus.txt || fail "no AT-SPI on the session bus: status $?: $(cat dbus.txt stderr.txt)"
+expect_quiet "no AT-SPI on the session bus"
+
 # The start to the first frame shown (the menu bar's grey at its right end), in ms, once; the
 # program's threads then and its stderr.
 start() {
