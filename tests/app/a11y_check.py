@@ -228,12 +228,22 @@ def now_focused():
     return [i for i in ids if i in want and 'focused' in states(i)]
 
 
+def ring_at(i):
+    """Whether the focus ring's colour is on the screen just inside the object's top-left."""
+    e = Atspi.Component.get_extents(ids[i], Atspi.CoordType.SCREEN)
+    px = subprocess.run(['import', '-window', 'root', '-crop', f'1x1+{e.x + 1}+{e.y + 1}',
+                         '-depth', '8', 'txt:-'], capture_output=True, text=True).stdout
+    return '#FFBF47' in px.upper()
+
+
 order = ['get', 'run', 'stop', 'reset', 'quit', 's', 'u', 'w', 'preset', 'units', 'slower',
          'faster', 'fit', 'picture']
 for k, i in enumerate(order + order[:1]):
     key('Tab')
     if not spin(2, lambda: now_focused() == [i] and focused[-1:] == [i]):
         fail(f'Tab {k + 1}: focused {now_focused()}, events {focused[-3:]}, not {i}')
+if not ring_at('get') or ring_at('run'):
+    fail('no focus ring around get, or one around run')
 key('shift+Tab')
 if not spin(2, lambda: now_focused() == ['picture']):
     fail(f'Shift+Tab from get: focused {now_focused()}')
@@ -248,9 +258,11 @@ if not spin(3, lambda: abs(Atspi.Value.get_current_value(s) - (v1 + step)) < ste
 key('End')
 if not spin(3, lambda: abs(Atspi.Value.get_current_value(s) - hi) < step / 2):
     fail(f'End on the slider s: {Atspi.Value.get_current_value(s)}, not {hi}')
+if not spin(2, lambda: ring_at('s')):
+    fail('no focus ring around the handle of s')
 key('Escape')
-if not spin(2, lambda: now_focused() == []):
-    fail(f'Escape: focused {now_focused()}')
+if not spin(2, lambda: now_focused() == [] and not ring_at('s')):
+    fail(f'Escape: focused {now_focused()}, ring {ring_at("s")}')
 # With nothing focused, Right moves the width handle as it always has.
 v2 = Atspi.Value.get_current_value(s)
 key('Left')

@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # program_a11y_e2e.sh PROGRAM ZARNSHOT XWIN PARAMS [N]: the program in the real window under Xvfb
 # as a screen reader finds it, through AT-SPI in a session bus of its own (a11y_check.py: the
-# tree, Get, a slider set, the focus order, a run, QUIT; a refused file's message). Then, without
+# tree, Get, a slider set, the focus order and its ring, a run, QUIT, at scales 1 and 1.25; a
+# refused file's message). Then, on a session bus that offers no AT-SPI, without
 # any bus and with NO_AT_BRIDGE=1: nothing on stderr, no thread more than with the bridge off, and
 # the start (to the first frame shown, the median of N, 5 by default) as fast as with it off.
 # Prints the medians.
@@ -27,10 +28,14 @@ write_params '1s/^[0-9]*/0/' '$s/^[0-9]*/0/'
 # leaves out its own.
 unset DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS NO_AT_BRIDGE
 
-# A client through the bus: the first case, and a file whose second line is refused.
-for mode in tree refused; do
+# A client through the bus: the first case, again with the picture at a larger scale (the ring
+# and the objects' places follow it), and a file whose second line is refused.
+for mode in tree tree-scaled refused; do
   [ "$mode" = refused ] && sed -i '2s/^[0-9.]*/abc/' datfil/zarn.beg
-  dbus-run-session -- /usr/bin/python3 "$check" "$prog" "$zarnshot" "$mode" 2>client.txt ||
+  scale=1
+  [ "$mode" = tree-scaled ] && scale=1.25
+  GDK_SCALE=$scale dbus-run-session -- /usr/bin/python3 "$check" "$prog" "$zarnshot" \
+    "${mode%-scaled}" 2>client.txt ||
     fail "$mode: $(grep -v '^dbus-daemon\|^SpiRegistry' client.txt | tail -n 20)"
 done
 write_params '1s/^[0-9]*/0/' '$s/^[0-9]*/0/'

@@ -54,8 +54,16 @@ TEST_F(Access, SpeedIsSaidAsTheBandWritesIt) {
   struct {
     double f;
     const char* said;
-  } cases[] = {{0.25, "Speed \xD7" "1/4"}, {2, "Speed \xD7" "2"}, {3604.4, "Speed \xD7" "3604"},
-               {0.449, "Speed \xD7" "0.449"}, {1.5, "Speed \xD7" "1.5"}};
+  } cases[] = {{0.25, "Speed \xD7"
+                      "1/4"},
+               {2, "Speed \xD7"
+                   "2"},
+               {3604.4, "Speed \xD7"
+                        "3604"},
+               {0.449, "Speed \xD7"
+                       "0.449"},
+               {1.5, "Speed \xD7"
+                     "1.5"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.f);
     ASSERT_EQ(runprog("get", {[&] { zarnpagespeed(c.f); }}), 0);

@@ -215,6 +215,8 @@ void a11y_ring(const zsurface* f, bool on) {
     return;
   }
   if (focus == STOP_NONE) return;
+  // The handles' boxes as drawn in this frame.
+  if (focus == STOP_S || focus == STOP_U) acc.st = jsonread(zarnpagestate(PAGESTATE, MENU_H));
   int l, t, r, b, x0, y0, x1, y1;
   focus_rect(focus, &l, &t, &r, &b);
   // The edges of the rectangle's outer pixels, and a ring three of the program's pixels wide,
