@@ -93,3 +93,11 @@ BENCHMARK(present)
     ->Repetitions(10)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMicrosecond);
+
+// The benchmark has no page state: the window's accessibility finds nothing to say of it.
+const char* zarnpagestate(int, int) {
+  return nullptr;
+}
+const char* zarnpagesay(int) {
+  return nullptr;
+}

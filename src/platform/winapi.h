@@ -89,7 +89,14 @@ enum : UINT {
   VK_SHIFT = 0x10,
   VK_CONTROL = 0x11,
   VK_MENU = 0x12,
+  VK_TAB = 0x09,
+  VK_RETURN = 0x0D,
   VK_ESCAPE = 0x1B,
+  VK_SPACE = 0x20,
+  VK_PRIOR = 0x21, // Page Up
+  VK_NEXT = 0x22,  // Page Down
+  VK_END = 0x23,
+  VK_HOME = 0x24,
   VK_LEFT = 0x25,
   VK_UP = 0x26,
   VK_RIGHT = 0x27,
@@ -278,6 +285,13 @@ extern const MENURES menures[];
 // null for another what.
 enum { PAGESTATE, PAGEPICTURE, PAGELESSON };
 const char* zarnpagestate(int what, int menuh);
+// What a page or the window says of the program to someone who does not see the picture, as
+// JSON, composed from zarnpagestate's texts (the same menuh): the sliders' names, the readout
+// band as read aloud, what is said when a run starts, the lesson changes or the Re/Im panel is
+// shown, the description of the picture, the message of a refused file, the list of keys and
+// whether it is shown, and where the focus ring goes for the controls that have no place of
+// their own. The program defines it; the text is kept until the next call.
+const char* zarnpagesay(int menuh);
 // The handles' reach for a well width ww and a barrier half-width ss with the scales read, as
 // JSON: the height handle's U (umin, umax), the width keys' w (wmin, wmax at ss) and the width
 // handle's s (smin, smax at ww); null where the file's scales map nothing.

@@ -164,3 +164,11 @@ int WinMain(HINSTANCE inst, HINSTANCE, LPSTR, int show) {
   }
   return (int)msg.wParam;
 }
+
+// The scene has no page state: the window's accessibility finds nothing to say of it.
+const char* zarnpagestate(int, int) {
+  return nullptr;
+}
+const char* zarnpagesay(int) {
+  return nullptr;
+}

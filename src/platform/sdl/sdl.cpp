@@ -15,6 +15,7 @@
 #include <string>
 #include <time.h>
 
+#include "a11y/a11y.h"
 #include "backend.h"
 #include "sdl/fit.h"
 #include "sdl/sdlwin.h"
@@ -75,6 +76,21 @@ int vk_of(SDL_Keycode k) {
     return VK_OEM_2;
   case SDLK_F1:
     return VK_F1;
+  case SDLK_TAB:
+    return VK_TAB;
+  case SDLK_RETURN:
+  case SDLK_KP_ENTER:
+    return VK_RETURN;
+  case SDLK_SPACE:
+    return VK_SPACE;
+  case SDLK_PAGEUP:
+    return VK_PRIOR;
+  case SDLK_PAGEDOWN:
+    return VK_NEXT;
+  case SDLK_HOME:
+    return VK_HOME;
+  case SDLK_END:
+    return VK_END;
   default:
     return 0;
   }
@@ -108,14 +124,23 @@ void mouse(const SDL_Event& e) {
     user_release(p.x, p.y);
 }
 
-// Hands a key event to the layer.
+// True for the keys that only the focus order takes (Tab, Enter, Space, Page Up and Down, Home,
+// End): the program has never had them.
+bool focus_only(int vk) {
+  return vk == VK_TAB || vk == VK_RETURN || vk == VK_SPACE ||
+         (vk >= (int)VK_PRIOR && vk <= (int)VK_HOME);
+}
+
+// Hands a key event to the focus order, then the layer.
 void key(const SDL_Event& e) {
   int mods = mods_of(e.key.keysym.mod);
   if (e.key.keysym.sym == SDLK_LALT || e.key.keysym.sym == SDLK_RALT)
     mods = e.type == SDL_KEYDOWN ? mods | ZMOD_ALT : mods & ~ZMOD_ALT;
   user_mods(mods);
   int vk = vk_of(e.key.keysym.sym);
-  if (e.type == SDL_KEYDOWN && vk) user_key(vk, mods | (e.key.repeat ? ZMOD_REPEAT : 0));
+  if (e.type != SDL_KEYDOWN || !vk) return;
+  mods |= e.key.repeat ? ZMOD_REPEAT : 0;
+  if (!a11y_key(vk, mods) && !focus_only(vk)) user_key(vk, mods);
 }
 
 // Hands one system event to the layer.
@@ -181,14 +206,19 @@ void present_surface() {
     if (f->px != s->pixels || !same)
       user_layout_in(same ? user_scale() : fit_scale(s->w, s->h, CLIENT_W, MENU_H, CLIENT_H), s->w,
                      s->h, (uint32_t*)s->pixels, s->pitch / 4);
-  } else {
-    const zsurface* frame = frame_for(s->w, s->h);
-    if (SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(
-            frame->px, frame->w, frame->h, 32, frame->stride * 4, SDL_PIXELFORMAT_RGB888)) {
-      SDL_BlitSurface(view, nullptr, s, nullptr);
-      SDL_FreeSurface(view);
-    }
+    a11y_ring(user_frame(), true);
+    SDL_UpdateWindowSurface(win);
+    a11y_ring(user_frame(), false);
+    return;
   }
+  const zsurface* frame = frame_for(s->w, s->h);
+  a11y_ring(frame, true);
+  if (SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(
+          frame->px, frame->w, frame->h, 32, frame->stride * 4, SDL_PIXELFORMAT_RGB888)) {
+    SDL_BlitSurface(view, nullptr, s, nullptr);
+    SDL_FreeSurface(view);
+  }
+  a11y_ring(frame, false);
   SDL_UpdateWindowSurface(win);
 }
 
@@ -209,7 +239,9 @@ void present_renderer() {
     SDL_DestroyTexture(tex);
     open_texture(frame->w, frame->h);
   }
+  a11y_ring(frame, true);
   SDL_UpdateTexture(tex, nullptr, frame->px, frame->stride * 4);
+  a11y_ring(frame, false);
   SDL_RenderCopy(ren, tex, nullptr, nullptr);
   SDL_RenderPresent(ren);
 }
@@ -310,6 +342,7 @@ void be_open(const char* title, int, int) {
       mode.refresh_rate > 0)
     rate = mode.refresh_rate;
   period_ms = 1000.0 / rate;
+  a11y_open(win, title);
 }
 
 // Shows the frame, laid out for the window's size; nothing once the window has gone.
@@ -331,6 +364,7 @@ double be_refresh_ms(void) {
 // once the window has gone.
 void be_wait_refresh(double due_ms) {
   if (!win || gone()) return;
+  a11y_running();
   double ms = due_ms - be_now_ms();
   if (ms <= 0) return;
   auto ns = (long long)(ms * 1e6);
@@ -363,7 +397,9 @@ void wait_event(int timeout_ms) {
 // when that is not -1; not at all for 0); a window that has gone asks the layer once to close.
 void be_pump(int timeout_ms) {
   SDL_Event e;
+  if (!gone() && timeout_ms < 0) a11y_idle();
   if (!gone() && timeout_ms != 0) wait_event(timeout_ms);
+  if (!gone() && timeout_ms == 0) a11y_pump();
   if (sig_taken()) user_close();
   while (!gone() && SDL_PollEvent(&e)) handle(e);
   if (gone() && !told) {
@@ -381,6 +417,7 @@ bool be_button(SHORT*) {
 // NOTE: once the window has gone there is nothing left to close: SDL's teardown would talk to a
 // window, or a display, that is no longer there.
 void be_close(void) {
+  a11y_close();
   sig_stop();
   if (gone()) return;
   gone_closing();

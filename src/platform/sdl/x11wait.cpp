@@ -10,6 +10,7 @@
 #include <SDL_syswm.h>
 #include <poll.h>
 
+#include "a11y/a11y.h"
 #include "sdl/sdlwin.h"
 
 #ifdef SDL_VIDEO_DRIVER_X11
@@ -29,12 +30,16 @@ void wait_watch(SDL_Window* win) {
 }
 
 // Sends what waits to go out, then sleeps until an event is there, the file fd (when not -1) can
-// be read, or timeout_ms (-1: no end) has passed.
+// be read, or timeout_ms (-1: no end) has passed; the accessibility's files and timers are
+// served in the same wait.
 bool x11_wait(int timeout_ms, int fd) {
   if (!dpy) return false;
   if (XEventsQueued(dpy, QueuedAfterFlush) > 0) return true;
-  pollfd p[2] = {{ConnectionNumber(dpy), POLLIN, 0}, {fd, POLLIN, 0}};
-  poll(p, fd >= 0 ? 2 : 1, timeout_ms);
+  pollfd p[18] = {{ConnectionNumber(dpy), POLLIN, 0}, {fd, POLLIN, 0}};
+  int n = fd >= 0 ? 2 : 1;
+  int more = a11y_prepare(p, n, 18, &timeout_ms);
+  poll(p, n + more, timeout_ms);
+  a11y_check(p, n, more);
   return true;
 }
 

@@ -88,7 +88,8 @@
     const run = pg.menu.find((m) => /^Run/.test(m.text));
     const b = run && commands.children[pg.menu.indexOf(run)];
     if (b) b.setAttribute('aria-pressed', String(on));
-    if (on) say('The run starts: the particle starts in the right-hand well; Esc ends the run.');
+    const words = on && pg.read(pg.run, '_zw_say');
+    if (words) say(words.run);
   }
 
   // Puts a text into the live region, after the description of the picture is brought up to
@@ -106,7 +107,7 @@
     sayTimer = setTimeout(() => {
       write();
       if (!pg.info) return;
-      const text = bandText(pg.info.band), first = lead;
+      const text = bandText(), first = lead;
       lead = '';
       if (text === said && !first) return;
       said = text;
@@ -122,18 +123,11 @@
     if (text) sayBand();
   }
 
-  // A text of the program as it is read aloud: the parameter file by the name the user chose,
-  // "+/-" and ranges "a..b" in words.
-  function spoken(t) {
-    const n = '(-?(?:\\d+\\.?\\d*|\\.\\d+)(?:e[+-]?\\d+)?)';
-    return pg.rename(t).replace(/\s*\+\/-\s*/g, ' plus or minus ')
-        .replace(new RegExp(`(?:\\bin )?${n}\\.\\.${n}`, 'g'), 'from $1 to $2');
-  }
-
-  // The band's lines as one text to speak: its items (set apart by runs of blanks) joined by
-  // commas, its lines by full stops.
-  function bandText(band) {
-    return spoken(band.map((l) => l.trim().split(/\s{2,}/).join(', ')).filter((l) => l).join('. '));
+  // The band's lines as one text to speak, as the program words it (zw_say), with the parameter
+  // file by the name the user chose.
+  function bandText() {
+    const words = pg.read(pg.run, '_zw_say');
+    return words ? pg.rename(words.band) : '';
   }
 
   // Brings the controls up to date with the program's records; once the program waits for
@@ -159,7 +153,7 @@
     if (!pg.menu.length) buttons(pg.read(pg.run, '_zw_menu') || []);
     for (const k in sliders) show(sliders[k]);
     if (!state.idle || state.ended) return;
-    const text = bandText(pg.info.band);
+    const text = bandText();
     const solve = JSON.stringify([pg.info.uu, pg.info.ww, pg.info.ss, pg.info.E1, pg.info.E2]);
     if (pg.info.solved && solve !== described) {
       described = solve;
@@ -169,7 +163,9 @@
     panelButton.setAttribute('aria-pressed', String(shown));
     if (panel !== null && shown !== panel) {
       unwritten = pg.info.solved;
-      say(shown ? 'The Re/Im panel is shown: ' + PANEL : 'The Re/Im panel is hidden.');
+      const words = pg.read(pg.run, '_zw_say');
+      say(shown ? 'The Re/Im panel is shown: ' + (words ? words.panel : '') :
+                  'The Re/Im panel is hidden.');
     }
     panel = shown;
     if (!dragging()) write();
@@ -350,46 +346,22 @@
 
   // --- the description of the picture ---
 
-  // What the Re/Im panel shows, in words: the colours alone tell its curves apart badly.
-  const PANEL = 'the yellow curve is the real part Re psi of the wave function of the run at the ' +
-                'step shown, the green curve its imaginary part Im psi. At the start the real ' +
-                'part holds the particle in the right-hand well and the imaginary part is zero; ' +
-                'as the run goes on the two parts change shape with the phases of the two ' +
-                'states, and the density, the sum of their squares, moves to the left-hand well ' +
-                'and back.';
-
   // A number as the readout prints energies, and a share as a percentage.
   const num = (v, d) => (v === null ? 'not a number' : v.toFixed(d));
   const pct = (v) => (v === null ? '-' : (100 * v).toFixed(1) + '%');
   const esc = (t) => String(t).replace(/[&<>"]/g, (c) => `&#${c.charCodeAt(0)};`);
 
-  // Writes the description of the picture of the last solve: the well, the two states, and the
-  // two charts as tables.
+  // Writes the description of the picture of the last solve: the well, the two states and the
+  // period as the program words them (zw_say), and the two charts as tables.
   function describe(p) {
-    if (!p) return;
-    const names = ['even', 'odd'];
-    let h = `<p id="well">The potential: two wells of width w = ${esc(p.wtext)} between outer ` +
-            `walls of height U = ${esc(p.utext)}, set apart by a central barrier of the same ` +
-            `height and half-width s = ${esc(p.stext)}. The upper half of the picture shows the ` +
-            'potential with the two levels, the wave functions and their squares; the lower half ' +
-            'the density of a run.</p><ul>';
-    p.states.forEach((st, i) => {
-      const e = `E${i + 1} = ${num(st.E, 6)}`;
-      const sym = i === 0 ? 'the same on both sides of the centre'
-                          : 'the same on both sides with the sign changed';
-      const nodes = st.nodes === 0 ? 'no node' : st.nodes === 1 ? 'one node' : `${st.nodes} nodes`;
-      const level = st.found === 2 ? ` (no ${names[i]} level lies below U: ${e} is where its ` +
-                                     'search ended)' : '';
-      h += `<li>The ${names[i]} state, ${e}${level}: ${sym}, ${nodes}; of its density ` +
-           `${pct(st.leftwell)} lies in the left well, ${pct(st.rightwell)} in the right well, ` +
-           `${pct(st.barrier)} in the barrier and ${pct(st.walls)} under the outer walls.</li>`;
-    });
+    const words = p && pg.read(pg.run, '_zw_say');
+    if (!words) return;
+    let h = `<p id="well">${esc(words.well)}</p><ul>`;
+    for (const st of words.states) h += `<li>${esc(st)}</li>`;
     h += '</ul>';
-    if (pg.info && pg.info.panel) h += `<p id="panel-desc">The Re/Im panel is shown: ${PANEL}</p>`;
-    if (p.period > 0)
-      h += `<p>A particle put into the right-hand well tunnels to the left-hand one in half a ` +
-           `period, T/2 = ${(p.period / 2).toFixed(0)} steps, and is back after T = ` +
-           `${p.period.toFixed(0)} steps.</p>`;
+    if (pg.info && pg.info.panel)
+      h += `<p id="panel-desc">The Re/Im panel is shown: ${esc(words.panel)}</p>`;
+    if (words.period) h += `<p>${esc(words.period)}</p>`;
     h += '<div class="charts"><table><caption>The splitting E2 &minus; E1 against the barrier ' +
          'half-width s (the upper chart; &lt; a bound where the splitting is too small to ' +
          'resolve, a dash where it shows no point)</caption>' +
@@ -446,5 +418,5 @@
 
   return {update: update, ended: ended, crashed: crashed, running: running, say: say, lead: leads,
           keys: keys,
-          sayStep: sayStep, reset: reset, spoken: spoken, after: after, drags: drags, dragging: dragging};
+          sayStep: sayStep, reset: reset, after: after, drags: drags, dragging: dragging};
 };

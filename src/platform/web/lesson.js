@@ -192,12 +192,11 @@
     const now = said(), was = seen;
     if (!was) seen = now;
     if (!was) return;
-    const t = [];
-    if (now.preset !== was.preset)
-      t.push(now.preset >= 0 ? 'Preset ' + PRESETS[now.preset] : 'Your well again');
-    if (now.unit !== was.unit) t.push(`Units ${UNITS[now.unit]} (${info.what})`);
-    if (now.speed !== was.speed) t.push('Speed ' + factor(now.speed));
-    if (now.ww !== was.ww && now.ww !== null && was.ww !== null) t.push('Well width ' + info.wsay);
+    const t = [], leads = (pg.read(pg.run, '_zw_say') || {}).leads || {};
+    if (now.preset !== was.preset) t.push(leads.preset);
+    if (now.unit !== was.unit) t.push(leads.unit);
+    if (now.speed !== was.speed) t.push(leads.speed);
+    if (now.ww !== was.ww && now.ww !== null && was.ww !== null) t.push(leads.width);
     pg.controls.lead(t.length ? t.join('. ') + '.' : '');
   }
 
@@ -210,15 +209,7 @@
       p.id = 'lesson-desc';
       desc.appendChild(p);
     }
-    const law = info.lawsay ? ` The splitting's law is drawn dashed over the chart's points; ` +
-                              `at this s, ${info.lawsay}; ${info.halves}.` : '';
-    const t = info.measured.trim();
-    const meas = t.startsWith('T measured') ? ` Measured from the run: ${t}.` :
-                 t ? ` The run is ${t}.` :
-                     ' The period is measured once a run has passed two crossings of one half.';
-    const sp = info.speed !== 1 ? ` The run goes at speed ${factor(info.speed)}.` : '';
-    const text = `The numbers are in the unit system ${UNITS[info.unit]} (${info.what}). ` +
-                 `The exact splitting dE = ${info.dE}.${law}${meas}${sp}`;
+    const text = (pg.read(pg.run, '_zw_say') || {}).lesson || '';
     if (p.textContent !== text) p.textContent = text;
     const table = desc.querySelector('.charts table');
     if (!table || table.querySelector('th.law')) return;

@@ -44,6 +44,8 @@ const char* zw_menu(void);
 const char* zw_state(void);
 const char* zw_picture(void);
 const char* zw_lesson(void);
+// What is said of the program to someone who does not see the picture (zarnpagesay).
+const char* zw_say(void);
 // The handles' reach for a shape (zarnpagereach), the speed of runs set (zarnpagespeed) and the
 // shape a preset is first solved in (zarnpageshape).
 const char* zw_reach(double ww, double ss);

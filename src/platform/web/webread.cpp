@@ -53,6 +53,11 @@ EMSCRIPTEN_KEEPALIVE const char* zw_lesson(void) {
   return zarnpagestate(PAGELESSON, MENU_H);
 }
 
+// What the page says to someone who does not see the picture, as the window says it.
+EMSCRIPTEN_KEEPALIVE const char* zw_say(void) {
+  return zarnpagesay(MENU_H);
+}
+
 // The handles' reach for a well width and a barrier half-width (the page's address clamped).
 EMSCRIPTEN_KEEPALIVE const char* zw_reach(double ww, double ss) {
   return zarnpagereach(ww, ss);
