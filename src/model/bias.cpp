@@ -3,14 +3,14 @@
 // condition, and their states on the whole axis.
 //
 // The matching: in a region where q = h^2 (E - V) the solution goes as cos, sin (q > 0) or
-// cosh, sinh (q < 0) of sqrt|q| x, and psi and psi' go on across each edge. From the left wall,
-// where psi decays outward (psi' = kap0 psi), the solution is carried through the left well, the
-// barrier and the right well; E is a level when it decays into the right wall too (psi' = -kap0
-// psi there). The angle th = atan2(s psi, psi'), s the region's sqrt|q|, is carried along on
-// its branch: it grows by s L across an oscillating region, stays between two of the directions
-// psi' = -s psi (which it cannot cross) across an evanescent one, and passes a multiple of pi
-// at each zero of psi, always upward. The phase th - 3 pi / 4 at the right wall, in the walls'
-// scale, then rises with E and is n pi at the n-th level above the lowest (Sturm).
+// cosh, sinh (q < 0) of sqrt|q| x, and psi and psi' go on across each edge. From each wall,
+// where psi decays outward (psi' = kap0 psi along the inward direction), the solution is carried
+// through its well and half the barrier to the centre; E is a level where the two meet there
+// with the same psi' / psi. The angle th = atan2(s psi, psi'), s the region's sqrt|q|, is
+// carried along on its branch: it grows by s L across an oscillating region, stays between two
+// of the directions psi' = -s psi (which it cannot cross) across an evanescent one, and passes a
+// multiple of pi at each zero of psi, always upward. The two angles' sum, less pi, is then n pi
+// at the n-th level above the lowest (Sturm).
 #include "zarnbias.h"
 
 #include <cfloat>
@@ -62,19 +62,27 @@ static angle zbcross(angle a, double q, double len) {
   return b > M_PI / 2 ? angle{j + 1, b - M_PI} : angle{j, b};
 }
 
-// The phase of the matching at e (at most uu): n pi at the n-th level above the lowest, rising
-// with e, negative below the lowest. At e = uu, where the walls' scale is 0, it is a multiple of
-// pi less 3 pi / 4, and a level that would lie at uu has psi' = 0 at the right well's outer
-// edge: *rr, when asked, is the angle there in the right well's scale, pi / 2 off 0 then.
-static double zbphase(const shape& w, double e, double* rr = nullptr) {
-  double h2 = w.h * w.h, q0 = h2 * (e - w.uu), ql = h2 * e, qr = h2 * (e - w.eps);
-  double s0 = zbscale(q0), sl = zbscale(ql), sr = zbscale(qr);
-  angle a = zbcross(zbrescale({0, M_PI / 4}, s0, sl), ql, w.ww);
-  a = zbcross(zbrescale(a, sl, s0), q0, 2 * w.ss);
-  a = zbcross(zbrescale(a, s0, sr), qr, w.ww);
-  if (rr) *rr = a.r;
-  a = zbrescale(a, sr, s0);
-  return (a.m - 0.75) * M_PI + a.r;
+// The angle at the barrier's centre, in the scale sref, of the solution that decays into a wall,
+// carried inward (x growing from the left wall, falling from the right one) through a well
+// where q = h^2 (E - V) and half the barrier.
+static angle zbhalf(const shape& w, double e, double q, double sref) {
+  double q0 = w.h * w.h * (e - w.uu), s0 = zbscale(q0), s = zbscale(q);
+  angle a = zbcross(zbrescale({0, M_PI / 4}, s0, s), q, w.ww);
+  a = zbcross(zbrescale(a, s, s0), q0, w.ss);
+  return zbrescale(a, s0, sref);
+}
+
+// The phase of the matching at e (at most uu): n pi at the n-th level above the lowest, and
+// below n pi just where fewer than n + 1 levels lie below e. A level joins the two solutions at
+// the centre: their angles, one taken along -x, then add up to a multiple of pi, and each rises
+// with e (in a fixed scale; the common scale sref keeps the sum's side of every n pi).
+// NOTE: met at the centre, each solution crosses half the barrier, where the splitting of a
+// thick one stays in the digits of tanh(kap ss); across the whole barrier it would be lost as
+// soon as exp(-4 kap ss) fell below the doubles' spacing.
+static double zbphase(const shape& w, double e) {
+  double h2 = w.h * w.h, sref = w.h * std::sqrt(w.uu);
+  angle l = zbhalf(w, e, h2 * e, sref), r = zbhalf(w, e, h2 * (e - w.eps), sref);
+  return (l.m + r.m - 1) * M_PI + (l.r + r.r);
 }
 
 // The rounding of the phase: a few units of the doubles' spacing in the angles it adds up.
@@ -83,13 +91,14 @@ static double zbphaserr(double th) {
 }
 
 // Bisects [*lo, *hi] for the energy where the phase reaches n pi, to within tol, and narrows
-// [*lo2, *hi2] for n + 1 with the trials made on the way.
-static void zbbisect(const shape& w, double n, double tol, double* lo, double* hi, double* lo2,
-                     double* hi2) {
+// [*lo2, *hi2] for n + 1 with the trials made on the way; with sep, on until a trial has parted
+// the two, where the doubles allow, so that the levels come out in order.
+static void zbbisect(const shape& w, double n, double tol, bool sep, double* lo, double* hi,
+                     double* lo2, double* hi2) {
   for (;;) {
     double m = 0.5 * (*lo + *hi);
     // NOTE: a midpoint equal to a bound ends the search, so a tol of 0 cannot hang.
-    if (!(m - *lo >= tol) || m == *lo || m == *hi) return;
+    if (!(m - *lo >= tol || (sep && *lo2 < *hi)) || m == *lo || m == *hi) return;
     double th = zbphase(w, m);
     (th < n * M_PI ? *lo : *hi) = m;
     if (th < (n + 1) * M_PI)
@@ -106,15 +115,15 @@ int zarnbiaslevels(double uu, double ww, double ss, double eps, double pi, doubl
   if (!fin || !(uu > 0 && ww > 0 && ss >= 0 && pi > 0)) return lv->kref = 3;
   if (!(std::fabs(eps) < uu)) return lv->kref = 1;
   shape w = {uu, ww, ss, eps, 0.5 * pi};
-  double rr, top = zbphase(w, uu, &rr);
+  double top = zbphase(w, uu);
   if (!(top > M_PI)) {
-    lv->kedge = std::fabs(M_PI / 2 - std::fabs(rr)) <= zbphaserr(top + M_PI);
+    lv->kedge = top > M_PI - zbphaserr(top);
     return lv->kref = 2;
   }
   double t = tol > 0 ? tol : 0.0, e0 = std::fmin(0.0, eps);
   double lo[3] = {e0, e0, e0}, hi[3] = {uu, uu, uu};
-  zbbisect(w, 0, t, &lo[0], &hi[0], &lo[1], &hi[1]);
-  zbbisect(w, 1, t, &lo[1], &hi[1], &lo[2], &hi[2]);
+  zbbisect(w, 0, t, true, &lo[0], &hi[0], &lo[1], &hi[1]);
+  zbbisect(w, 1, t, false, &lo[1], &hi[1], &lo[2], &hi[2]);
   for (int i = 0; i < 2; ++i) {
     lv->e[i] = 0.5 * (lo[i] + hi[i]);
     // Within half the bracket, and the doubles' rounding of the energies the phase is made of.

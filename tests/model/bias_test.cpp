@@ -2,6 +2,7 @@
 // bias_test.cpp: the biased well's levels against its matching solved here on their own in long
 // double, over random wells and the cases that can break them, and its states' samples.
 #include "biasref.h"
+#include "solver/levels.h"
 #include "zarn.h"
 #include "zarnbias.h"
 
@@ -29,9 +30,10 @@ TEST(BiasLevels, RandomWellsWithinTheirRanges) {
   std::uniform_real_distribution<double> u01(0, 1);
   const double tols[] = {1e-6, 1e-9, 0.0};
   int nfound = 0, nevan = 0, nneg = 0, nnone = 0;
-  for (int i = 0; i < 120; ++i) {
-    double uu = 3 + 27 * u01(rng), ww = 0.4 + 1.6 * u01(rng), ss = 0.3 * u01(rng);
-    double eps = uu * (1.4 * u01(rng) - 0.7), tol = tols[i % 3];
+  for (int i = 0; i < 600; ++i) {
+    double uu = 0.3 + 60 * u01(rng) * u01(rng), ww = 0.3 + 2.7 * u01(rng), ss = u01(rng) * u01(rng);
+    double eps = uu * (1.9 * u01(rng) - 0.95), tol = tols[i % 3];
+    if (i % 7 == 0) eps *= 1e-6;
     SCOPED_TRACE(testing::Message() << uu << " " << ww << " " << ss << " " << eps << " " << tol);
     std::vector<ld> ref = biaslevels(uu, ww, ss, eps, FILEPI);
     biaslev_t lv;
@@ -51,10 +53,39 @@ TEST(BiasLevels, RandomWellsWithinTheirRanges) {
     nevan += lv.e[0] < eps;
     nneg += lv.e[0] < 0;
   }
-  EXPECT_GT(nfound, 80);
-  EXPECT_GT(nevan, 10);
-  EXPECT_GT(nneg, 10);
-  EXPECT_GT(nnone, 0);
+  EXPECT_GT(nfound, 400);
+  EXPECT_GT(nevan, 50);
+  EXPECT_GT(nneg, 50);
+  EXPECT_GT(nnone, 10);
+}
+
+// A doublet far finer than tol still comes out in order, each level within its range.
+TEST(BiasLevels, DoubletFinerThanTol) {
+  for (double eps : {0.0, 1e-9, -1e-9}) {
+    SCOPED_TRACE(eps);
+    std::vector<ld> ref = biaslevels(20, 1, 1.5, eps, FILEPI);
+    ASSERT_EQ(ref.size(), 2u);
+    ASSERT_LT(ref[1] - ref[0], 1e-8);
+    biaslev_t lv = levels(20, 1, 1.5, eps, 1e-6);
+    EXPECT_LT(lv.e[0], lv.e[1]);
+    for (int j = 0; j < 2; ++j) EXPECT_LE(fabsl(lv.e[j] - ref[j]), lv.du[j]) << j;
+  }
+}
+
+// Ever thicker barriers at eps = 0 against the even and odd levels of the symmetric well,
+// solved on their own from their parities: each level within its range, in order while the
+// doubles part them, down to a splitting of 1e-13.
+TEST(BiasLevels, ThickBarriersAgainstTheParities) {
+  for (double ss : {1.0, 1.5, 2.0, 2.5, 3.0, 4.0}) {
+    SCOPED_TRACE(ss);
+    ld e1 = level(0, 0, 20, 1, ss, FILEPI), e2 = level(1, 0, 20, 1, ss, FILEPI);
+    biaslev_t lv = levels(20, 1, ss, 0, 0);
+    EXPECT_LE(fabsl(lv.e[0] - e1), lv.du[0]);
+    EXPECT_LE(fabsl(lv.e[1] - e2), lv.du[1]);
+    if (e2 - e1 > 1e-13) {
+      EXPECT_LT(lv.e[0], lv.e[1]);
+    }
+  }
 }
 
 // Mirrored, the well lowered by e on the right is the one raised by e on the right with walls
@@ -129,10 +160,13 @@ TEST(BiasLevels, Refusals) {
     biaslev_t lv;
     EXPECT_EQ(zarnbiaslevels(c.uu, c.ww, c.ss, c.eps, FILEPI, 1e-6, &lv), c.kref);
     EXPECT_EQ(lv.kref, c.kref);
-    if (c.kref) EXPECT_TRUE(std::isnan(lv.e[0]) && std::isnan(lv.e[1]));
+    if (c.kref) {
+      EXPECT_TRUE(std::isnan(lv.e[0]) && std::isnan(lv.e[1]));
+    }
     // The reference agrees on whether two levels lie below uu.
-    if (c.kref == 0 || c.kref == 2)
+    if (c.kref == 0 || c.kref == 2) {
       EXPECT_EQ(biaslevels(c.uu, c.ww, c.ss, c.eps, FILEPI).size() < 2, c.kref == 2);
+    }
   }
 }
 

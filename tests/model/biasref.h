@@ -19,7 +19,7 @@ struct region {
 };
 
 // Carries psi and psi' across a region of potential v and length len at energy e, h = pi / 2.
-void carry(ld h, ld e, ld v, ld len, ld* p, ld* d) {
+inline void carry(ld h, ld e, ld v, ld len, ld* p, ld* d) {
   ld q = h * h * (e - v), k = sqrtl(fabsl(q)), c, s, dc, ds;
   if (q > 0) {
     c = ds = cosl(k * len), s = sinl(k * len) / k, dc = -k * sinl(k * len);
@@ -33,14 +33,14 @@ void carry(ld h, ld e, ld v, ld len, ld* p, ld* d) {
 }
 
 // The regions inside the walls (at uu) of the biased well, from the left.
-std::vector<region> biasregions(ld uu, ld ww, ld ss, ld eps) {
+inline std::vector<region> biasregions(ld uu, ld ww, ld ss, ld eps) {
   return {{0, ww}, {uu, 2 * ss}, {eps, ww}};
 }
 
 // How many levels lie below e < uu (Sturm): the zeros of the solution that decays into the
 // left wall, counted as sign changes on a grid finer than the least distance between two of
 // them, and one more where its tail in the right wall crosses 0.
-int nbelow(const std::vector<region>& rs, ld uu, ld pi, ld e) {
+inline int nbelow(const std::vector<region>& rs, ld uu, ld pi, ld e) {
   ld h = pi / 2, kap = h * sqrtl(uu - e), p = 1, d = kap, qmax = 0;
   for (const region& r : rs) qmax = fmaxl(qmax, h * h * (e - r.v));
   int n = 0;
@@ -57,7 +57,7 @@ int nbelow(const std::vector<region>& rs, ld uu, ld pi, ld e) {
 
 // The n lowest levels below uu of the well made of the regions rs, bisected on the count of
 // levels below; fewer when fewer lie below uu.
-std::vector<ld> reflevels(const std::vector<region>& rs, ld uu, ld pi, int n) {
+inline std::vector<ld> reflevels(const std::vector<region>& rs, ld uu, ld pi, int n) {
   ld bot = 0;
   for (const region& r : rs) bot = fminl(bot, r.v);
   std::vector<ld> out;
@@ -75,19 +75,19 @@ std::vector<ld> reflevels(const std::vector<region>& rs, ld uu, ld pi, int n) {
 }
 
 // The two lowest levels of the biased well.
-std::vector<ld> biaslevels(ld uu, ld ww, ld ss, ld eps, ld pi) {
+inline std::vector<ld> biaslevels(ld uu, ld ww, ld ss, ld eps, ld pi) {
   return reflevels(biasregions(uu, ww, ss, eps), uu, pi, 2);
 }
 
 // The lowest level of one well of width ww on the floor fl between walls uu.
-ld wellref(ld uu, ld ww, ld pi, ld fl) {
+inline ld wellref(ld uu, ld ww, ld pi, ld fl) {
   std::vector<ld> e = reflevels({{fl, ww}}, uu, pi, 1);
   return e.empty() ? NAN : e[0];
 }
 
 // The solution of the biased well at e that decays into the left wall, at x, scaled as it comes
 // (1 at the left wall).
-ld refpsi(ld uu, ld ww, ld ss, ld eps, ld pi, ld e, ld x) {
+inline ld refpsi(ld uu, ld ww, ld ss, ld eps, ld pi, ld e, ld x) {
   ld h = pi / 2, kap = h * sqrtl(uu - e), xe = ss + ww, p = 1, d = kap, at = -xe;
   if (x <= -xe) return expl(kap * (x + xe));
   for (const region& r : biasregions(uu, ww, ss, eps)) {
