@@ -23,13 +23,13 @@ struct biaslev_t {
 
 // One state of the biased well, as its level makes it: what its samples and integrals are
 // made of. On the left psi = sl (the solution that decays into the left wall, 1 at its edge),
-// on the right psi = sr (the same from the right wall); in the barrier psi = ba exp(-kb (x +
-// ss)) + bb exp(-kb (ss - x)). The scale makes the larger of the two wells' sinusoids
+// on the right psi = sr (the same from the right wall); in the barrier psi = ba exp(-kap0 (x
+// + ss)) + bb exp(-kap0 (ss - x)). The scale makes the larger of the two wells' sinusoids
 // amplitude 1 (a well the level lies below has none), and the sign makes psi positive at the
 // right well's outer edge.
 struct biasstate_t {
   double uu, ww, ss, eps, h, e; // the shape, pi / 2 and the level
-  double kap0, kb;              // decay constants in the walls and in the barrier
+  double kap0;                  // decay constant in the walls and in the barrier
   double sl, sr, ba, bb;
   double pl, dl, pr, dr; // psi and psi' at the wells' inner edges x = -ss and x = ss
 };

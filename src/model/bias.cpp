@@ -189,8 +189,11 @@ int zarnbiasstate(double uu, double ww, double ss, double eps, double pi, double
   // left.
   if (sr < 0 || (sr == 0 && sl < 0)) amp = -amp;
   sl /= amp, sr /= amp;
-  *st = {uu, ww, ss,        eps,       h,       e,       kap0,    kap0,
-         sl, sr, sl * decl, sr * decr, sl * pl, sl * tl, sr * pr, -sr * tr};
+  *st = {};
+  st->uu = uu, st->ww = ww, st->ss = ss, st->eps = eps, st->h = h, st->e = e, st->kap0 = kap0;
+  st->sl = sl, st->sr = sr, st->ba = sl * decl, st->bb = sr * decr;
+  // The right shot's slope runs along -x.
+  st->pl = sl * pl, st->dl = sl * tl, st->pr = sr * pr, st->dr = -sr * tr;
   return 0;
 }
 
@@ -203,7 +206,8 @@ static double zbpsi(const biasstate_t* st, double x) {
     return st->sl * p;
   }
   if (x <= st->ss)
-    return st->ba * std::exp(-st->kb * (x + st->ss)) + st->bb * std::exp(-st->kb * (st->ss - x));
+    return st->ba * std::exp(-st->kap0 * (x + st->ss)) +
+           st->bb * std::exp(-st->kap0 * (st->ss - x));
   if (x < xe) {
     zbshot(h2 * (st->e - st->eps), st->kap0, xe - x, &p, &pt);
     return st->sr * p;

@@ -50,10 +50,10 @@ static piece zbwell(double q, double len, double v0, double d0, double v1, doubl
 
 // The stretches of a state: the left well, the barrier's two halves and the right well.
 static void zbpieces(const biasstate_t& s, piece* p) {
-  double h2 = s.h * s.h, eb = std::exp(-s.kb * s.ss);
+  double h2 = s.h * s.h, eb = std::exp(-s.kap0 * s.ss);
   p[0] = zbwell(h2 * s.e, s.ww, s.sl, s.sl * s.kap0, s.pl, s.dl);
-  p[1] = {s.kb, s.ba, s.bb * eb, s.ss};
-  p[2] = {s.kb, s.ba * eb, s.bb, s.ss};
+  p[1] = {s.kap0, s.ba, s.bb * eb, s.ss};
+  p[2] = {s.kap0, s.ba * eb, s.bb, s.ss};
   p[3] = zbwell(h2 * (s.e - s.eps), s.ww, s.pr, s.dr, s.sr, -s.sr * s.kap0);
 }
 
