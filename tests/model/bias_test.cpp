@@ -187,10 +187,12 @@ TEST(BiasLevels, SecondLevelAtTheTop) {
   EXPECT_NEAR(lv.e[1], hi, lv.du[1] + 1e-6 * hi);
   zarnbiaslevels(lo, 1, 0.2, 0.1, FILEPI, 0, &lv);
   EXPECT_EQ(lv.kedge, 1);
-  // Well away from it nothing is said.
-  zarnbiaslevels(0.9 * lo, 1, 0.2, 0.1, FILEPI, 0, &lv);
-  EXPECT_EQ(lv.kref, 2);
-  EXPECT_EQ(lv.kedge, 0);
+  // A billionth below it the doubles tell, and nothing is said.
+  for (double f : {1 - 1e-9, 0.9}) {
+    zarnbiaslevels(f * lo, 1, 0.2, 0.1, FILEPI, 0, &lv);
+    EXPECT_EQ(lv.kref, 2);
+    EXPECT_EQ(lv.kedge, 0) << f;
+  }
 }
 
 // The samples of both states: the reference's solution up to one factor on each side of the
@@ -236,6 +238,31 @@ TEST(BiasStates, SamplesAgainstTheReference) {
         amp[side] = sqrt((p[i] * p[i] - p[i - 1] * p[i + 1])) / s;
       }
       EXPECT_NEAR(std::max(amp[0], amp[1]), 1.0, 1e-9) << j;
+    }
+  }
+}
+
+// Behind a barrier so thick that its splitting is near the doubles' spacing, a bias far above
+// the splitting leaves each state in its own well: the share in the other one stays below the
+// two-level picture's (delta0 / epseff)^2 / 4, here far below 1e-12, as does what the doubles'
+// rounding of the matching leaves there.
+TEST(BiasStates, LocalisedBehindAThickBarrier) {
+  ld d0 = level(1, 0, 20, 1, 2.5, FILEPI) - level(0, 0, 20, 1, 2.5, FILEPI);
+  ASSERT_LT(d0, 1e-13);
+  for (double eps : {0.01, -0.01}) {
+    SCOPED_TRACE(eps);
+    biaslev_t lv = levels(20, 1, 2.5, eps, 0);
+    const int n = 2000;
+    double dx = 4.0 / n, l[n], r[n];
+    for (int j = 0; j < 2; ++j) {
+      biasstate_t st;
+      ASSERT_EQ(zarnbiasstate(20, 1, 2.5, eps, FILEPI, lv.e[j], &st), 0);
+      zarnbiaswvfn(&st, dx, n, l, r);
+      double sl = 0, sr = 0;
+      for (int i = 1; i < n; ++i) sl += l[i] * l[i], sr += r[i] * r[i];
+      // The lower level lies in the lower well: the left one for eps > 0.
+      double other = (j == 0) == (eps > 0) ? sr / (sl + sr) : sl / (sl + sr);
+      EXPECT_LT(other, 1e-12) << j;
     }
   }
 }
