@@ -146,6 +146,11 @@ extern readout_t readout;
 // cannot follow the motion, why and what to do instead ("too fast to follow: ..."), and 0, as
 // with an empty text before two crossings.
 int zarnmeastext(char* s, size_t len);
+// The readout's transfer of the biased well: the largest share in the left well measured from the
+// run with the range that holds the true one (zarntransrange), once known, beside the exact
+// prediction from the two states and the two-level one: "transfer measured 76.2% (76.1..76.4%),
+// predicted 76.2%, two-level 76.0%   ".
+void zarntranstext(char* s, size_t len);
 
 // Erases the band below the animation and writes the shape, both energies, their difference and
 // the tunnelling period; while a frame is on the window also its step and the share of its

@@ -28,11 +28,10 @@ double zarnbiaswell(double uu, double ww, double pi, double fl) {
   return fl + 0.5 * (lo + hi);
 }
 
-int zarnbiastwo(double uu, double ww, double pi, double eps, double delta0, biastwo_t* tw) {
+void zarnbiastwo(double uu, double ww, double pi, double eps, double delta0, biastwo_t* tw) {
   double e0 = zarnbiaswell(uu, ww, pi, 0.0), e1 = zarnbiaswell(uu, ww, pi, eps);
   double d = e1 - e0, sp = std::hypot(delta0, d), m = 0.5 * (e0 + e1);
   *tw = {{e0, e1}, d, sp, {m - 0.5 * sp, m + 0.5 * sp}, delta0 * delta0 / (sp * sp)};
-  return 0;
 }
 
 // The splitting at eps = 0 from the levels lv found to tol, bisected again until it is known to

@@ -1,4 +1,5 @@
-// measured.cpp: the readout's text of the period measured from a run, beside the predicted one.
+// measured.cpp: the readout's texts of the period and the transfer measured from a run, beside
+// the predicted ones.
 #include "zarnunits.h"
 
 #include <cmath>
@@ -39,4 +40,17 @@ int zarnmeastext(char* s, size_t len) {
   else
     snprintf(s, len, "T measured %s steps, predicted %s   ", a, b);
   return 1;
+}
+
+void zarntranstext(char* s, size_t len) {
+  const biasstart_t& b = eigsol.bias.start;
+  char a[96] = "";
+  double lo, hi;
+  if (zarntransrange(&lo, &hi)) {
+    char r[64];
+    snprintf(a, sizeof a, "measured %.1f%% (%s%%), ", 100 * permeas.lmax,
+             zarnspan(r, sizeof r, 100 * fmax(lo, 0), 100 * fmin(hi, 1), 3));
+  }
+  snprintf(s, len, "transfer %spredicted %.1f%%, two-level %.1f%%   ", a, 100 * b.transfer,
+           100 * eigsol.bias.two.transfer);
 }

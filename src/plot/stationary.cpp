@@ -26,17 +26,16 @@ void zarnbox(double uu, double ww, double ss, RECT* box1, RECT* box2) {
   box2->bottom = itrunc(yh + p.boxsiz);
 }
 
-// Draws a half-axis pixel array p about the axis y0 over the whole axis as one polyline of
-// 2n - 1 points, the left half multiplied by s.
-static void zarnmirror(const int32_t* p, int32_t y0, int s) {
+// Draws the pixel arrays of the left half l and the right half r about the axis y0 over the whole
+// axis as one polyline of 2n - 1 points.
+static void zarnwhole(const int32_t* l, const int32_t* r, int32_t y0) {
   HDC hdc = drawobj.hdc;
   int32_t n = ngrid(), xl, xr;
   if (n <= 0) return;
   zarnends(&xl, &xr);
-  MoveToEx(hdc, xl, iclip((int64_t)y0 - (int64_t)s * p[n - 1]), nullptr);
-  for (int32_t i = n - 2; i >= 1; --i)
-    LineTo(hdc, zarngpix(-i), iclip((int64_t)y0 - (int64_t)s * p[i]));
-  for (int32_t i = 0; i < n; ++i) LineTo(hdc, zarngpix(i), iclip((int64_t)y0 - p[i]));
+  MoveToEx(hdc, xl, iclip((int64_t)y0 - l[n - 1]), nullptr);
+  for (int32_t i = n - 2; i >= 1; --i) LineTo(hdc, zarngpix(-i), iclip((int64_t)y0 - l[i]));
+  for (int32_t i = 0; i < n; ++i) LineTo(hdc, zarngpix(i), iclip((int64_t)y0 - r[i]));
 }
 
 // Draws a horizontal line over the whole axis at y.
@@ -104,10 +103,21 @@ static void zarnimage(const double* psi, bool square, int32_t* pix) {
   for (int32_t i = 0; i < ngrid(); ++i) pix[i] = zarnaimg(square ? psi[i] * psi[i] : psi[i]);
 }
 
+// Draws a state from its samples on both halves, psi about the wave functions' axis and its
+// square about the squares'.
+static void zarnstate(const double* lpsi, const double* psi) {
+  int32_t lpix[NXMAX], pix[NXMAX], lsq[NXMAX], sq[NXMAX];
+  zarnimage(lpsi, false, lpix);
+  zarnimage(psi, false, pix);
+  zarnimage(lpsi, true, lsq);
+  zarnimage(psi, true, sq);
+  zarnwhole(lpix, pix, plotpar.iy0psi);
+  zarnwhole(lsq, sq, plotpar.iy0psq);
+}
+
 void zarnplot(const eigsol_t* sol, const RECT* box1, const RECT* box2) {
   const plotpar_t& p = plotpar;
   HDC hdc = drawobj.hdc;
-  int32_t pix[NXMAX], sq[NXMAX];
   zarnerase(APLOT);
 
   SelectObject(hdc, drawobj.pen[0]);
@@ -126,19 +136,11 @@ void zarnplot(const eigsol_t* sol, const RECT* box1, const RECT* box2) {
   SelectObject(hdc, drawobj.pen[1]);
   if (sol->find.kfound[0] != 2) {
     zarnhline(itrunc(zarnepix(sol->E1)));
-    zarnimage(sol->psi1, false, pix);
-    zarnimage(sol->psi1, true, sq);
-    zarnmirror(pix, p.iy0psi, 1);
-    zarnmirror(sq, p.iy0psq, 1);
+    zarnstate(sol->lpsi1, sol->psi1);
   }
 
   SelectObject(hdc, drawobj.pen[2]);
   if (sol->find.kfound[1] != 2) zarnhline(itrunc(zarnepix(sol->E2)));
   zarnlabels();
-  if (sol->find.kfound[1] != 2) {
-    zarnimage(sol->psi2, false, pix);
-    zarnimage(sol->psi2, true, sq);
-    zarnmirror(pix, p.iy0psi, -1);
-    zarnmirror(sq, p.iy0psq, 1);
-  }
+  if (sol->find.kfound[1] != 2) zarnstate(sol->lpsi2, sol->psi2);
 }

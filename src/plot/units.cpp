@@ -22,6 +22,12 @@ static void zarnwhat(char* s, size_t len) {
   snprintf(s + n, len - n, " in %s units", unitsys[kunits].name);
 }
 
+const char* zarnshoweps(char* buf, size_t len, double e) {
+  if (kunits > 0) return zarnshowe(buf, len, e, 0, 0);
+  snprintf(buf, len, "%.4g", e);
+  return buf;
+}
+
 void zarnushape(char* s, size_t len) {
   char a[64], b[64], c[64], w[100];
   zarnwhat(w, sizeof w);

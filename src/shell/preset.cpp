@@ -97,6 +97,7 @@ static const double FPS = 60, FITSECONDS = 4;
 
 void zarnlessonzero(void) {
   kunits = 0;
+  epsbias = 0;
   kpreset = -1;
   kchosen = -1;
   kpending = 0;
