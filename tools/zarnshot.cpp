@@ -6,6 +6,7 @@
 
 #include "backend.h"
 #include "zarnscript.h"
+#include "zarnversion.h"
 #include "zarnwin.h"
 
 // Prints the usage on stdout.

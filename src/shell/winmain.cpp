@@ -5,6 +5,7 @@
 #include <string>
 
 #include "zarnunits.h"
+#include "zarnversion.h"
 #include "zarnwin.h"
 
 HWND hwndmain;
