@@ -247,6 +247,10 @@ BOOL RestoreDCPicture(HDC hdc);
 // when a file of that name is there.
 BOOL SaveDCPngA(HDC hdc, LPCSTR path, char* err, int errlen);
 
+// NOTE: not a call of the classic system: the program's start, called by main before the display
+// is opened, with the command line's arguments (argv[1..argc-1]); -1 to go on to WinMain, else
+// the status main exits with.
+int zarnstart(int argc, char** argv);
 // The program's entry point, called by main.
 int WinMain(HINSTANCE inst, HINSTANCE prev, LPSTR cmdline, int show);
 

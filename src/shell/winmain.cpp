@@ -1,4 +1,4 @@
-// winmain.cpp: program entry, its command line and the main window.
+// winmain.cpp: the program's start, its command line and the main window.
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -98,6 +98,12 @@ int zarnopts(int argc, char** argv) {
     if (k < 0) return zarnbadopt(preset ? "no preset is named" : "no unit system is named", name);
   }
   return -1;
+}
+
+// How messages name the working folder, then the options.
+int zarnstart(int argc, char** argv) {
+  zarnfolders();
+  return zarnopts(argc, argv);
 }
 
 // Reads the parameter file, opens the main window and hands it its messages until the quit.
