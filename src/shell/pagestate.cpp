@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "web/jsonstr.h"
+#include "jsonstr.h"
 #include "zarnunits.h"
 #include "zarnwin.h"
 

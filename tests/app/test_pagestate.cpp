@@ -10,7 +10,7 @@
 
 #include "runprog.h"
 #include "scratch.h"
-#include "web/jsonstr.h"
+#include "jsonstr.h"
 #include "zarnunits.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include <time.h>
 
 #include "backend.h"
-#include "sdl/fit.h"
+#include "fit.h"
 #include "sdl/sdlwin.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "backend.h"
 #include "user/user.h"
-#include "web/jsonstr.h"
+#include "jsonstr.h"
 #include "web/web.h"
 
 extern "C" {
