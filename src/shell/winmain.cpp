@@ -107,7 +107,7 @@ int zarnstart(int argc, char** argv) {
 }
 
 // Reads the parameter file, opens the main window and hands it its messages until the quit.
-// NOTE: the browser's list of functions that may sleep (web/sleepers.cmake) names it.
+// NOTE: the program's list of functions that may sleep (sleepers.cmake) names it.
 int WinMain(HINSTANCE inst, HINSTANCE prev, LPSTR cmdline, int show) {
   (void)cmdline;
   if (prev == nullptr) {

@@ -41,8 +41,9 @@ add_custom_target(pagefonts DEPENDS ${fonts}/regular.ttf ${fonts}/bold.ttf)
 # NOTE: SHELL: keeps CMake from dropping the second --embed-file as a repeated option.
 # NOTE: the window layer takes addresses below 0x10000 for resource numbers, as Windows does, so
 # the program's data starts above them (GLOBAL_BASE).
-# NOTE: only the functions on the browser's list (sleepers.cmake) are made able to sleep
-# (ASYNCIFY_ONLY), with the runtime's own functions that call main.
+# NOTE: only the functions on the browser's list (zarn_sleepers: the program's with the layer's,
+# sleepers.cmake) are made able to sleep (ASYNCIFY_ONLY), with the runtime's own functions that
+# call main.
 # The shipped parameter files: the default one and the lesson's presets.
 set(zarn_web_begs zarn electron gaas ammonia)
 set(zarn_web_files)
