@@ -80,11 +80,13 @@ add_dependencies(zarn_single pagefonts)
 # is also an installable web app that opens without a network: its manifest and icons, and a
 # worker (sw.js) that keeps every file it needs, in a cache named for the version and their
 # contents (webapp.cmake); zarn.html, opened from disk, has neither.
+# The page's own interface, its worker and its manifest lie apart from this back end, in page/.
+set(pagedir ${web}/page)
 set(page_scripts controls.js input.js address.js lesson.js page.js)
-list(TRANSFORM page_scripts PREPEND ${web}/ OUTPUT_VARIABLE page_sources)
+list(TRANSFORM page_scripts PREPEND ${pagedir}/ OUTPUT_VARIABLE page_sources)
 set(page ${CMAKE_BINARY_DIR}/pagesrc/page.html)
-configure_file(${web}/page.html ${page} @ONLY)
-configure_file(${web}/zarn.webmanifest.in zarn.webmanifest @ONLY)
+configure_file(${pagedir}/page.html ${page} @ONLY)
+configure_file(${pagedir}/zarn.webmanifest.in zarn.webmanifest @ONLY)
 set(icon ${PROJECT_SOURCE_DIR}/packaging/zarn.svg)
 find_program(RSVG rsvg-convert REQUIRED)
 set(app_files index.html ${page_scripts} zarn.js zarn.wasm zarn.webmanifest zarn-192.png
@@ -96,10 +98,11 @@ add_custom_command(OUTPUT index.html ${page_scripts} zarn.html sw.js zarn-192.pn
   COMMAND ${RSVG} -w 192 -h 192 ${icon} -o zarn-192.png
   COMMAND ${RSVG} -w 512 -h 512 ${icon} -o zarn-512.png
   COMMAND ${CMAKE_COMMAND} -DPAGE=${page} -DPROGRAM=zarn_single.js
-          -DSCRIPTS=${web} -DOUT=zarn.html -P ${web}/inline.cmake
+          -DSCRIPTS=${pagedir} -DOUT=zarn.html -P ${pagedir}/inline.cmake
   COMMAND ${CMAKE_COMMAND} -DPAGE=${page} -DOUT=index.html -DDIR=${CMAKE_BINARY_DIR}
-          -DVERSION=${PROJECT_VERSION} "-DFILES=${app_list}" -P ${web}/webapp.cmake
-  DEPENDS ${page} ${page_sources} ${web}/inline.cmake ${web}/webapp.cmake ${web}/sw.js.in
+          -DVERSION=${PROJECT_VERSION} "-DFILES=${app_list}" -P ${pagedir}/webapp.cmake
+  DEPENDS ${page} ${page_sources} ${pagedir}/inline.cmake ${pagedir}/webapp.cmake
+          ${pagedir}/sw.js.in
           ${icon} zarn.webmanifest zarn_single zarn
   COMMENT "Writing index.html with its worker and manifest, and zarn.html" VERBATIM)
 add_custom_target(pages ALL DEPENDS index.html ${page_scripts} zarn.html zarn sw.js)
