@@ -1,4 +1,5 @@
 // winmain.cpp: the program's start, its command line and the main window.
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -27,19 +28,47 @@ static void zarnkeyhelp(void) {
   for (const char* line : zarnrunkeys) printf("  %s\n", line);
 }
 
+void zarnhelprow(const char* head, const char* text, int col, int width) {
+  std::string line = "  " + std::string(head), word;
+  line.resize(std::max(line.size() + 1, (size_t)col), ' ');
+  bool first = true;
+  for (const char* t = text;; ++t) {
+    if (*t && *t != ' ') {
+      word += *t;
+      continue;
+    }
+    if (!word.empty()) {
+      if (!first && line.size() + 1 + word.size() > (size_t)width) {
+        printf("%s\n", line.c_str());
+        line.assign(col, ' ');
+        first = true;
+      }
+      line += (first ? "" : " ") + word;
+      first = false;
+      word.clear();
+    }
+    if (!*t) break;
+  }
+  printf("%s\n", line.c_str());
+}
+
 // Prints the usage to stdout.
 static void zarnusage(void) {
   printf("Usage: zarn [OPTION]...\n"
          "A particle in a symmetric double well: its two lowest states, and how it tunnels\n"
          "from one well to the other.\n"
          "\n"
-         "Options:\n"
-         "  --preset=NAME  start with the lesson's preset NAME: electron, gaas or ammonia\n"
-         "  --units=NAME   show the numbers in the unit system NAME: model, electron, gaas\n"
-         "                 or ammonia\n"
-         "  -h, --help     print this help and exit\n"
-         "  -V, --version  print the version and exit\n"
-         "The name may also be the next argument: --preset gaas.\n"
+         "Options:\n");
+  const int col = 17, width = 80;
+  zarnhelprow("--preset=NAME",
+              ("start with the lesson's preset NAME: " + zarnnames(false, " or ")).c_str(), col,
+              width);
+  zarnhelprow("--units=NAME",
+              ("show the numbers in the unit system NAME: " + zarnnames(true, " or ")).c_str(), col,
+              width);
+  zarnhelprow("-h, --help", "print this help and exit", col, width);
+  zarnhelprow("-V, --version", "print the version and exit", col, width);
+  printf("The name may also be the next argument: --preset gaas.\n"
          "\n");
   zarnkeyhelp();
   printf("\n"

@@ -44,14 +44,14 @@ add_custom_target(pagefonts DEPENDS ${fonts}/regular.ttf ${fonts}/bold.ttf)
 # NOTE: only the functions on the browser's list (zarn_sleepers: the program's with the layer's,
 # sleepers.cmake) are made able to sleep (ASYNCIFY_ONLY), with the runtime's own functions that
 # call main.
-# The shipped parameter files: the default one and the lesson's presets.
-set(zarn_web_begs zarn electron gaas ammonia)
+# The shipped parameter files, every datfil/*.beg, as the install takes them: the default one and
+# the lesson's presets (datfil/NAME.beg for each of the program's table).
+file(GLOB zarn_web_begs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/datfil/*.beg)
 set(zarn_web_files)
 foreach(b ${zarn_web_begs})
-  list(APPEND zarn_web_files "SHELL:--embed-file ${PROJECT_SOURCE_DIR}/datfil/${b}.beg@/datfil/${b}.beg")
+  get_filename_component(name ${b} NAME)
+  list(APPEND zarn_web_files "SHELL:--embed-file ${b}@/datfil/${name}")
 endforeach()
-list(TRANSFORM zarn_web_begs PREPEND ${PROJECT_SOURCE_DIR}/datfil/)
-list(TRANSFORM zarn_web_begs APPEND .beg)
 list(TRANSFORM zarn_sleepers APPEND * OUTPUT_VARIABLE sleepers)
 list(JOIN sleepers "','" sleepers)
 set(sleepers "main','__main_argc_argv','__original_main','${sleepers}")
