@@ -58,7 +58,7 @@ set(sleepers "main','__main_argc_argv','__original_main','${sleepers}")
 set(zarn_web_link -O2 -msimd128 -mbulk-memory "-sASYNCIFY_ONLY=['${sleepers}']" -sGLOBAL_BASE=65536
   -sASYNCIFY -sASYNCIFY_IMPORTS=['zw_wait','zw_refresh']
   -sASYNCIFY_STACK_SIZE=65536 -sMODULARIZE=1 -sEXPORT_NAME=createZarn -sENVIRONMENT=web
-  -sFORCE_FILESYSTEM=1 -sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString'] -sINITIAL_MEMORY=33554432 -sALLOW_MEMORY_GROWTH=1
+  -sFORCE_FILESYSTEM=1 -sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString','allocateUTF8','callMain'] -sINITIAL_MEMORY=33554432 -sALLOW_MEMORY_GROWTH=1
   --js-library ${web}/zarnweb.js
   ${zarn_web_files}
   "SHELL:--embed-file ${fonts}@/fonts")
