@@ -89,6 +89,15 @@ TEST_F(Keys, ARunAtItsLastStepSaysResetRewindsIt) {
 
 namespace {
 
+// zarnshot's actions turned into a script over a fresh window layer; its result, with what it
+// wrote on stderr in err.
+int script(const std::string& actions, std::string* err) {
+  testing::internal::CaptureStderr();
+  int rc = runscript(actions);
+  *err = testing::internal::GetCapturedStderr();
+  return rc;
+}
+
 // zarnshot's words: the key names, the events of at, the lesson's actions, and what it refuses
 // with status 2.
 TEST(Script, KeyNamesAndEventsParse) {
@@ -111,15 +120,8 @@ TEST(Script, KeyNamesAndEventsParse) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.actions);
-    headless_reset();
-    std::vector<std::string> words = {"zarnshot"};
-    std::istringstream in(c.actions);
-    for (std::string w; in >> w;) words.push_back(w);
-    std::vector<char*> argv;
-    for (auto& w : words) argv.push_back(w.data());
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(zarnscript((int)argv.size(), argv.data()), c.rc);
-    std::string err = testing::internal::GetCapturedStderr();
+    std::string err;
+    EXPECT_EQ(script(c.actions, &err), c.rc);
     EXPECT_EQ(err.empty(), c.rc == 0) << err;
   }
   headless_reset();
@@ -167,13 +169,8 @@ TEST(Script, TheActionsAreTheReadmesList) {
     // The first of a row follows its two blanks; the others the comma after the one before.
     EXPECT_TRUE(help.compare(at - 3, 3, "\n  ") == 0 || help.compare(at - 2, 2, ", ") == 0);
   }
-  char arg0[] = "zarnshot", arg1[] = "bogus";
-  char* argv[] = {arg0, arg1};
-  headless_reset();
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(zarnscript(2, argv), 2);
-  std::string err = testing::internal::GetCapturedStderr();
-  std::string all;
+  std::string err, all;
+  EXPECT_EQ(script("bogus", &err), 2);
   for (const std::string& a : table) all += (all.empty() ? "" : ", ") + a;
   EXPECT_EQ(err, "zarnshot: unknown action: bogus\nusage: zarnshot ACTION...  (" + all + ")\n");
   headless_reset();
@@ -201,15 +198,8 @@ TEST(Script, AWrongWordIsToldWithTheActionItFollows) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.actions);
-    headless_reset();
-    std::vector<std::string> words = {"zarnshot"};
-    std::istringstream in(c.actions);
-    for (std::string w; in >> w;) words.push_back(w);
-    std::vector<char*> argv;
-    for (auto& w : words) argv.push_back(w.data());
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(zarnscript((int)argv.size(), argv.data()), 2);
-    std::string err = testing::internal::GetCapturedStderr();
+    std::string err;
+    EXPECT_EQ(script(c.actions, &err), 2);
     EXPECT_EQ(err.substr(0, err.find('\n')), std::string("zarnshot: ") + c.told);
     EXPECT_EQ(err.find("\nusage: zarnshot ACTION...  (get, "), err.find('\n'));
   }
