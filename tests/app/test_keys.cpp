@@ -3,7 +3,6 @@
 // of actions against the README's list, and what it says of wrong words.
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "pngread.h"
 #include "runprog.h"
