@@ -7,6 +7,7 @@ cd "$(dirname "$0")/.."
 
 pkgs=(g++ cmake make pkg-config libfreetype-dev libfontconfig-dev libpng-dev libsdl2-dev
       fonts-liberation2 fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev librsvg2-bin
+      libatk1.0-dev libatk-bridge2.0-dev
       "$@")
 missing=()
 for p in "${pkgs[@]}"; do

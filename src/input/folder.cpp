@@ -12,9 +12,12 @@
 
 int32_t kfolder;
 
+// NOTE: the page's files lie in no folder its user knows, so its messages name none.
 void zarnfolders(void) {
+#ifndef __EMSCRIPTEN__
   const char* set = getenv("ZARN_FOLDER");
   kfolder = !isatty(STDIN_FILENO) || (set && set[0]) ? 2 : 1;
+#endif
 }
 
 const char* zarnname(const char* rel, bool win, char* buf, size_t len) {

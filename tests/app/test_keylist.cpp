@@ -150,4 +150,31 @@ TEST_F(Plot, TheNumbersAClassMustReadAreInAColourThatReadsFromTheBack) {
   }
 }
 
+// A row of a help: the head after two blanks, the text from the column, wrapped between words so
+// that no line runs past the width unless one word alone does, the lines after the first from the
+// column; a head too long for the column keeps one blank before the text.
+TEST(HelpRow, WrapsTheTextBetweenWordsFromTheColumn) {
+  const struct {
+    const char* head;
+    const char* text;
+    int col, width;
+    const char* out;
+  } cases[] = {
+      {"a", "one two", 6, 20, "  a   one two\n"},
+      {"a", "one two three", 6, 13, "  a   one two\n      three\n"},
+      {"a", "one two three", 6, 12, "  a   one\n      two\n      three\n"},
+      {"a", "one  two   ", 6, 13, "  a   one two\n"},
+      {"a", "one two", 6, 9, "  a   one\n      two\n"},
+      {"a", "wordlongerthanwidth x", 4, 10, "  a wordlongerthanwidth\n    x\n"},
+      {"--long-head", "x", 6, 20, "  --long-head x\n"},
+      {"b", "", 6, 20, "  b   \n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    testing::internal::CaptureStdout();
+    zarnhelprow(c.head, c.text, c.col, c.width);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.out);
+  }
+}
+
 } // namespace

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "sdl/fit.h"
+#include "fit.h"
 
 namespace {
 const int FW = 1007, BH = 20, CH = 690; // the picture: the menu bar over the client area

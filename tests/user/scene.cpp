@@ -135,8 +135,8 @@ LRESULT proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 
 } // namespace
 
-// The program's options are none of its business: every argument goes to WinMain.
-int zarnopts(int, char**) {
+// The scene takes no options.
+int zarnstart(int, char**) {
   return -1;
 }
 

@@ -310,12 +310,6 @@ void gdi_dc_set_scale(HDC hdc, double f) {
   if (it != dcs.end()) it->second->f = f > 0 && std::isfinite(f) ? f : 1;
 }
 
-// The context's scale.
-double gdi_dc_scale(HDC hdc) {
-  auto it = dcs.find(hdc);
-  return it != dcs.end() ? it->second->f : 1;
-}
-
 // Moves the context to the surface at scale f and draws its record there again.
 void gdi_dc_redraw(HDC hdc, const zsurface* s, double f) {
   auto it = dcs.find(hdc);

@@ -17,7 +17,7 @@
 
 #include "a11y/a11y.h"
 #include "backend.h"
-#include "sdl/fit.h"
+#include "fit.h"
 #include "sdl/sdlwin.h"
 
 namespace {

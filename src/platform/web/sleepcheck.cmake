@@ -19,6 +19,7 @@ endforeach()
 if(missing)
   list(JOIN missing ", " missing)
   message(FATAL_ERROR "the browser's list of functions that may sleep "
-    "(src/platform/web/sleepers.cmake) names functions the page's sources do not define: "
+    "(src/shell/sleepers.cmake, src/platform/web/sleepers.cmake) names functions the page's "
+    "sources do not define: "
     "${missing}")
 endif()

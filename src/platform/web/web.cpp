@@ -16,7 +16,7 @@
 #include <emscripten.h>
 
 #include "backend.h"
-#include "sdl/fit.h"
+#include "fit.h"
 #include "web/web.h"
 
 namespace {

@@ -1,5 +1,6 @@
-// jsonstr.h: a text as a JSON string, for what the page reads of the program and of the window
-// layer. Header only, so that the program's native tests build it too.
+// jsonstr.h: a text as a JSON string, for what the page reads of the program (its page state) and
+// of the window layer (the browser back end's menu bar). Header only, so that the program's native
+// tests build it too.
 #pragma once
 #include <cstdio>
 #include <string>
