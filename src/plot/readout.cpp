@@ -259,6 +259,8 @@ void zarnread(void) {
       snprintf(s + n, sizeof s - n, "left %.0f%%", 100 * left);
     else
       snprintf(s + n, sizeof s - n, "left -");
+    // The transfer follows on the same row in a biased well.
+    if (eigsol.eps != 0) snprintf(s + strlen(s), sizeof s - strlen(s), "   ");
     zarnwrap(&x, &y, ymain, clrref[0], s, true);
   }
   if (eigsol.eps != 0) {

@@ -51,8 +51,9 @@ static void zarnlabel(int32_t x, int64_t y, const char* text) {
   TextOutA(drawobj.hdc, x, iclip(y), text, (int)strlen(text));
 }
 
-// Draws the potential outline through its ten corners, with the ends at xl and xr.
-static void zarnoutline(double uu, double ww, double ss) {
+// Draws the potential outline through its ten corners, with the ends at xl and xr; the right
+// well's floor raised by the bias eps.
+static void zarnoutline(double uu, double ww, double ss, double eps) {
   const plotpar_t& p = plotpar;
   HDC hdc = drawobj.hdc;
   int32_t xl, xr;
@@ -60,9 +61,10 @@ static void zarnoutline(double uu, double ww, double ss) {
   int32_t yu = itrunc(zarnepix(uu));
   int32_t xlo = itrunc(zarnxpix(-(ss + ww))), xli = itrunc(zarnxpix(-ss));
   int32_t xri = itrunc(zarnxpix(ss)), xro = itrunc(zarnxpix(ss + ww));
+  int32_t yr = eps != 0 ? itrunc(zarnepix(eps)) : p.iy0e;
   MoveToEx(hdc, xl, yu, nullptr);
-  const int32_t pts[9][2] = {{xlo, yu},     {xlo, p.iy0e}, {xli, p.iy0e}, {xli, yu}, {xri, yu},
-                             {xri, p.iy0e}, {xro, p.iy0e}, {xro, yu},     {xr, yu}};
+  const int32_t pts[9][2] = {{xlo, yu}, {xlo, p.iy0e}, {xli, p.iy0e}, {xli, yu}, {xri, yu},
+                             {xri, yr}, {xro, yr},     {xro, yu},     {xr, yu}};
   for (const auto& pt : pts) LineTo(hdc, pt[0], pt[1]);
 }
 
@@ -130,7 +132,7 @@ void zarnplot(const eigsol_t* sol, const RECT* box1, const RECT* box2) {
   zarnhline(p.iy0e);
 
   SelectObject(hdc, drawobj.pen[0]);
-  zarnoutline(sol->uu, sol->ww, sol->ss);
+  zarnoutline(sol->uu, sol->ww, sol->ss, sol->eps);
 
   // A level that is none (no level of its parity below U) is not drawn, nor its state.
   SelectObject(hdc, drawobj.pen[1]);
