@@ -100,6 +100,8 @@ int zarnpresetfind(const char* name);
 // none (the user's own well).
 const char* zarnpresetname(int i);
 int zarnpresetnow(void);
+// The bias of the preset chosen last (its eps, 0 for none or the user's own well).
+double zarnpresetbias(void);
 // The unit system preset i is shown in, an index into unitsys; -1 past the last preset.
 int zarnpresetunits(int i);
 // The names of the presets, or with units those of the unit systems, in their order, the last
@@ -136,8 +138,10 @@ double zarnbiasstep(void);
 // Writes into s why eps is refused for the shape solved, as kref (zarnbiaslevels) says.
 void zarnbiassay(char* s, size_t len, double eps, int kref);
 // Sets the bias eps and solves the shape with it as a drag step does (before the first solve it
-// is kept for Get). An eps refused for the shape (|eps| not below U, fewer than two levels below
-// U) leaves the bias as it was, and the band's note says why and what stays: -1 then, else 0.
+// is kept for Get; before the window exists, from the command line, it is kept as given and a
+// refusal is said at the first solve). An eps refused for the shape (|eps| not below U, fewer than
+// two levels below U) leaves the bias as it was, and the band's note says why and what stays: -1
+// then, else 0.
 int zarnsetbias(double eps);
 // The bias keys: . raises eps by a step (zarnbiasstep), , lowers it, ten steps with Shift; 0
 // puts it back to 0. Nothing before the first solve. False for other keys.

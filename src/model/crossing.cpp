@@ -34,6 +34,22 @@ void zarnbiastwo(double uu, double ww, double pi, double eps, double delta0, bia
   *tw = {{e0, e1}, d, sp, {m - 0.5 * sp, m + 0.5 * sp}, delta0 * delta0 / (sp * sp)};
 }
 
+double zarnbiasfor(double uu, double ww, double pi, double epseff) {
+  double wl = zarnbiaswell(uu, ww, pi, 0.0), lo = -uu, hi = uu;
+  if (!std::isfinite(wl) || !std::isfinite(epseff)) return NAN;
+  for (int it = 0; it < 200; ++it) {
+    double m = 0.5 * (lo + hi);
+    if (m == lo || m == hi) break;
+    // NOTE: a floor at uu or above makes no well, NaN, which counts as too high.
+    (zarnbiaswell(uu, ww, pi, m) - wl < epseff ? lo : hi) = m;
+  }
+  double e = 0.5 * (lo + hi);
+  return std::fabs(e) < uu && std::fabs(zarnbiaswell(uu, ww, pi, e) - wl - epseff) <=
+                                  1e-9 * (std::fabs(epseff) + uu)
+             ? e
+             : NAN;
+}
+
 // The splitting at eps = 0 from the levels lv found to tol, bisected again until it is known to
 // 1e-4 of itself or as the doubles allow; the tol it took in *tn.
 static double zbdelta0(double uu, double ww, double ss, double pi, double tol, biaslev_t* lv,

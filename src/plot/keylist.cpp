@@ -16,7 +16,7 @@ static const char* zarnlastpreset(void) {
 
 // The rows on N and U name the presets and the unit systems from their tables.
 static const std::string nwhat = std::string("the next, the previous preset; after ") +
-                                 zarnlastpreset() + " the file's own well",
+                                 zarnlastpreset() + " the file's well",
                          uwhat = "the next, the previous units: " + zarnnames(true, ", ");
 
 const keyrow_t zarnkeys[NKEYS] = {

@@ -43,6 +43,11 @@ static int zarnbiasref(double uu, double ww, double ss, double eps) {
 
 int zarnsetbias(double eps) {
   const wellpar_t& w = wellpar;
+  // The command line: the file is read after it, and the first solve says a refusal.
+  if (!drawobj.hdc) {
+    epsbias = eps;
+    return 0;
+  }
   bool solved = readout.ksolved && drawobj.hdc;
   // Before the first solve the file's shape is the one Get solves.
   int k = solved       ? zarnbiasref(w.uu, w.ww, w.ss, eps)
