@@ -151,9 +151,9 @@ extern readout_t readout;
 // with an empty text before two crossings.
 int zarnmeastext(char* s, size_t len);
 // The readout's transfer of the biased well: the largest share in the left well measured from the
-// run with the range that holds the true one (zarntransrange), once known, beside the exact
-// prediction from the two states and the two-level one: "transfer measured 76.2% (76.1..76.4%),
-// predicted 76.2%, two-level 76.0%   ".
+// run, as the range that holds the true one (zarntransrange) once it is known, beside the exact
+// prediction from the two states and the two-level one: "transfer 76.1..76.4% (exact 76.2%,
+// two-level 76.0%)   ", before it "transfer exact 76.2%, two-level 76.0%   ".
 void zarntranstext(char* s, size_t len);
 
 // Erases the band below the animation and writes the shape, both energies, their difference and

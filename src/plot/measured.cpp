@@ -44,13 +44,11 @@ int zarnmeastext(char* s, size_t len) {
 
 void zarntranstext(char* s, size_t len) {
   const biasstart_t& b = eigsol.bias.start;
-  char a[96] = "";
-  double lo, hi;
-  if (zarntransrange(&lo, &hi)) {
-    char r[64];
-    snprintf(a, sizeof a, "measured %.1f%% (%s%%), ", 100 * permeas.lmax,
-             zarnspan(r, sizeof r, 100 * fmax(lo, 0), 100 * fmin(hi, 1), 3));
-  }
-  snprintf(s, len, "transfer %spredicted %.1f%%, two-level %.1f%%   ", a, 100 * b.transfer,
-           100 * eigsol.bias.two.transfer);
+  char r[64];
+  double lo, hi, p = 100 * b.transfer, q = 100 * eigsol.bias.two.transfer;
+  if (zarntransrange(&lo, &hi))
+    snprintf(s, len, "transfer %s%% (exact %.1f%%, two-level %.1f%%)   ",
+             zarnspan(r, sizeof r, 100 * fmax(lo, 0), 100 * fmin(hi, 1), 3), p, q);
+  else
+    snprintf(s, len, "transfer exact %.1f%%, two-level %.1f%%   ", p, q);
 }

@@ -250,6 +250,11 @@ void zarnread(void) {
     snprintf(s + strlen(s), sizeof s - strlen(s), "%s", m);
   zarnspeedtext(s + strlen(s), sizeof s - strlen(s));
   zarnwrap(&x, &y, ymain, zarnnumcolor(), s, true);
+  // In a biased well the transfer comes before the frame's step, which the chart shows too.
+  if (eigsol.eps != 0) {
+    zarntranstext(s, sizeof s);
+    zarnwrap(&x, &y, ymain, zarnnumcolor(), s, true);
+  }
   if (frame.step > 0) {
     double left = frame.left;
     snprintf(s, sizeof s, "step %d/%d   ", frame.step, plotpar.nstp);
@@ -259,13 +264,7 @@ void zarnread(void) {
       snprintf(s + n, sizeof s - n, "left %.0f%%", 100 * left);
     else
       snprintf(s + n, sizeof s - n, "left -");
-    // The transfer follows on the same row in a biased well.
-    if (eigsol.eps != 0) snprintf(s + strlen(s), sizeof s - strlen(s), "   ");
     zarnwrap(&x, &y, ymain, clrref[0], s, true);
-  }
-  if (eigsol.eps != 0) {
-    zarntranstext(s, sizeof s);
-    zarnwrap(&x, &y, ymain, zarnnumcolor(), s, true);
   }
   zarnreadnotes(y, last, n, e);
 }
