@@ -73,7 +73,7 @@ struct keyrow_t {
 };
 // The program's keys besides the menu's commands (whose letters the menu resource gives), from
 // which both zarn --help and the list the window shows over the picture are made.
-enum { NKEYS = 13 };
+enum { NKEYS = 14 };
 extern const keyrow_t zarnkeys[NKEYS];
 // What a run does with the keys, in two lines under the list.
 extern const char* const zarnrunkeys[2];

@@ -28,6 +28,7 @@ const keyrow_t zarnkeys[NKEYS] = {
     {"F", "the speed at which one period lasts 4 s"},
     {"N, Shift+N", nwhat.c_str()},
     {"U, Shift+U", uwhat.c_str()},
+    {", and ., 0", "the bias eps a step down, up (ten with Shift); 0 sets it to 0"},
     {"P", "shows or hides the Re/Im panel"},
     {"S", "saves the picture (PNG)"},
     {"D", "saves the samples (CSV)"},
