@@ -245,7 +245,8 @@ void zarnmeasrange(double* lo, double* hi);
 // The range [lo, hi] that holds the largest share left of the centre the motion reaches, from the
 // largest share the frames reached (permeas.lmax): widened up by what the frames, at most
 // permeas.gap steps apart, can miss of the swing's top, and both ways by what the grid's sum
-// differs from the exact integrals there (bias.start.transfer). False, and nothing is known, at
+// differs from the exact integrals there (bias.start.transfer) and what the levels' uncertainty
+// does to those. False, and nothing is known, at
 // eps = 0, where the frames do not follow the motion, or before two crossings of the middle have
 // passed the top.
 bool zarntransrange(double* lo, double* hi);

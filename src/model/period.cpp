@@ -132,13 +132,15 @@ void zarnmeasrange(double* lo, double* hi) {
 }
 
 // NOTE: the share is a Moebius function of c = cos(phi), monotonic, at its largest at c = -1;
-// the frame nearest the top lies within pi gap / t of its phase.
+// the frame nearest the top lies within pi gap / t of its phase. The exact transfer is made of
+// the states of the levels found: a level off by u moves each state by about u / dE of the
+// other, and the transfer, twice the product of the two overlaps, by at most four times that.
 bool zarntransrange(double* lo, double* hi) {
   const permeas_t& m = permeas;
-  double t = zarnperiod();
+  double t = zarnperiod(), d = eigsol.E2 - eigsol.E1;
   if (eigsol.eps == 0 || !zarnfollow() || m.ncross < 2 || !(m.lmax >= 0)) return false;
   double top = zarnleftc(-1), miss = top - zarnleftc(-cos(M_PI * m.gap / t));
-  double grid = fabs(top - eigsol.bias.start.transfer) + 1e-12;
+  double grid = fabs(top - eigsol.bias.start.transfer) + 4 * zarnderr() / d + 1e-12;
   *lo = m.lmax - grid;
   *hi = m.lmax + miss + grid;
   return true;

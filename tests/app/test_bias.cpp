@@ -13,6 +13,7 @@
 #include <string>
 
 #include "../model/biasref.h"
+#include "measured.h"
 #include "runprog.h"
 #include "scratch.h"
 #include "zarnunits.h"
@@ -123,6 +124,15 @@ TEST_F(Bias, TheKeysStepAndTheRefusals) {
     EXPECT_EQ(eigsol.eps, epsbias);
   }
   EXPECT_EQ(all(), plain) << "eps = 0 is the well of before";
+  // Thinner barriers, wider splittings: steps of 0.05 and 0.2 at s = 0.1 and 0.
+  for (double ss : {0.1, 0.0}) {
+    SCOPED_TRACE(ss);
+    write_params(shape(10, 1, ss));
+    std::vector<ld> z = biaslevels(10, 1, ss, 0, 3.14159265L);
+    double dz = (double)(z[1] - z[0]) / 10, pz = pow(10.0, floor(log10(dz)));
+    ASSERT_EQ(runprog("get key ."), 0);
+    EXPECT_NEAR(epsbias, pz * (dz / pz >= 5 ? 5 : dz / pz >= 2 ? 2 : 1), 1e-12);
+  }
   // |eps| at U, and a narrow well left with one level, are refused; eps stays as it was.
   ASSERT_EQ(runprog("get bias 0.2 bias 10"), 0);
   EXPECT_EQ(epsbias, 0.2);
@@ -184,11 +194,17 @@ void refstart(const refsums& r, ld* right, ld* transfer) {
 // The run starts with nearly all of the particle on the right, as the combination that holds
 // most there does (the frames' grid sum within 2e-3 of it); the share chart's top and the
 // transfer the band measures hold the true transfer; the crossings' middle lies between the
-// swing's ends. At eps = 0.2 the true transfer is 76.23 %.
+// swing's ends, and the period measured from the crossings of that middle holds the true one.
+// At eps = 0.2 the true transfer is 76.23 %.
 TEST_F(Bias, TheStartAndTheTransferMeasured) {
   const struct {
     double uu, ww, ss, eps;
-  } cases[] = {{10, 1, 0.2, 0.2}, {10, 1, 0.2, -0.5}, {17.8177, 1, 0.15, 0.3}, {10, 1, 0.1, 1.5}};
+    double speed; // frames far apart against the period miss more of the top
+  } cases[] = {{10, 1, 0.2, 0.2, 2},
+               {10, 1, 0.2, -0.5, 2},
+               {17.8177, 1, 0.15, 0.3, 2},
+               {10, 1, 0.1, 1.5, 2},
+               {10, 1, 0.2, 0.2, 8}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.eps);
     refsums r = integrals(c.uu, c.ww, c.ss, c.eps);
@@ -202,7 +218,7 @@ TEST_F(Bias, TheStartAndTheTransferMeasured) {
     EXPECT_NEAR(eigsol.bias.start.transfer, (double)transfer, 1e-6);
     EXPECT_GT(eigsol.lmid, zarnleft(0));
     EXPECT_LT(eigsol.lmid, zarnleftc(-1));
-    ASSERT_EQ(runprog("get" + bias(c.eps) + " speed 2 run"), 0);
+    ASSERT_EQ(runprog("get" + bias(c.eps) + " speed " + std::to_string(c.speed) + " run"), 0);
     std::string b = all();
     size_t at = b.find("transfer ");
     ASSERT_NE(at, std::string::npos) << b;
@@ -211,8 +227,40 @@ TEST_F(Bias, TheStartAndTheTransferMeasured) {
     EXPECT_LE(lo, 100 * transfer) << b;
     EXPECT_GE(hi, 100 * transfer) << b;
     EXPECT_LT(hi - lo, 0.5) << b;
-    EXPECT_GE(permeas.ncross, 2);
+    // The period measured from the crossings of the middle holds the true one, h / (E2 - E1).
+    std::vector<ld> e = biaslevels(c.uu, c.ww, c.ss, c.eps, 3.14159265L);
+    ld period = 2 * 3.14159265L / ((e[1] - e[0]) * wellpar.dph * speed.f);
+    mrange m = measuredrange(b);
+    ASSERT_NE(m.form, 0) << b;
+    EXPECT_LE(m.lo, (double)period) << b;
+    EXPECT_GE(m.hi, (double)period) << b;
+    EXPECT_LT(m.hi - m.lo, 2.0) << b;
   }
+}
+
+// Frames far apart may all miss the swing's top by half a gap: the largest share they reach is
+// then the share half a gap from the top, and the range still holds the true transfer.
+TEST_F(Bias, TheTransfersRangeHoldsATopTheFramesMissed) {
+  refsums r = integrals(10, 1, 0.2, 0.2);
+  ld right, transfer;
+  refstart(r, &right, &transfer);
+  write_params(params({}));
+  for (int gap : {1, 4, 10}) {
+    SCOPED_TRACE(gap);
+    ASSERT_EQ(runprog("get bias 0.2"), 0);
+    double t = zarnperiod();
+    permeas.gap = gap, permeas.ncross = 2;
+    permeas.lmax = zarnleftc(-cos(M_PI * gap / t));
+    double lo, hi;
+    ASSERT_TRUE(zarntransrange(&lo, &hi));
+    EXPECT_LE(lo, (double)transfer);
+    EXPECT_GE(hi, (double)transfer);
+  }
+  // At eps = 0 nothing is said of a transfer.
+  ASSERT_EQ(runprog("get"), 0);
+  permeas.ncross = 2, permeas.lmax = 0.99;
+  double lo, hi;
+  EXPECT_FALSE(zarntransrange(&lo, &hi));
 }
 
 // The trace writes eps and the levels found on lines of their own, only where eps is not 0.
