@@ -51,7 +51,7 @@ static void zarnusage(void) {
          "\n"
          "README: %s\n",
          zarnshared("zarn-default", "PREFIX/share/zarn-default once installed").c_str(),
-         zarnshared("doc/zarn/README.md", "README.md in the program's source folder").c_str());
+         zarnshared("doc/zarn/README.gz", "README.md in the program's source folder").c_str());
 }
 
 // Says in one line on stderr what is wrong with the command line; the exit status 2.
