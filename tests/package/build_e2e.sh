@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# build_e2e.sh SOURCE OUT VERSION: the Debian package as ./run.sh --package --check builds it
+# build_e2e.sh SOURCE OUT VERSION BUILD: the Debian package as ./run.sh --package --check builds it
 # (tools/package.sh --check into OUT), for the other package tests too. Both builds succeed, lintian
 # finds no error or warning in the .changes, and the two builds' .deb files are the same to the
 # byte; the build's time is the last commit's. The first build ran the tests' unit part, none of
 # the page's or real windows' tests, and built no benchmark; the second, with nocheck, neither
 # built nor ran a test. The package is named for the version, its members are xz-compressed, its
-# files no later than the build's time, its zarn and zarnshot pass hardening-check, and neither
-# they nor their debug symbols hold the folder they were built in.
+# files no later than the build's time, its zarn and zarnshot pass hardening-check, as BUILD's
+# own do, and neither they nor their debug symbols hold the folder they were built in.
 set -u
-src=$1 out=$2 version=$3
+src=$1 out=$2 version=$3 build=$4
 me=package_build_e2e
 fail() {
   echo "$me: $*" >&2
@@ -54,8 +54,9 @@ rm -rf "$root"
 for d in "$deb" "$first/zarn-dbgsym_${version}_amd64.deb"; do
   dpkg -x "$d" "$root" || fail "dpkg -x $d failed"
 done
-hardening-check --nocfprotection "$root/usr/bin/zarn" "$root/usr/bin/zarnshot" >"$out/hardening.txt" ||
-  fail "hardening-check: $(cat "$out/hardening.txt")"
+# NOTE: Debian 12's C start files carry no CET mark, so no program built there has one.
+hardening-check --nocfprotection "$root/usr/bin/zarn" "$root/usr/bin/zarnshot" "$build/zarn" \
+  "$build/zarnshot" >"$out/hardening.txt" || fail "hardening-check: $(cat "$out/hardening.txt")"
 [ -n "$(find "$root/usr/lib/debug" -name '*.debug')" ] || fail "no debug symbols"
 held=$(grep -rlF "$first/zarn-$version" "$root")
 [ -z "$held" ] || fail "these files hold the build's folder $first/zarn-$version: $held"
