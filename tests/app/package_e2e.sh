@@ -81,8 +81,10 @@ grep -q installed.txt contents.txt && fail "the package holds the list of a ~/.l
 root=$work/root
 dpkg -x "$deb" "$root" || fail "dpkg -x failed"
 meta=$root/usr/share/metainfo/io.github.zarn.zarn.metainfo.xml
-entry=$root/usr/share/applications/$(xmllint --xpath 'string(//launchable[@type="desktop-id"])' "$meta")
-[ -f "$entry" ] || fail "no desktop entry of the launchable's name: $(ls "$root/usr/share/applications")"
+launch=$(xmllint --xpath 'string(//launchable[@type="desktop-id"])' "$meta")
+entry=$root/usr/share/applications/$launch
+[ -f "$entry" ] ||
+  fail "no desktop entry $launch, the launchable: $(ls "$root/usr/share/applications")"
 desktop-file-validate "$entry" || fail "the desktop entry does not validate"
 grep -qx 'Exec="/usr/bin/zarn-start"' "$entry" ||
   fail "the entry does not start the installed launcher: $(grep Exec "$entry")"
@@ -99,19 +101,21 @@ programs=$(grep ' \./usr/bin/.' contents.txt | sed 's|.*/||' | sort)
 zcat "$root/usr/share/doc/zarn/changelog.gz" >changelog
 [ "$(dpkg-parsechangelog -l changelog -S Version)" = "$version" ] ||
   fail "the changelog's first entry is not $version"
-day=$(dpkg-parsechangelog -l changelog -S Date | { read -r _ d m y _ && date -u -d "$d $m $y" +%F; })
+day=$(dpkg-parsechangelog -l changelog -S Date |
+  { read -r _ d m y _ && date -u -d "$d $m $y" +%F; })
 grep -q "<release version=\"$version\" date=\"$day\"" "$meta" ||
   fail "the AppStream entry's release is not $version of $day: $(grep '<release ' "$meta")"
 for page in zarn zarnshot; do
-  zcat "$root/usr/share/man/man1/$page.1.gz" | grep -q "^\.TH [A-Z]* 1 \"$day\" \"zarn $version\"" ||
-    fail "the manual page $page is not dated $day: $(zcat "$root/usr/share/man/man1/$page.1.gz" | grep '^\.TH')"
+  th=$(zcat "$root/usr/share/man/man1/$page.1.gz" | grep '^\.TH ')
+  [[ "$th" = *" \"$day\" \"zarn $version\" "* ]] ||
+    fail "the manual page $page is dated '$th', not $day"
 done
 # The user's README, gzipped as Debian wants it over 4 kB: what the program does, its keys, the
 # presets and where the files are; none of the developer's build notes.
 zcat "$root/usr/share/doc/zarn/README.gz" >readme.txt || fail "the README is not gzipped"
 [ "$(stat -c %s readme.txt)" -gt 4096 ] || fail "the README is under 4 kB, so gzipped for nothing"
 # shellcheck disable=SC2088
-for w in "tunnelling" "Alt+G" "Shift+N" "ammonia" "/usr/share/zarn-default" "~/.local/share/zarn"; do
+for w in tunnelling Alt+G Shift+N ammonia /usr/share/zarn-default "~/.local/share/zarn"; do
   grep -qF -- "$w" readme.txt || fail "the README says nothing of '$w'"
 done
 grep -qE 'cmake|ctest|\./test\.sh' readme.txt && fail "the README holds build notes"

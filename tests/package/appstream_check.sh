@@ -51,7 +51,8 @@ launch=$(xmllint --xpath 'string(/component/launchable[@type="desktop-id"])' "$m
 
 want=$(entries "$src/debian/changelog")
 [ "$(releases <"$meta")" = "$want" ] ||
-  fail "the releases are $(releases <"$meta" | tr '\n' ';'), the changelog's $(tr '\n' ';' <<<"$want")"
+  fail "the releases are $(releases <"$meta" | tr '\n' ';')," \
+    "the changelog's $(tr '\n' ';' <<<"$want")"
 read -r version day <<<"$want"
 count=$(wc -l <<<"$want")
 for page in zarn zarnshot; do

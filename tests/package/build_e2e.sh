@@ -20,9 +20,11 @@ for tool in dpkg-buildpackage dh lintian hardening-check git; do
 done
 mkdir -p "$out"
 log=$out/package.log
-(unset SOURCE_DATE_EPOCH DEB_BUILD_OPTIONS && "$src/tools/package.sh" --check "$out") >"$log" 2>&1 ||
+(unset SOURCE_DATE_EPOCH DEB_BUILD_OPTIONS && "$src/tools/package.sh" --check "$out") \
+  >"$log" 2>&1 ||
   fail "tools/package.sh --check failed: $(tail -n 40 "$log")"
-grep -q 'the same .deb files, byte for byte' "$log" || fail "no check of the second build: $(cat "$log")"
+grep -q 'the same .deb files, byte for byte' "$log" ||
+  fail "no check of the second build: $(cat "$log")"
 first=$out/deb second=$out/deb-again/a/longer/path
 deb=$out/zarn_${version}_amd64.deb
 [ -f "$deb" ] || fail "no $deb: $(ls "$out")"
@@ -40,7 +42,8 @@ grep -q '^Plot\.' <<<"$ran" || fail "the first build ran no Plot. test"
 grep -E 'web_|_e2e' <<<"$ran" && fail "the first build ran the tests above"
 grep -q '^100% tests passed' "$first/build.log" || fail "the first build's tests did not all pass"
 grep -qE 'Test +#[0-9]+:|tests/app/' "$second/build.log" &&
-  fail "the build with nocheck built or ran tests: $(grep -m 3 -E 'Test +#|tests/app/' "$second/build.log")"
+  fail "the build with nocheck built or ran tests:" \
+    "$(grep -m 3 -E 'Test +#|tests/app/' "$second/build.log")"
 grep -qE 'bench/' "$first/build.log" "$second/build.log" && fail "a build built the benchmarks"
 
 # The package.
