@@ -31,7 +31,7 @@ mkdir -p "$HOME"
 "$src/tools/install.sh" "$build" --install "$prefix" >"$work/install.txt" 2>&1 ||
   fail "the install failed: $(cat "$work/install.txt")"
 
-entry=$prefix/share/applications/zarn.desktop
+entry=$prefix/share/applications/io.github.zarn.zarn.desktop
 [ -f "$entry" ] || fail "no desktop entry $entry"
 desktop-file-validate "$entry" || fail "the desktop entry does not validate"
 icon=$(sed -n 's/^Icon=//p' "$entry")
@@ -147,7 +147,7 @@ export HOME=$work/home3
 local=$HOME/.local
 mkdir -p "$HOME"
 "$src/tools/install.sh" "$build" --install >/dev/null 2>&1 || fail "the install into a bare home failed"
-entry=$local/share/applications/zarn.desktop
+entry=$local/share/applications/io.github.zarn.zarn.desktop
 cmd=$(sed -n 's/^Exec="\(.*\)"$/\1/p' "$entry")
 [ "$cmd" = "$local/bin/zarn-start" ] || fail "the entry in a bare home starts '$cmd'"
 start 11 bare.png
