@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds, and starts the program in the repository root.
 #   ./run.sh --install [PREFIX]    installs it into PREFIX (~/.local by default), with its entry
 #                                  in the desktop's menu

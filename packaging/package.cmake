@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # package.cmake: what the install adds to the program and its launcher for a desktop and a
 # software centre (zarnshot, the icon at the sizes a menu uses, the manual pages, the AppStream
 # entry, the user's README, the copyright and the changelog). The Debian package is this install

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zarnshot: runs the program headless in the current directory and performs a list of actions,
 // for tests and for scripted figures. Reads datfil/zarn.beg (the installed default where the
 // folder has none) and writes zarn.out as the window does.

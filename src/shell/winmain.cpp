@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // winmain.cpp: the program's start, its command line and the main window.
 #include <algorithm>
 #include <climits>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # install_e2e.sh SOURCE BUILD MENUXY: an install into a scratch prefix, as a user's would be. The
 # desktop entry validates and names the icon installed; its command, started in a fresh home
 # folder under Xvfb, copies the default parameter file and the presets into the user's folder

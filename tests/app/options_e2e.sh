@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # options_e2e.sh ZARN ZARNSHOT VERSION PARAMS: the command line. --help (-h) and --version (-V,
 # the version and the licence) answer on stdout and exit 0 without a display (a start that went
 # on to the window would say there is none and exit 1); a wrong option, an argument, a missing or

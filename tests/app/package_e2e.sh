@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # package_e2e.sh SOURCE BUILD MENUXY VERSION OUT: the Debian package that package_build_e2e built
 # from debian/ into OUT, looked at without installing it: named for the project's version; its
 # control fields, with a dependency on the package of every shared library the programs link, and

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # page.cmake: the program as a web page, for a configure with emcmake. The same sources as the
 # native program over the browser back end and the baked glyphs of a native build, linked twice:
 # index.html with zarn.js and zarn.wasm for a server, and zarn.html, one file with everything
