@@ -6,8 +6,11 @@ set -euo pipefail
 cd "$1"
 [ -s LICENSE ] && grep -q "GNU GENERAL PUBLIC LICENSE" LICENSE || { echo "no LICENSE" >&2; exit 1; }
 # The code, the scripts, the build files and the packaging; not the data (parameter files,
-# pictures, JSON, which have no comments), nor what is built or fetched.
-missing=$(find . \( -name 'build*' -o -name node_modules -o -name .git \) -prune -o -type f \
+# pictures, JSON, which have no comments), nor what is built or fetched: a build folder (a
+# developer's build*, the Debian build's obj-*), the Debian build's staging, the browser tests'
+# packages.
+missing=$(find . \( -name 'build*' -o -name 'obj-*' -o -path './debian/zarn*' -o -path ./debian/tmp \
+  -o -path ./debian/.debhelper -o -name node_modules -o -name .git \) -prune -o -type f \
   \( -name '*.cpp' -o -name '*.h' -o -name '*.js' -o -name '*.mjs' -o -name '*.py' \
   -o -name '*.sh' -o -name '*.cmake' -o -name CMakeLists.txt -o -name '*.html' -o -name '*.svg' \
   -o -name '*.1.in' -o -name '*.desktop.in' -o -name '*.xml.in' -o -name '*.js.in' \
