@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // jsonstr.h: a text as a JSON string, for what the page reads of the program (its page state) and
 // of the window layer (the browser back end's menu bar). Header only, so that the program's native
 // tests build it too.

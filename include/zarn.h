@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zarn.h: the shared records of the double-well program and the routines that cross subsystems.
 //
 // All records live in zero-initialised static storage for the whole run. The parameter reader

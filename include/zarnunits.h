@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zarnunits.h: how the numbers are printed, in the unit system chosen, the presets (a shipped
 // parameter file with its unit system), and the keys of the speed of a run.
 //

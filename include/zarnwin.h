@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zarnwin.h: the drawing objects shared by the plots and the shell, and their routines.
 #pragma once
 #include "winapi.h"

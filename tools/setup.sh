@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared set-up of run.sh and test.sh: installs the Debian packages that are missing, then
 # configures and builds into build/. Quiet when there is nothing to do; shows the log on failure.
 # Usage: tools/setup.sh [extra packages...]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zarnscript.cpp: the actions of zarnshot, turned into steps of the headless back end. The
 // table of actions below is what the parsing, the usage line and the help are made from.
 #include "zarnscript.h"

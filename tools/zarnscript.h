@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zarnscript.h: the actions of zarnshot as a script of the headless back end, from one table of
 // them, which the help and the usage line are made from too (zarnscript.cpp).
 #pragma once

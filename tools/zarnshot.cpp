@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zarnshot: runs the program headless in the current directory and performs a list of actions,
 // for tests and for scripted figures. Reads datfil/zarn.beg (the installed default where the
 // folder has none) and writes zarn.out as the window does.
@@ -16,7 +17,12 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (strcmp(a, "--version") == 0 || strcmp(a, "-V") == 0) {
-    printf("zarnshot %s\n", ZARN_VERSION);
+    printf("zarnshot %s\n"
+           "License GPL-3.0-or-later: GNU GPL version 3 or later "
+           "<https://gnu.org/licenses/gpl.html>.\n"
+           "This is free software: you are free to change and redistribute it.\n"
+           "There is NO WARRANTY, to the extent permitted by law.\n",
+           ZARN_VERSION);
     return 0;
   }
   int rc = zarnscript(argc, argv);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // folder.cpp: how messages name the files of the working folder, and where the install's own
 // files lie. A student who started the program from a terminal in that folder knows where
 // datfil/zarn.beg and zarn-001.png are; one who started it from the desktop menu does not, nor

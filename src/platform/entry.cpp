@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // entry.cpp: the program's start: hand the program its command line (its options answer here,
 // --help and --version without a display), connect the back end to its display, then call WinMain
 // as a Windows start-up would, and end with its result.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // winapi.h: the window-system types, constants and operations the program calls, under the names
 // the program uses. Written for this project; behind it stand our own software rasteriser, our
 // own window and message layer, and either a real SDL2 window or a headless back end.

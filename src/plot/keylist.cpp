@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // keylist.cpp: the program's list of keys, from which both zarn --help and the list the window
 // shows over the picture (? or F1) are made, and the drawing of that list.
 #include "zarnunits.h"

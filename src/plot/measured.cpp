@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // measured.cpp: the readout's texts of the period and the transfer measured from a run, beside
 // the predicted ones.
 #include "zarnunits.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // pagestate.cpp: what the page reads of the program for its own elements (buttons, sliders, the
 // spoken readout, the description of the picture and the lesson's controls): the program's
 // records as JSON texts, read-only, and the handles' reach for a shape the page's address asks

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // preset.cpp: the presets (a shipped parameter file with its unit system), the choice of the
 // unit system, the speed of a run, and their keys.
 #include "zarnunits.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // winmain.cpp: the program's start, its command line and the main window.
 #include <algorithm>
 #include <climits>
@@ -86,7 +87,7 @@ static void zarnusage(void) {
          "\n"
          "README: %s\n",
          zarnshared("zarn-default", "PREFIX/share/zarn-default once installed").c_str(),
-         zarnshared("doc/zarn/README.md", "README.md in the program's source folder").c_str());
+         zarnshared("doc/zarn/README.gz", "README.md in the program's source folder").c_str());
 }
 
 // Says in one line on stderr what is wrong with the command line; the exit status 2.
@@ -118,7 +119,12 @@ int zarnopts(int argc, char** argv) {
       return 0;
     }
     if (c == 'V' || (!eq && opt == "--version")) {
-      printf("zarn %s\n", ZARN_VERSION);
+      printf("zarn %s\n"
+             "License GPL-3.0-or-later: GNU GPL version 3 or later "
+             "<https://gnu.org/licenses/gpl.html>.\n"
+             "This is free software: you are free to change and redistribute it.\n"
+             "There is NO WARRANTY, to the extent permitted by law.\n",
+             ZARN_VERSION);
       return 0;
     }
     if (c) return zarnbadopt("unknown option", std::string(a, 2).c_str());

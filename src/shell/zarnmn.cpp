@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zarnmn.cpp: the main window procedure: drawing objects, the five commands, the animation loop
 // with its delay, the solve-and-draw cycle, and the shutdown.
 #include "zarnunits.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // runprog.h: the whole program run headless in the current directory, as zarnshot runs it.
 #pragma once
 #include <gtest/gtest.h>

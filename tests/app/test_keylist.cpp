@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The list of keys drawn over the picture and the keys zarn --help prints are both the one table
 // of keys (with the menu's commands from the menu resource); the numbers a class must read are
 // drawn in a colour of the file that stands out from black by 7:1, the axes' labels in theirs.

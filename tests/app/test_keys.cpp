@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyboard: the arrows against the drags they stand for, the keys that act during a run, and
 // zarnshot's names of the keys and the events it places at the polls of a run; zarnshot's table
 // of actions against the README's list, and what it says of wrong words.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lesson's keys in the window: the list of keys shown over the picture by ? and F1 and closed
 // by any key with the picture as it was, N during a run, the file's own well in the cycle of N
 // and read again when chosen, and the note at a run's last step; the presets' table against the

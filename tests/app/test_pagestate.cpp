@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the page reads of the program: each of zarnpagestate's texts is JSON that a strict reader
 // takes, and holds the records it names after a solve: the shape, the levels, the handles' boxes
 // in the page's frame, each state's nodes and shares, the lesson's choices.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // entry_probe.cpp: a program start and a WinMain that print what the start-up gave them, for the
 // test of the program entry: the start ends the program with status N after "--exit N", and
 // WinMain returns 3.

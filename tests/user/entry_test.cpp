@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // entry_test.cpp: main hands the program's start every argument; unless the start ends the
 // program, it hands WinMain the module, a null previous instance, an empty command line and
 // SW_SHOWDEFAULT, and exits with WinMain's result.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // fit_test.cpp: the scale of the picture in the real window: the largest that fits a window of any
 // size, that of the desktop, and the one the window opens at.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // scene.cpp: a small program in the real window, for the end-to-end test and for looking at the
 // window layer. "Get E and PSI" draws axes, two curves, a handle box and labels; "Run Time
 // Dependence" moves a bump until a fresh press; "Reset" erases; "QUIT" and the close box end it

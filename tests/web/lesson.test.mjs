@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // lesson.test.mjs: the lesson's controls on the page drive the program as its own keys do (the
 // preset and units selects, the speed buttons, the well width slider, the lesson's keys on the
 // canvas), the selects hold the program's own lists and a unit system is chosen by its name, the

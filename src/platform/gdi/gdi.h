@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // gdi.h: the inside of the drawing layer, for the window layer, the back ends and the tests.
 #pragma once
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // raster.cpp: device contexts, pens and brushes, and the software rasteriser: black fills, lines
 // and rectangles into a 32-bit pixel buffer, clipped to it, at the context's scale.
 #include <algorithm>

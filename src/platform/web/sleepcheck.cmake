@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # sleepcheck.cmake: fails, naming them, when names of the browser's list of functions that may
 # sleep have no definition in the given sources.
 # Usage: cmake -DNAMES=a,b -DSOURCES=x.cpp,y.cpp -P sleepcheck.cmake

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # sleepers.cmake: the browser's list of the functions that may sleep, for the page's link
 # (ASYNCIFY_ONLY) and for a step of both builds that fails when a name on it is no longer defined
 # in the page's sources: a function renamed without the list would otherwise stop the page, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // web.h: what the browser back end asks of the page's script (zarnweb.js). The page holds the
 // canvas, queues the browser's input events and offers the program's files for download.
 #pragma once

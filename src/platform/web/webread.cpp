@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // webread.cpp: what the page reads of the program, for its own elements (buttons, sliders, the
 // spoken readout and the description of the picture): JSON texts, read-only. The menu bar's
 // items come from the window layer; the rest the program writes (zarnpagestate, zarnpagereach).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // address.js: the state of the lesson that an address carries and that a start of the program
 // applies: the preset, the unit system, the shape (u, w and s, over the file's or the preset's)
 // and the speed (a factor, or fit: one period in 4 s for the shape). The page's own address gives

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // lesson.js: the lesson's controls on the page: the preset (or the user's own well) and the unit
 // system (selects), the speed (halve, double, one period in 4 s), the well width w (a slider with
 // its step buttons), the link to the state shown, and a tone that follows the particle during a

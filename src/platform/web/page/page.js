@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // page.js: the page around the program, and the instances of the program it starts: the canvas
 // as large as the window holds it, drawn by the program at the screen's own resolution (the query
 // ?scale=1 pins it at 1:1, as the tests that compare pixels need), the page's copy of the fonts and
