@@ -13,6 +13,7 @@
 #include <string>
 
 #include "../model/biasref.h"
+#include "jsonread.h"
 #include "measured.h"
 #include "runprog.h"
 #include "scratch.h"
@@ -369,6 +370,44 @@ TEST_F(Bias, TheBiasedPresetsFigures) {
   refstart(integrals((double)uu, (double)ww, (double)ss, (double)eps), &right, &transfer);
   EXPECT_NEAR((double)transfer, 0.5077, 1e-4);
   EXPECT_NEAR(after(all(), "transfer exact "), 100 * (double)transfer, 0.05) << all();
+}
+
+// The page and the screen reader: the lesson's state holds eps, its step and the crossing chart's
+// reach, and the transfer the band gives; the picture's states, which no longer have a parity,
+// are the lower one, mostly in the left well (the lower floor) with no node, and the upper one,
+// mostly in the right well with one; the description says so, with eps and the transfer.
+TEST_F(Bias, ThePageAndTheScreenReaderSayTheBias) {
+  write_params(params({}));
+  ASSERT_EQ(runprog("get bias 0.2"), 0);
+  jval les = jsonread(zarnpagestate(PAGELESSON, 20)),
+       pic = jsonread(zarnpagestate(PAGEPICTURE, 20));
+  EXPECT_EQ(les["eps"].num(), 0.2);
+  EXPECT_NEAR(les["epsstep"].num(), 0.02, 1e-15);
+  EXPECT_LE(les["epsmin"].num(), -1);
+  EXPECT_GE(les["epsmax"].num(), 1);
+  EXPECT_EQ(les["epssay"].s, "eps = 0.2");
+  EXPECT_EQ(les["transfer"].s.rfind("transfer exact 76.2%, two-level 76.0%", 0), 0u)
+      << les["transfer"].s;
+  const jval& lower = pic["states"].at(0);
+  const jval& upper = pic["states"].at(1);
+  EXPECT_GT(lower["leftwell"].num(), lower["rightwell"].num());
+  EXPECT_GT(upper["rightwell"].num(), upper["leftwell"].num());
+  EXPECT_EQ(lower["nodes"].num(), 0);
+  EXPECT_EQ(upper["nodes"].num(), 1);
+  jval say = jsonread(zarnpagesay(20));
+  EXPECT_EQ(say["names"]["eps"].s, "bias eps");
+  EXPECT_NE(say["well"].s.find("floor raised by the bias eps = 0.2"), std::string::npos)
+      << say["well"].s;
+  EXPECT_EQ(say["states"].at(0).s.rfind("The lower state, E1 = 1.886838", 0), 0u)
+      << say["states"].at(0).s;
+  EXPECT_NE(say["lesson"].s.find("transfer exact 76.2%, two-level 76.0%"), std::string::npos)
+      << say["lesson"].s;
+  EXPECT_EQ(say["leads"]["eps"].s, "Bias eps = 0.2");
+  // At eps = 0 the states are the even and the odd one, and no transfer is said.
+  ASSERT_EQ(runprog("get"), 0);
+  say = jsonread(zarnpagesay(20));
+  EXPECT_EQ(say["states"].at(0).s.rfind("The even state", 0), 0u);
+  EXPECT_EQ(say["lesson"].s.find("transfer"), std::string::npos);
 }
 
 } // namespace
