@@ -249,20 +249,23 @@ static void zarnsplitline(int k, int32_t y, const char* text) {
 // ln 2 / (2 kap0).
 static void zarnlawsay(const splitpts_t* sp, double ss) {
   char a[40], b[60], s[120];
-  double law = sp->law0 * exp(-2 * sp->kap0 * ss), d = eigsol.E2 - eigsol.E1;
+  // NOTE: the chart is the symmetric well's: in a biased one its own splitting at s is denow.
+  bool bias = eigsol.eps != 0;
+  double law = sp->law0 * exp(-2 * sp->kap0 * ss), d = bias ? sp->denow : eigsol.E2 - eigsol.E1;
+  double du = bias ? sp->dunow : zarnderr();
   if (!(law > 0) || !(sp->kap0 > 0)) return;
-  double v = (d - law) / law, u = zarnderr() / law;
-  if (eigsol.find.kfound[0] != 2 && eigsol.find.kfound[1] != 2 && std::isfinite(v) &&
+  double v = (d - law) / law, u = du / law;
+  if ((bias || (eigsol.find.kfound[0] != 2 && eigsol.find.kfound[1] != 2)) && std::isfinite(v) &&
       std::isfinite(u)) {
     const char* esym;
     double f = zarnchartunit(&esym);
     const char* sep = esym[0] ? " " : "";
     // A splitting not above its uncertainty says nothing of the law but that it lies below a
     // bound, in the law's unit.
-    bool below = !(d > zarnderr());
+    bool below = !(d > du);
     zarnpct(a, sizeof a, v, u);
     if (below)
-      snprintf(b, sizeof b, "dE < %s", zarnbelow(a, sizeof a, fmax(d, 0) * f, zarnderr() * f));
+      snprintf(b, sizeof b, "dE < %s", zarnbelow(a, sizeof a, fmax(d, 0) * f, du * f));
     else if (strncmp(a, "within", 6) == 0)
       snprintf(b, sizeof b, "dE %s of", a);
     else

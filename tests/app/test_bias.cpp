@@ -264,6 +264,18 @@ TEST_F(Bias, TheTransfersRangeHoldsATopTheFramesMissed) {
   EXPECT_FALSE(zarntransrange(&lo, &hi));
 }
 
+// The splitting chart is the symmetric well's at every eps: its points and the splitting against
+// the law at s stay as at eps = 0.
+TEST_F(Bias, TheSplittingChartStaysTheSymmetricWells) {
+  write_params(params({}));
+  ASSERT_EQ(runprog("get"), 0);
+  const readout_t plain = readout;
+  ASSERT_EQ(runprog("get bias 0.5"), 0);
+  EXPECT_STREQ(readout.splitsay[0], plain.splitsay[0]);
+  EXPECT_STREQ(readout.splitsay[1], plain.splitsay[1]);
+  for (int i = 0; i < NSPLIT; ++i) EXPECT_EQ(readout.splitde[i], plain.splitde[i]) << i;
+}
+
 // The trace writes eps and the levels found on lines of their own, only where eps is not 0.
 TEST_F(Bias, TheTraceWritesEpsAndTheLevels) {
   write_params(shape(10, 1, 0.2, 7));
