@@ -136,8 +136,8 @@ extern double epsbias;
 // The step of eps the keys take for the shape solved: a round tenth of its splitting at eps = 0
 // (the crossing chart's delta0); NaN when it has none.
 double zarnbiasstep(void);
-// Writes into s why eps is refused for the shape solved, as kref (zarnbiaslevels) says.
-void zarnbiassay(char* s, size_t len, double eps, int kref);
+// Writes into s why eps is refused for a shape of height uu, as kref (zarnbiaslevels) says.
+void zarnbiassay(char* s, size_t len, double eps, double uu, int kref);
 // Sets the bias eps and solves the shape with it as a drag step does (before the first solve it
 // is kept for Get; before the window exists, from the command line, it is kept as given and a
 // refusal is said at the first solve). An eps refused for the shape (|eps| not below U, fewer than

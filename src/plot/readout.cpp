@@ -210,7 +210,7 @@ void zarnread(void) {
   zarnwrap(&x, &y, ymain, clrref[0], s, true);
   // A bias refused for this shape leaves no level: the band says why in place of the numbers.
   if (eigsol.eps != 0 && eigsol.bias.lev.kref) {
-    zarnbiassay(s, sizeof s, eigsol.eps, eigsol.bias.lev.kref);
+    zarnbiassay(s, sizeof s, eigsol.eps, eigsol.uu, eigsol.bias.lev.kref);
     snprintf(s + strlen(s), sizeof s - strlen(s), " for this shape: 0 puts it back to 0   ");
     zarnwrap(&x, &y, ymain, msgcolor, s, true);
     zarnreadnotes(y, last, n, e);

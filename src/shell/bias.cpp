@@ -21,10 +21,10 @@ double zarnbiasstep(void) {
   return p * (m >= 5 ? 5 : m >= 2 ? 2 : 1);
 }
 
-void zarnbiassay(char* s, size_t len, double eps, int kref) {
+void zarnbiassay(char* s, size_t len, double eps, double uu, int kref) {
   char a[64], b[64];
   zarnshoweps(a, sizeof a, eps);
-  zarnshoweps(b, sizeof b, eigsol.uu);
+  zarnshoweps(b, sizeof b, uu);
   if (kref == 1)
     snprintf(s, len, "eps = %s is refused: |eps| must stay below U = %s", a, b);
   else if (kref == 2)
@@ -48,22 +48,23 @@ int zarnsetbias(double eps) {
     epsbias = eps;
     return 0;
   }
-  bool solved = readout.ksolved && drawobj.hdc;
   // Before the first solve the file's shape is the one Get solves.
+  bool solved = readout.ksolved;
+  double uu = solved ? w.uu : w.uu0;
   int k = solved       ? zarnbiasref(w.uu, w.ww, w.ss, eps)
           : zarnerr[0] ? 0
                        : zarnbiasref(w.uu0, w.ww0, w.ss0, eps);
   if (k) {
     char t[200], a[64];
-    zarnbiassay(t, sizeof t, eps, k);
+    zarnbiassay(t, sizeof t, eps, uu, k);
     zarnshoweps(a, sizeof a, epsbias);
     snprintf(readout.note, sizeof readout.note, "%.180s; eps stays %.40s", t, a);
-    if (drawobj.hdc) zarnread();
+    zarnread();
     return -1;
   }
   epsbias = eps;
   if (!solved) {
-    if (drawobj.hdc) zarnread();
+    zarnread();
     return 0;
   }
   zarneps(w.uu, w.ww, w.ss);

@@ -140,6 +140,12 @@ TEST_F(Bias, TheKeysStepAndTheRefusals) {
   EXPECT_NE(std::string(readout.note).find("eps = 10 is refused: |eps| must stay below U = 10"),
             std::string::npos)
       << readout.note;
+  // Before the first solve the file's shape refuses it.
+  ASSERT_EQ(runprog("bias 12"), 0);
+  EXPECT_EQ(epsbias, 0);
+  EXPECT_NE(std::string(readout.note).find("eps = 12 is refused: |eps| must stay below U = 10"),
+            std::string::npos)
+      << readout.note;
   write_params(shape(10, 0.4, 0.2));
   ASSERT_EQ(biaslevels(10, 0.4, 0.2, 9, 3.14159265L).size(), 1u);
   ASSERT_EQ(runprog("get bias 9"), 0);
