@@ -57,8 +57,8 @@ void zarnhelprow(const char* head, const char* text, int col, int width) {
 // Prints the usage to stdout.
 static void zarnusage(void) {
   printf("Usage: zarn [OPTION]...\n"
-         "A particle in a double well, symmetric or biased: its two lowest states, and how it\n"
-         "tunnels from one well to the other.\n"
+         "A particle in a double well, symmetric or biased: its two lowest states, and how\n"
+         "it tunnels from one well to the other.\n"
          "\n"
          "Options:\n");
   const int col = 17, width = 80;
