@@ -12,6 +12,7 @@
 #include "jsonstr.h"
 #include "zarnunits.h"
 #include "zarnwin.h"
+#include "zarnmap.h"
 
 namespace {
 
