@@ -2,6 +2,7 @@
 // bias.cpp: the lesson's bias eps, which raises the right-hand well's floor: its step, its keys,
 // and its refusal.
 #include "zarnunits.h"
+#include "zarnmap.h"
 
 #include <cmath>
 #include <cstdio>
