@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Costs of the program's interactive work, headless: one drag step of each handle (solve, full
-// redraw and the splitting chart) and one animation frame without the delay, for the default
-// parameter file, tracing off; the width handle's step also at scales 1.5, 2 and 3, the frame at
-// 1.5 and 2 (the argument is the scale in hundredths).
+// redraw and the splitting chart), one step of the bias eps, the crossing chart's points, and one
+// animation frame without the delay, for the default parameter file, tracing off; the width
+// handle's and eps' steps also at scales 1.5, 2 and 3, the frame at 1.5 and 2 (the argument is
+// the scale in hundredths).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include "backend.h"
 #include "headless/headless.h"
-#include "zarnwin.h"
+#include "zarnunits.h"
 
 // Reads the default parameter file and makes the main window with its drawing objects.
 static void zarnstart(void) {
@@ -46,6 +47,31 @@ static void BM_DragStep(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DragStep)->Arg(100)->Arg(150)->Arg(200)->Arg(300);
+
+// A step of the bias eps with its keys, between one and two steps above 0: the biased well's
+// levels, states and start, and the same redraw as a drag step; the crossing chart's points stay.
+static void BM_EpsStep(benchmark::State& state) {
+  zarnscale(state);
+  zarnbiaskey(VK_OEM_PERIOD, false);
+  bool up = true;
+  for (auto _ : state) {
+    zarnbiaskey(up ? VK_OEM_PERIOD : VK_OEM_COMMA, false);
+    up = !up;
+  }
+  zarnbiaskey('0', false);
+}
+BENCHMARK(BM_EpsStep)->Arg(100)->Arg(150)->Arg(200)->Arg(300);
+
+// The crossing chart's points for a new height, as a change of U, w or s computes them once.
+static void BM_CrossPoints(benchmark::State& state) {
+  zarnstart();
+  double uu = wellpar.uu;
+  for (auto _ : state) {
+    uu = uu == wellpar.uu ? wellpar.uu + 1e-3 : wellpar.uu;
+    zarncrosspts(uu, wellpar.ww, wellpar.ss);
+  }
+}
+BENCHMARK(BM_CrossPoints);
 
 // A step of the height handle: the splitting chart is recomputed for the new height.
 static void BM_HeightStep(benchmark::State& state) {

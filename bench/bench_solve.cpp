@@ -19,7 +19,7 @@ static void sample_records() {
 static void BM_Solve(benchmark::State& state) {
   sample_records();
   for (auto _ : state) {
-    zarnsolve(10.0, 1.0, 0.2);
+    zarnsolve(10.0, 1.0, 0.2, 0);
     benchmark::DoNotOptimize(eigsol.E1);
     benchmark::ClobberMemory();
   }

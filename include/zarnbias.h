@@ -76,13 +76,17 @@ int zarnbiasstate(double uu, double ww, double ss, double eps, double pi, double
                   biasstate_t* st);
 // Samples the state at x = i dx into right[i] and at x = -i dx into left[i], for i < n.
 void zarnbiaswvfn(const biasstate_t* st, double dx, int32_t n, double* left, double* right);
-// The start of a run and its transfer from the states of the two levels. Returns 0.
-int zarnbiasstart(const biasstate_t st[2], biasstart_t* sp);
+// The start of a run and its transfer from the states of the two levels.
+void zarnbiasstart(const biasstate_t st[2], biasstart_t* sp);
 // The lowest level of one well of width ww between walls uu on the floor fl, by bisection to
 // the doubles' spacing; NaN when it is no well (fl not below uu, ww or pi not above 0).
 double zarnbiaswell(double uu, double ww, double pi, double fl);
-// The two-level picture at eps for the splitting delta0 at eps = 0. Returns 0.
-int zarnbiastwo(double uu, double ww, double pi, double eps, double delta0, biastwo_t* tw);
+// The eps at which the lowest levels of the two wells on their own (zarnbiaswell, floors 0 and
+// eps) lie epseff apart, by bisection to the doubles' spacing; NaN where no eps below uu in size
+// reaches it, or the shape is no well.
+double zarnbiasfor(double uu, double ww, double pi, double epseff);
+// The two-level picture at eps for the splitting delta0 at eps = 0.
+void zarnbiastwo(double uu, double ww, double pi, double eps, double delta0, biastwo_t* tw);
 // Fills the crossing chart's points for the shape, its levels bisected to tol or finer, to
 // 1e-4 of delta0. Returns cp->kref.
 int zarnbiascross(double uu, double ww, double ss, double pi, double tol, crosspts_t* cp);

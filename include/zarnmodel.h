@@ -6,6 +6,7 @@
 // no window (src/model).
 #pragma once
 #include "zarn.h"
+#include "zarnbias.h"
 
 // Grid index i (negative on the left half) to x: the samples lie dxp of the picture's pixels
 // apart, at xsc pixels a length unit.
@@ -44,17 +45,39 @@ struct splitpts_t {
   double snow, denow, dunow; // the shape's own s, and its splitting found as the points are
 };
 
-// The solution of the last solve: its shape, the energies of the even (1) and the odd (2) state,
-// how the search found each, their samples on the half axis (ngrid of them, each scaled to
-// amplitude 1 in the well), and the splitting chart's points. Filled where each part is found
-// (zarnsolve, zarnsplitpts, zarnsplitnow); the plot, the readout, the exports and the page read
-// it.
+// The biased well's part of a solution at eps != 0: its two levels as found (lev.kref 0, else
+// why there are none), the states they make, the start of a run (start.g weighs the states as
+// made) and the two-level picture (two, from the crossing points' delta0).
+struct eigbias_t {
+  biaslev_t lev;
+  biasstate_t st[2];
+  biasstart_t start;
+  biastwo_t two;
+};
+
+// The solution of the last solve: its shape with the bias eps (the right-hand floor raised by
+// eps), the energies of the lower (1) and the upper (2) state (at eps = 0 the even and the odd
+// one), how the search found each, their samples on the whole axis (ngrid of them a side: psi1
+// and psi2 at x = i dx, lpsi1 and lpsi2 at x = -i dx, each scaled to amplitude 1 in its larger
+// well), the weights g of the two in the start of a run, the share left of the centre at the
+// middle of the swing of a run (where the two states' relative phase is a quarter turn), the
+// splitting chart's points and the crossing chart's. Filled where each part is found
+// (zarnsolve, zarnsplitpts, zarnsplitnow, zarncrosspts); the plot, the readout, the exports and
+// the page read it.
+// NOTE: at eps = 0 the left halves are the right ones mirrored by parity and the start's weights
+// are 1 and 1, as the symmetric well has always been run.
 struct eigsol_t {
-  double uu, ww, ss;
+  double uu, ww, ss, eps;
   double E1, E2;
   eigfind_t find;
-  double psi1[NXMAX], psi2[NXMAX];
+  double psi1[NXMAX], psi2[NXMAX], lpsi1[NXMAX], lpsi2[NXMAX];
+  double g[2];
+  double lmid;
+  eigbias_t bias;
   splitpts_t split;
+  crosspts_t cross;
+  double crosskey[5]; // uu, ww, ss and the file's pi, tol the crossing points belong to
+  int32_t kcross;     // 1 once they belong to crosskey
 };
 extern eigsol_t eigsol;
 
@@ -73,7 +96,8 @@ void zarncount(int ie, double uu, double ww, double ss, double e, double* nlo, d
 double zarnnth(int ie, double uu, double ww, double ss, double n, double a, double b);
 // Bisection search for state ie of the shape: stores zarnlevel's energy in E1 or E2.
 void zarnsrch(int ie, double uu, double ww, double ss, double* kk, double* alp);
-// Samples state ie on the half axis from kk and alp into psi1 (ie 0) or psi2 (ie 1).
+// Samples state ie on the half axis from kk and alp into psi1 (ie 0) or psi2 (ie 1), and the
+// other half by its parity into lpsi1 or lpsi2.
 void zarnwvfn(int ie, double kk, double alp, double ww, double ss);
 // The level of state ie in [lo, hi], where a search has bracketed it, bisected to within tol (to
 // the doubles' spacing for a tol of 0). Traced like the search.
@@ -84,18 +108,25 @@ double zarnbisect(int ie, double uu, double ww, double ss, double lo, double hi,
 // Writes no trace and no samples and leaves the solution as it was; NaN where a parity has no
 // level below uu.
 void zarnsplit(double uu, double ww, const double* ss, int n, double* de, double* du);
-// Searches and samples both states of the shape, the even one first, into the solution with the
-// shape.
-void zarnsolve(double uu, double ww, double ss);
+// Searches and samples both states of the shape with the bias eps into the solution with the
+// shape: at eps = 0 the even one first, as zarnsrch and zarnwvfn do; else the biased well's two
+// lowest levels (zarnbiaslevels, to the file's tol), their states and the start of a run, the
+// levels traced on lines of their own. A refused eps leaves no level (both kfound 2) and says why
+// in bias.lev.kref.
+void zarnsolve(double uu, double ww, double ss, double eps);
 // Fills eigsol.split for the height uu and well width ww over the half-widths s0..s1, unless it
 // holds them already for these and the file's search numbers: a change of ss alone costs
 // nothing. Writes no trace and leaves the levels and samples as they were.
 void zarnsplitpts(double uu, double ww, double s0, double s1);
 // Fills eigsol.split's snow, denow and dunow for the shape's own s, the chart's mark.
 void zarnsplitnow(double uu, double ww, double ss);
-// The whole solution of the shape: its levels and samples (zarnsolve), the splitting chart's
-// points over the half-widths s0..s1 and the shape's own splitting among them.
-void zarnsolution(double uu, double ww, double ss, double s0, double s1);
+// Fills eigsol.cross for the shape (zarnbiascross to the file's tol), unless it holds them already
+// for the shape and the file's pi and tol: a change of eps alone costs nothing.
+void zarncrosspts(double uu, double ww, double ss);
+// The whole solution of the shape with the bias eps: its levels and samples (zarnsolve), the
+// splitting chart's points over the half-widths s0..s1 and the shape's own splitting among them,
+// the crossing chart's points and, at eps != 0, the two-level picture.
+void zarnsolution(double uu, double ww, double ss, double eps, double s0, double s1);
 // The splitting of a barrier thick against the decay length, 8 e0 (uu - e0) / (uu (2 + kap0
 // ww)) exp(-2 kap0 ss), with e0 the ground level of one well of width ww between walls uu (k0
 // tan(k0 ww / 2) = kap0) and kap0 its decay constant; stores e0 and kap0 when asked. NaN when uu
@@ -109,11 +140,11 @@ double zarnlaw(double uu, double ww, double ss, double* e0, double* kap0);
 // number and the decay constant at the energy ee, in the barrier, the wells and the walls out to
 // infinity, for the shape solved.
 void zarnnorm(int ie, double ee, double* at0, double* sq);
-// Node count of state ie over the whole axis, from the signs of its samples on the half axis:
-// each sign change on one side is two nodes, and the odd state has one more at the centre.
+// Node count of state ie over the whole axis, from the signs of its samples on both halves.
 int zarnnodes(int ie);
-// Shares of the density of state ie over the whole axis, from its samples: in the left well, the
-// right well, the barrier and under the outer walls (the centre sample counts half on each side).
+// Shares of the density of state ie over the whole axis, from its samples on both halves: in the
+// left well, the right well, the barrier and under the outer walls (the centre sample counts half
+// on each side).
 void zarnshares(int ie, double out[4]);
 
 // --- a run: its speed and frames (density.cpp) ---
@@ -138,12 +169,14 @@ void zarnspeedzero(void);
 
 // cos of the relative phase of the two states at step n.
 double zarncphi(int32_t n);
-// Density of the superposition at sample i on the given side (+1 right, -1 left) for
-// cos(phi) = c: |psi1 +/- psi2 e^(i phi)|^2, not normalised.
+// Density of the start's superposition at sample i on the given side (+1 right, -1 left) for
+// cos(phi) = c: |g1 psi1 + g2 psi2 e^(i phi)|^2 from that side's samples, not normalised.
 double zarndens(int32_t i, int side, double c);
 // Share (0 to 1) of the density of step n, as its frame draws it, that lies left of the centre
 // (the centre sample counts half); -1 when the density is empty or not a number.
 double zarnleft(int32_t n);
+// The same share where the cosine of the two states' relative phase is c.
+double zarnleftc(double c);
 
 // The frame of a run on the window: its step, 0 for none since the last solve, and the share of
 // its density in the left well (zarnleft), found once as it is drawn.
@@ -179,8 +212,9 @@ void zarnperrange(double* lo, double* hi);
 void zarnpersec(int k, double* t, double* lo, double* hi);
 
 // The period measured from a run: the times at which the share of the density in the left well
-// crossed one half since the measurement began (a solve or zarnmeasnew), each interpolated
-// linearly between the two steps around it; the first NCROSS make the fit.
+// crossed the middle of its swing, eigsol.lmid (one half at eps = 0), since the measurement began
+// (a solve or zarnmeasnew), each interpolated linearly between the two steps around it; the first
+// NCROSS make the fit. And the transfer: the largest share taken in.
 enum { NCROSS = 1024 };
 struct permeas_t {
   int32_t iprev;  // the last step taken in, 0 for none
@@ -190,23 +224,32 @@ struct permeas_t {
   double tcross[NCROSS];
   double tm, dtm; // twice the least-squares slope of the times against their count, and its
                   // uncertainty (0 with two crossings); 0 before two
+  double lmax;    // the largest share taken in, -1 before one
 };
 extern permeas_t permeas;
 
 // Starts the measurement of the period again (every solve does; so must a change of the pace).
 void zarnmeasnew(void);
 // Takes in the share left (0 to 1; a frame without one, below 0, is left out) of the frame of
-// step step; true when the share crossed one half since the frame before, at the step *t, and
-// the period was fitted again.
+// step step; true when the share crossed the middle of the swing since the frame before, at the
+// step *t, and the period was fitted again.
 bool zarnmeasadd(int32_t step, double left, double* t);
 // True when the frames sample the motion: a period is predicted and every period in its range
-// lasts more than two gaps between frames (permeas.gap), so that no two crossings of one half,
+// lasts more than two gaps between frames (permeas.gap), so that no two crossings of the middle,
 // half a period apart, fall between two frames. Else crossings go missing and the motion the
 // frames show, and its measured period, are aliased.
 bool zarnfollow(void);
 // The range [lo, hi] of steps that holds the true period after the fit of the crossings: the
 // fit's own uncertainty, widened by dE's, as the motion turns with the program's dE.
 void zarnmeasrange(double* lo, double* hi);
+// The range [lo, hi] that holds the largest share left of the centre the motion reaches, from the
+// largest share the frames reached (permeas.lmax): widened up by what the frames, at most
+// permeas.gap steps apart, can miss of the swing's top, and both ways by what the grid's sum
+// differs from the exact integrals there (bias.start.transfer) and what the levels' uncertainty
+// does to those. False, and nothing is known, at
+// eps = 0, where the frames do not follow the motion, or before two crossings of the middle have
+// passed the top.
+bool zarntransrange(double* lo, double* hi);
 
 // --- the unit systems (units.cpp) ---
 

@@ -101,6 +101,8 @@ int zarnpresetfind(const char* name);
 // none (the user's own well).
 const char* zarnpresetname(int i);
 int zarnpresetnow(void);
+// The bias of the preset chosen last (its eps, 0 for none or the user's own well).
+double zarnpresetbias(void);
 // The unit system preset i is shown in, an index into unitsys; -1 past the last preset.
 int zarnpresetunits(int i);
 // The names of the presets, or with units those of the unit systems, in their order, the last
@@ -122,5 +124,29 @@ bool zarnlessonkey(WPARAM vk, bool shift);
 // The window's creation: a preset chosen before the window existed is read again (over
 // datfil/zarn.beg, which the start reads meanwhile) and solved, in the unit system chosen last.
 void zarnpresetopen(void);
-// Puts the unit system and the preset back as they are at start.
+// Puts the unit system, the preset and the bias back as they are at start.
 void zarnlessonzero(void);
+
+// --- the bias (src/shell/bias.cpp) ---
+
+// The bias eps of the lesson, in the program's energy unit: the right-hand well's floor is raised
+// by it (lowered for eps < 0). 0 at start; the keys, the command line, zarnshot and the page set
+// it, the parameter file does not.
+extern double epsbias;
+// The step of eps the keys take for the shape solved: a round tenth of its splitting at eps = 0
+// (the crossing chart's delta0); NaN when it has none.
+double zarnbiasstep(void);
+// Writes into s why eps is refused for a shape of height uu, as kref (zarnbiaslevels) says.
+void zarnbiassay(char* s, size_t len, double eps, double uu, int kref);
+// Sets the bias eps and solves the shape with it as a drag step does (before the first solve it
+// is kept for Get; before the window exists, from the command line, it is kept as given and a
+// refusal is said at the first solve). An eps refused for the shape (|eps| not below U, fewer than
+// two levels below U) leaves the bias as it was, and the band's note says why and what stays: -1
+// then, else 0.
+int zarnsetbias(double eps);
+// The bias keys: . raises eps by a step (zarnbiasstep), , lowers it, ten steps with Shift; 0
+// puts it back to 0. Nothing before the first solve. False for other keys.
+bool zarnbiaskey(WPARAM vk, bool shift);
+// Prints an energy such as eps in the chosen unit system with its symbol, to four significant
+// digits ("0.2", "0.5067 cm^-1").
+const char* zarnshoweps(char* buf, size_t len, double e);

@@ -73,7 +73,7 @@ struct keyrow_t {
 };
 // The program's keys besides the menu's commands (whose letters the menu resource gives), from
 // which both zarn --help and the list the window shows over the picture are made.
-enum { NKEYS = 13 };
+enum { NKEYS = 14 };
 extern const keyrow_t zarnkeys[NKEYS];
 // What a run does with the keys, in two lines under the list.
 extern const char* const zarnrunkeys[2];
@@ -150,6 +150,11 @@ extern readout_t readout;
 // cannot follow the motion, why and what to do instead ("too fast to follow: ..."), and 0, as
 // with an empty text before two crossings.
 int zarnmeastext(char* s, size_t len);
+// The readout's transfer of the biased well: the largest share in the left well measured from the
+// run, as the range that holds the true one (zarntransrange) once it is known, beside the exact
+// prediction from the two states and the two-level one: "transfer 76.1..76.4% (exact 76.2%,
+// two-level 76.0%)   ", before it "transfer exact 76.2%, two-level 76.0%   ".
+void zarntranstext(char* s, size_t len);
 
 // Erases the band below the animation and writes the shape, both energies, their difference and
 // the tunnelling period; while a frame is on the window also its step and the share of its

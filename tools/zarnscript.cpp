@@ -8,6 +8,7 @@
 #include "zarnunits.h"
 
 #include <cctype>
+#include <cfloat>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -50,7 +51,7 @@ static bool zarnkeyname(const char* name, int* vk, int* mods) {
              {"DOWN", VK_DOWN},  {"ESC", VK_ESCAPE},      {"PLUS", VK_OEM_PLUS},
              {"=", VK_OEM_PLUS}, {"MINUS", VK_OEM_MINUS}, {"-", VK_OEM_MINUS},
              {"[", VK_OEM_4},    {"]", VK_OEM_6},         {"/", VK_OEM_2},
-             {"F1", VK_F1}};
+             {"F1", VK_F1},      {",", VK_OEM_COMMA},     {".", VK_OEM_PERIOD}};
   *mods = 0;
   for (bool more = true; more;) {
     more = false;
@@ -150,6 +151,19 @@ static void zarnsplitprint(void) {
   }
   for (const char* line : readout.splitsay)
     if (line[0]) zarnputs(stdout, line);
+  fflush(stdout);
+}
+
+// The crossing chart's points, eps,E1,E2,twolevel a line (eps with all its digits, as s of the
+// splitting chart's); nothing before the first solve.
+static void zarncrossprint(void) {
+  const crosspts_t& c = eigsol.cross;
+  for (int i = 0; readout.ksolved && i < NBIASX; ++i) {
+    printf("%.17g,", c.eps[i]);
+    zarnfield(c.e1[i], ",");
+    zarnfield(c.e2[i], ",");
+    zarnfield(c.two[i], "\n");
+  }
   fflush(stdout);
 }
 
@@ -320,6 +334,27 @@ static int zarntakesplit(zarnwords&, const zarnaction&, std::function<void()>*) 
   return 0;
 }
 
+// The crossing chart's points on stdout.
+static int zarntakecrossing(zarnwords&, const zarnaction&, std::function<void()>*) {
+  headless_push_call(zarncrossprint);
+  return 0;
+}
+
+// The bias that follows, as the keys set it: a refused one is the program's note, and the
+// action's failure.
+static int zarntakebias(zarnwords& w, const zarnaction& a, std::function<void()>*) {
+  double e;
+  if (!zarnreal(w, -DBL_MAX, DBL_MAX, &e)) return usage("missing or bad bias after", a.name);
+  headless_push_call([e] {
+    if (zarnsetbias(e) < 0) {
+      fprintf(stderr, "zarnshot: bias: ");
+      zarnputs(stderr, readout.note);
+      zarnfailed = 1;
+    }
+  });
+  return 0;
+}
+
 // The preset of the name that follows.
 static int zarntakepreset(zarnwords& w, const zarnaction& a, std::function<void()>*) {
   if (w.i >= w.argc || zarnpresetfind(w.argv[w.i]) < 0)
@@ -368,8 +403,8 @@ static const zarnaction actions[] = {
     {"move", "X Y", nullptr, -1, true, 0, zarntakepointer},
     {"release", "", nullptr, -1, true, 0, zarntakerelease},
     {"key", "K",
-     "a key: a letter, a digit, [, ], /, ? (Shift and /), LEFT, RIGHT, UP, DOWN, ESC, F1, PLUS "
-     "(or =) or MINUS (or -), after any of SHIFT+, CTRL+ and ALT+",
+     "a key: a letter, a digit, [, ], ,, ., /, ? (Shift and /), LEFT, RIGHT, UP, DOWN, ESC, F1, "
+     "PLUS (or =) or MINUS (or -), after any of SHIFT+, CTRL+ and ALT+",
      -1, true, 0, zarntakekey},
     {"close", "", "the close box", -1, true, 0, zarntakeclose},
     {"abort-at", "N", "the next run sees a fresh press at its Nth poll", -1, false, 0,
@@ -383,10 +418,16 @@ static const zarnaction actions[] = {
      "prints the splitting chart's points (s,dE,law a line) and the lines under the chart on "
      "stdout",
      -1, false, 0, zarntakesplit},
+    {"crossing", "",
+     "prints the crossing chart's points (eps,E1,E2,twolevel a line, twolevel the two-level "
+     "splitting) on stdout",
+     -1, false, 0, zarntakecrossing},
     {"preset", "NAME", "reads and solves the preset", 0, false, 0, zarntakepreset},
     {"units", "NAME", "the numbers in the unit system", 1, false, 0, zarntakeunits},
     {"speed", "F", "the speed factor of runs from now on, 1/64 to 2^20", -1, false, 0,
      zarntakespeed},
+    {"bias", "E", "the bias eps (the right-hand floor) from now on, in the program's energy unit",
+     -1, false, 0, zarntakebias},
 };
 static const int NACTION = (int)(sizeof actions / sizeof *actions);
 

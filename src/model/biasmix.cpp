@@ -68,7 +68,7 @@ static double zboverlap(const biasstate_t& s1, const biasstate_t& s2, double* ri
   return s1.sl * s2.sl / kap + v[0] + v[1] + *right;
 }
 
-int zarnbiasstart(const biasstate_t st[2], biasstart_t* sp) {
+void zarnbiasstart(const biasstate_t st[2], biasstart_t* sp) {
   double r[3], n[2];
   n[0] = zboverlap(st[0], st[0], &r[0]);
   n[1] = zboverlap(st[1], st[1], &r[1]);
@@ -89,5 +89,4 @@ int zarnbiasstart(const biasstate_t st[2], biasstart_t* sp) {
          {n[0], n[1]},
          top,
          1 - top + 4 * std::fabs(c1 * c2 * p12)};
-  return 0;
 }

@@ -28,11 +28,26 @@ double zarnbiaswell(double uu, double ww, double pi, double fl) {
   return fl + 0.5 * (lo + hi);
 }
 
-int zarnbiastwo(double uu, double ww, double pi, double eps, double delta0, biastwo_t* tw) {
+void zarnbiastwo(double uu, double ww, double pi, double eps, double delta0, biastwo_t* tw) {
   double e0 = zarnbiaswell(uu, ww, pi, 0.0), e1 = zarnbiaswell(uu, ww, pi, eps);
   double d = e1 - e0, sp = std::hypot(delta0, d), m = 0.5 * (e0 + e1);
   *tw = {{e0, e1}, d, sp, {m - 0.5 * sp, m + 0.5 * sp}, delta0 * delta0 / (sp * sp)};
-  return 0;
+}
+
+double zarnbiasfor(double uu, double ww, double pi, double epseff) {
+  double wl = zarnbiaswell(uu, ww, pi, 0.0), lo = -uu, hi = uu;
+  if (!std::isfinite(wl) || !std::isfinite(epseff)) return NAN;
+  for (int it = 0; it < 200; ++it) {
+    double m = 0.5 * (lo + hi);
+    if (m == lo || m == hi) break;
+    // NOTE: a floor at uu or above makes no well, NaN, which counts as too high.
+    (zarnbiaswell(uu, ww, pi, m) - wl < epseff ? lo : hi) = m;
+  }
+  double e = 0.5 * (lo + hi);
+  return std::fabs(e) < uu && std::fabs(zarnbiaswell(uu, ww, pi, e) - wl - epseff) <=
+                                  1e-9 * (std::fabs(epseff) + uu)
+             ? e
+             : NAN;
 }
 
 // The splitting at eps = 0 from the levels lv found to tol, bisected again until it is known to

@@ -12,8 +12,10 @@ void zarnspeedzero(void) {
 }
 
 double zarndens(int32_t i, int side, double c) {
-  double a = eigsol.psi1[i], b = eigsol.psi2[i];
-  return a * a + b * b + side * 2.0 * a * b * c;
+  const eigsol_t& e = eigsol;
+  double a = e.g[0] * (side > 0 ? e.psi1[i] : e.lpsi1[i]);
+  double b = e.g[1] * (side > 0 ? e.psi2[i] : e.lpsi2[i]);
+  return a * a + b * b + 2.0 * a * b * c;
 }
 
 double zarncphi(int32_t n) {
@@ -21,9 +23,12 @@ double zarncphi(int32_t n) {
 }
 
 double zarnleft(int32_t step) {
+  return zarnleftc(zarncphi(step));
+}
+
+double zarnleftc(double c) {
   int32_t n = ngrid();
   if (n <= 0) return -1;
-  double c = zarncphi(step);
   double centre = zarndens(0, 1, c), left = 0.5 * centre, all = centre;
   for (int32_t i = 1; i < n; ++i) {
     double l = zarndens(i, -1, c);

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // period.cpp: the tunnelling period predicted from the splitting, with the uncertainties of the
 // levels and of the splitting from the search, and the period measured from the motion of a run:
-// the times at which the share of the density in the left well crosses one half, half a period
-// apart, and the period as twice their least-squares slope against their count.
+// the times at which the share of the density in the left well crosses the middle of its swing
+// (one half at eps = 0), half a period apart, and the period as twice their least-squares slope
+// against their count; and the largest share a run reaches, the transfer.
 #include "zarnmodel.h"
 
 #include <cfloat>
@@ -10,18 +11,25 @@
 
 permeas_t permeas;
 
+// The rounding of a level e: at eps != 0 that of the biased well's phase, whose angles are made
+// of energies up to uu (zarnbiaslevels' du).
+static double zarnround(double e) {
+  return eigsol.eps != 0 ? 16 * DBL_EPSILON * (fabs(e) + eigsol.uu) : 4 * DBL_EPSILON * fabs(e);
+}
+
 double zarnderr(void) {
   double e = fmax(fabs(eigsol.E1), fabs(eigsol.E2));
+  if (eigsol.eps != 0) return 2 * wellpar.tol + 2 * zarnround(e);
   return 2 * wellpar.tol + 8 * DBL_EPSILON * e;
 }
 
 bool zarntollimit(void) {
   double e = fmax(fabs(eigsol.E1), fabs(eigsol.E2));
-  return 2 * wellpar.tol >= 8 * DBL_EPSILON * e;
+  return 2 * wellpar.tol >= 2 * zarnround(e);
 }
 
 double zarneerr(double e) {
-  return wellpar.tol + 4 * DBL_EPSILON * fabs(e);
+  return wellpar.tol + zarnround(e);
 }
 
 double zarnperiod(void) {
@@ -49,6 +57,7 @@ void zarnmeasnew(void) {
   permeas.gap = 1;
   permeas.ncross = 0;
   permeas.tm = permeas.dtm = 0;
+  permeas.lmax = -1;
 }
 
 // Fits the crossing times t_j = a + b j: the period is 2 b, and from three crossings on its
@@ -77,9 +86,11 @@ bool zarnmeasadd(int32_t step, double left, double* t) {
   permeas_t& m = permeas;
   if (!(left >= 0)) return false;
   if (m.iprev > 0 && step - m.iprev > m.gap) m.gap = step - m.iprev;
-  bool crossed = m.iprev > 0 && step > m.iprev && (m.lprev < 0.5) != (left < 0.5);
+  m.lmax = fmax(m.lmax, left);
+  double mid = eigsol.lmid;
+  bool crossed = m.iprev > 0 && step > m.iprev && (m.lprev < mid) != (left < mid);
   if (crossed) {
-    *t = m.iprev + (step - m.iprev) * (0.5 - m.lprev) / (left - m.lprev);
+    *t = m.iprev + (step - m.iprev) * (mid - m.lprev) / (left - m.lprev);
     if (m.ncross < NCROSS) m.tcross[m.ncross] = *t;
     ++m.ncross;
     zarnmeasfit();
@@ -95,8 +106,8 @@ bool zarnfollow(void) {
 }
 
 // The most a crossing time can be off, in steps, for frames gap steps apart and a motion of
-// period t steps. The share is one half less a multiple of cos(phi), and a line through the
-// frames around a crossing, whose phases lie h = 2 pi gap / t apart, meets one half at most
+// period t steps. The share is the middle less a multiple of cos(phi), and a line through the
+// frames around a crossing, whose phases lie h = 2 pi gap / t apart, meets the middle at most
 // pi^2 h^2 / (60 (pi^2 - h^2)) of the gap away from where cos(phi) = 0 (and never outside it).
 static double zarncrosserr(double t, int32_t gap) {
   double h = 2 * M_PI * gap / t, pp = M_PI * M_PI;
@@ -119,4 +130,19 @@ void zarnmeasrange(double* lo, double* hi) {
   double d = eigsol.E2 - eigsol.E1, u = zarnderr(), e = zarnfiterr(m, zarnperiod());
   *lo = (m.tm - e) * d / (d + u);
   *hi = (m.tm + e) * d / (d - u);
+}
+
+// NOTE: the share is a Moebius function of c = cos(phi), monotonic, at its largest at c = -1;
+// the frame nearest the top lies within pi gap / t of its phase. The exact transfer is made of
+// the states of the levels found: a level off by u moves each state by about u / dE of the
+// other, and the transfer, twice the product of the two overlaps, by at most four times that.
+bool zarntransrange(double* lo, double* hi) {
+  const permeas_t& m = permeas;
+  double t = zarnperiod(), d = eigsol.E2 - eigsol.E1;
+  if (eigsol.eps == 0 || !zarnfollow() || m.ncross < 2 || !(m.lmax >= 0)) return false;
+  double top = zarnleftc(-1), miss = top - zarnleftc(-cos(M_PI * m.gap / t));
+  double grid = fabs(top - eigsol.bias.start.transfer) + 4 * zarnderr() / d + 1e-12;
+  *lo = m.lmax - grid;
+  *hi = m.lmax + miss + grid;
+  return true;
 }

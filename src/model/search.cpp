@@ -237,14 +237,3 @@ double zarnbisect(int ie, double uu, double ww, double ss, double lo, double hi,
 void zarnsrch(int ie, double uu, double ww, double ss, double* kk, double* alp) {
   (ie == 0 ? eigsol.E1 : eigsol.E2) = zarnlevel(ie, uu, ww, ss, kk, alp);
 }
-
-void zarnsolve(double uu, double ww, double ss) {
-  eigsol.uu = uu;
-  eigsol.ww = ww;
-  eigsol.ss = ss;
-  for (int ie = 0; ie < 2; ie++) {
-    double kk = 0.0, alp = 0.0;
-    zarnsrch(ie, uu, ww, ss, &kk, &alp);
-    zarnwvfn(ie, kk, alp, ww, ss);
-  }
-}

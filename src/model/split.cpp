@@ -99,9 +99,3 @@ void zarnsplitnow(double uu, double ww, double ss) {
   eigsol.split.snow = ss;
   zarnsplit(uu, ww, &ss, 1, &eigsol.split.denow, &eigsol.split.dunow);
 }
-
-void zarnsolution(double uu, double ww, double ss, double s0, double s1) {
-  zarnsolve(uu, ww, ss);
-  zarnsplitpts(uu, ww, s0, s1);
-  zarnsplitnow(uu, ww, ss);
-}

@@ -35,22 +35,28 @@ void zarnnorm(int ie, double ee, double* at0, double* sq) {
 
 int zarnnodes(int ie) {
   const double* psi = ie == 0 ? eigsol.psi1 : eigsol.psi2;
-  int n = 0, sign = 0;
-  for (int32_t i = 1; i < ngrid(); ++i) {
-    int sg = psi[i] > 0 ? 1 : psi[i] < 0 ? -1 : 0;
-    if (sg && sign && sg != sign) ++n;
+  const double* lpsi = ie == 0 ? eigsol.lpsi1 : eigsol.lpsi2;
+  int32_t n = ngrid();
+  int nodes = 0, sign = 0;
+  // From the left end to the right one: x = -(n - 1) dx .. (n - 1) dx.
+  for (int32_t j = 0; j < 2 * n - 1; ++j) {
+    double v = j < n - 1 ? lpsi[n - 1 - j] : psi[j - (n - 1)];
+    int sg = v > 0 ? 1 : v < 0 ? -1 : 0;
+    if (sg && sign && sg != sign) ++nodes;
     if (sg) sign = sg;
   }
-  return 2 * n + ie;
+  return nodes;
 }
 
 void zarnshares(int ie, double out[4]) {
-  const double* psi = ie == 0 ? eigsol.psi1 : eigsol.psi2;
+  const double* half[2] = {ie == 0 ? eigsol.lpsi1 : eigsol.lpsi2,
+                           ie == 0 ? eigsol.psi1 : eigsol.psi2};
   const double ww = eigsol.ww, ss = eigsol.ss;
   double all = 0;
   for (int k = 0; k < 4; ++k) out[k] = 0;
   for (int side = 0; side < 2; ++side)
     for (int32_t i = 0; i < ngrid(); ++i) {
+      const double* psi = half[side];
       double x = plotpar.xsc != 0 ? zarngridx(i) : 0;
       double d = psi[i] * psi[i] * (i == 0 ? 0.5 : 1);
       int k = x < ss ? 2 : x <= ss + ww ? side : 3;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // wavefn.cpp: samples of the even or the odd state on the half axis, scaled to amplitude 1 in the
-// well.
+// well, and on the other half by its parity.
 #include "zarnmodel.h"
 
 // Barrier sample of a barrier so wide that cosh(alp ss) overflows: cosh(alp xx) / cosh(alp ss)
@@ -31,6 +31,7 @@ void zarnwvfn(int ie, double kk, double alp, double ww, double ss) {
   double dd = aa * std::cos(kk * ww) + bb * std::sin(kk * ww);
   trcline("RNEPS arg1,arg2,aa,bb,dd= %f %f %f %f %f\n", arg1, arg2, aa, bb, dd);
   double* psi = ie == 0 ? eigsol.psi1 : eigsol.psi2;
+  double* lpsi = ie == 0 ? eigsol.lpsi1 : eigsol.lpsi2;
   double chs = std::cosh(alp * ss), shs = std::sinh(alp * ss);
   int32_t n = ngrid();
   for (int32_t i = 0; i < n; i++) {
@@ -53,6 +54,7 @@ void zarnwvfn(int ie, double kk, double alp, double ww, double ss) {
       v = dd * std::exp(-alp * ((xx - ss) - ww));
     }
     psi[i] = v;
+    lpsi[i] = ie == 0 ? v : -v;
     trcline(ie == 0 ? "ZARNEPS ie,i,xx,psi1= %d %d %f %f\n" : "ZARNEPS ie,i,xx,psi2= %d %d %f %f\n",
             ie, i, xx, v);
   }

@@ -110,6 +110,8 @@ enum : UINT {
   VK_SUBTRACT = 0x6D,
   VK_OEM_PLUS = 0xBB,
   VK_OEM_MINUS = 0xBD,
+  VK_OEM_COMMA = 0xBC,  // , and <
+  VK_OEM_PERIOD = 0xBE, // . and >
   PM_NOREMOVE = 0,
   PM_REMOVE = 1,
   QS_ALLINPUT = 0x04FF,

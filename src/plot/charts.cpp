@@ -22,6 +22,28 @@ static int32_t zarnchx(double k) {
   return n > 1 ? itrunc(CX0 + (k - 1) * (CX1 - CX0) / (n - 1)) : CX0;
 }
 
+// y pixel of the share v in the tunnelling chart.
+static int32_t zarnchy(double v) {
+  return itrunc(CY0 - v * (CY0 - CY1));
+}
+
+// In a biased well: the largest share the motion reaches (the exact prediction), dotted across
+// the box, with its value left of the box where it clears the axis' labels.
+static void zarnchtop(void) {
+  double v = eigsol.bias.start.transfer;
+  if (eigsol.eps == 0 || eigsol.find.kfound[0] == 2 || eigsol.find.kfound[1] == 2 || !(v >= 0))
+    return;
+  int32_t y = zarnchy(v);
+  SelectObject(drawobj.hdc, drawobj.pen[5]);
+  for (int32_t x = CX0 + 2; x < CX1; x += 4) {
+    MoveToEx(drawobj.hdc, x, y, nullptr);
+    LineTo(drawobj.hdc, x + 1, y);
+  }
+  char s[16];
+  snprintf(s, sizeof s, "%.0f%%", 100 * v);
+  if (y - CY1 >= 16 && CY0 - y >= 16) zarntext(CX0 - 5, y - 8, clrref[5], s, true);
+}
+
 // The left ends of the labels at T/2 (mark x1, label w1 wide) and at T (x2, w2): each centred
 // on its mark, or, where centred labels would come closer than a blank, T/2's ending at its mark
 // (from the box's left edge at the least) and T's starting right of its own.
@@ -76,6 +98,7 @@ static void zarnchaxes(void) {
       lastx = at[m - 1] + w;
     }
   }
+  zarnchtop();
   zarntext(812, 400, clrref[5], "share in left well", false);
 }
 
@@ -89,7 +112,7 @@ void zarnchart(void) {
   bool fresh = !readout.kchart;
   if (fresh) zarnchaxes();
   if (left < 0) return;
-  int32_t x = zarnchx(frame.step), y = itrunc(CY0 - left * (CY0 - CY1));
+  int32_t x = zarnchx(frame.step), y = zarnchy(left);
   SelectObject(drawobj.hdc, drawobj.pen[0]);
   if (fresh)
     MoveToEx(drawobj.hdc, x, y, nullptr);
@@ -101,9 +124,10 @@ void zarnchart(void) {
   readout.iychart = y;
 }
 
-// NOTE: a box as the splitting chart marks the shape's splitting, on the curve's half line.
+// NOTE: a box as the splitting chart marks the shape's splitting, on the curve's half line (the
+// swing's middle in a biased well).
 void zarnchcross(double t) {
-  int32_t x = zarnchx(t), y = (CY0 + CY1) / 2;
+  int32_t x = zarnchx(t), y = eigsol.eps != 0 ? zarnchy(eigsol.lmid) : (CY0 + CY1) / 2;
   SelectObject(drawobj.hdc, drawobj.pen[1]);
   Rectangle(drawobj.hdc, x - 3, y - 3, x + 4, y + 4);
 }
@@ -225,20 +249,23 @@ static void zarnsplitline(int k, int32_t y, const char* text) {
 // ln 2 / (2 kap0).
 static void zarnlawsay(const splitpts_t* sp, double ss) {
   char a[40], b[60], s[120];
-  double law = sp->law0 * exp(-2 * sp->kap0 * ss), d = eigsol.E2 - eigsol.E1;
+  // NOTE: the chart is the symmetric well's: in a biased one its own splitting at s is denow.
+  bool bias = eigsol.eps != 0;
+  double law = sp->law0 * exp(-2 * sp->kap0 * ss), d = bias ? sp->denow : eigsol.E2 - eigsol.E1;
+  double du = bias ? sp->dunow : zarnderr();
   if (!(law > 0) || !(sp->kap0 > 0)) return;
-  double v = (d - law) / law, u = zarnderr() / law;
-  if (eigsol.find.kfound[0] != 2 && eigsol.find.kfound[1] != 2 && std::isfinite(v) &&
+  double v = (d - law) / law, u = du / law;
+  if ((bias || (eigsol.find.kfound[0] != 2 && eigsol.find.kfound[1] != 2)) && std::isfinite(v) &&
       std::isfinite(u)) {
     const char* esym;
     double f = zarnchartunit(&esym);
     const char* sep = esym[0] ? " " : "";
     // A splitting not above its uncertainty says nothing of the law but that it lies below a
     // bound, in the law's unit.
-    bool below = !(d > zarnderr());
+    bool below = !(d > du);
     zarnpct(a, sizeof a, v, u);
     if (below)
-      snprintf(b, sizeof b, "dE < %s", zarnbelow(a, sizeof a, fmax(d, 0) * f, zarnderr() * f));
+      snprintf(b, sizeof b, "dE < %s", zarnbelow(a, sizeof a, fmax(d, 0) * f, du * f));
     else if (strncmp(a, "within", 6) == 0)
       snprintf(b, sizeof b, "dE %s of", a);
     else

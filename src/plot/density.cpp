@@ -72,9 +72,11 @@ void zarnpri(int32_t step) {
   for (int32_t j = 0; j < 2 * n - 1; ++j) {
     int side = j < n - 1 ? -1 : 1;
     int32_t k = side < 0 ? n - 1 - j : j - (n - 1);
-    double a = eigsol.psi1[k], b = eigsol.psi2[k];
-    ire[j] = zarnband(itrunc(p.iy0pri - zarnapix(a * c1 + side * b * c2)));
-    iim[j] = zarnband(itrunc(p.iy0pri + zarnapix(a * s1 + side * b * s2)));
+    const eigsol_t& e = eigsol;
+    double a = e.g[0] * (side > 0 ? e.psi1[k] : e.lpsi1[k]);
+    double b = e.g[1] * (side > 0 ? e.psi2[k] : e.lpsi2[k]);
+    ire[j] = zarnband(itrunc(p.iy0pri - zarnapix(a * c1 + b * c2)));
+    iim[j] = zarnband(itrunc(p.iy0pri + zarnapix(a * s1 + b * s2)));
   }
 
   int32_t xl, xr;

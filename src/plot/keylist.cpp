@@ -17,7 +17,7 @@ static const char* zarnlastpreset(void) {
 
 // The rows on N and U name the presets and the unit systems from their tables.
 static const std::string nwhat = std::string("the next, the previous preset; after ") +
-                                 zarnlastpreset() + " the file's own well",
+                                 zarnlastpreset() + " the file's well",
                          uwhat = "the next, the previous units: " + zarnnames(true, ", ");
 
 const keyrow_t zarnkeys[NKEYS] = {
@@ -29,6 +29,7 @@ const keyrow_t zarnkeys[NKEYS] = {
     {"F", "the speed at which one period lasts 4 s"},
     {"N, Shift+N", nwhat.c_str()},
     {"U, Shift+U", uwhat.c_str()},
+    {", and ., 0", "the bias eps a step down, up (ten with Shift); 0 sets it to 0"},
     {"P", "shows or hides the Re/Im panel"},
     {"S", "saves the picture (PNG)"},
     {"D", "saves the samples (CSV)"},

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// measured.cpp: the readout's text of the period measured from a run, beside the predicted one.
+// measured.cpp: the readout's texts of the period and the transfer measured from a run, beside
+// the predicted ones.
 #include "zarnunits.h"
 
 #include <cmath>
@@ -40,4 +41,15 @@ int zarnmeastext(char* s, size_t len) {
   else
     snprintf(s, len, "T measured %s steps, predicted %s   ", a, b);
   return 1;
+}
+
+void zarntranstext(char* s, size_t len) {
+  const biasstart_t& b = eigsol.bias.start;
+  char r[64];
+  double lo, hi, p = 100 * b.transfer, q = 100 * eigsol.bias.two.transfer;
+  if (zarntransrange(&lo, &hi))
+    snprintf(s, len, "transfer %s%% (exact %.1f%%, two-level %.1f%%)   ",
+             zarnspan(r, sizeof r, 100 * fmax(lo, 0), 100 * fmin(hi, 1), 3), p, q);
+  else
+    snprintf(s, len, "transfer exact %.1f%%, two-level %.1f%%   ", p, q);
 }

@@ -150,6 +150,31 @@ static const char* zarnshowlevel(char* buf, size_t len, double e) {
   return kunits > 0 ? zarnshowe(buf, len, e, zarneerr(e), 0) : zarnknown(buf, len, e, zarneerr(e));
 }
 
+// The band's rows below the numbers, which end on row y: the notes n, the failures e and the
+// last row's text last, each going on over the rows it needs (see zarnread).
+static void zarnreadnotes(int32_t y, const char* last, const char* n, const char* e) {
+  int32_t x = 8, ytop = y + 20,
+          nlast = !last[0]                                       ? 0
+                  : zarnwidth(last, strlen(last)) > BANDEDGE - 8 ? 2
+                                                                 : 1;
+  if (nlast == 2 && BANDLAST - 20 < ytop) nlast = 1;
+  int32_t ylast = BANDLAST - 20 * nlast; // the last row for the notes and the failures
+  y = ytop;
+  if (n[0] && y <= ylast) {
+    x = 8;
+    zarnwrap(&x, &y, ylast, zarnnotecolor(), n, false);
+    y += 20;
+  }
+  if (e[0] && y <= ylast) {
+    x = 8;
+    zarnwrap(&x, &y, ylast, msgcolor, e, false);
+  }
+  if (nlast) {
+    x = 8, y = BANDLAST - 20 * (nlast - 1);
+    zarnwrap(&x, &y, BANDLAST, zarnnotecolor(), last, false);
+  }
+}
+
 void zarnread(void) {
   char s[420], a[80], b[40], c[40];
   int32_t x = 8, y = BANDTOP;
@@ -179,7 +204,18 @@ void zarnread(void) {
   else
     snprintf(s, sizeof s, "U = %s  w = %s  s = %s   ", zarnnum(a, sizeof a, eigsol.uu, 3),
              zarnnum(b, sizeof b, eigsol.ww, 3), zarnnum(c, sizeof c, eigsol.ss, 3));
+  if (eigsol.eps != 0)
+    snprintf(s + strlen(s), sizeof s - strlen(s), "eps = %s   ",
+             zarnshoweps(a, sizeof a, eigsol.eps));
   zarnwrap(&x, &y, ymain, clrref[0], s, true);
+  // A bias refused for this shape leaves no level: the band says why in place of the numbers.
+  if (eigsol.eps != 0 && eigsol.bias.lev.kref) {
+    zarnbiassay(s, sizeof s, eigsol.eps, eigsol.uu, eigsol.bias.lev.kref);
+    snprintf(s + strlen(s), sizeof s - strlen(s), " for this shape: 0 puts it back to 0   ");
+    zarnwrap(&x, &y, ymain, msgcolor, s, true);
+    zarnreadnotes(y, last, n, e);
+    return;
+  }
   // An energy that is no level is shown in the axis colour. Two levels closer than their
   // uncertainty can be found the wrong way round; the odd one lies above the even one, so each
   // true level is within its uncertainty of the lower and the higher of the two found.
@@ -215,6 +251,11 @@ void zarnread(void) {
     snprintf(s + strlen(s), sizeof s - strlen(s), "%s", m);
   zarnspeedtext(s + strlen(s), sizeof s - strlen(s));
   zarnwrap(&x, &y, ymain, zarnnumcolor(), s, true);
+  // In a biased well the transfer comes before the frame's step, which the chart shows too.
+  if (eigsol.eps != 0) {
+    zarntranstext(s, sizeof s);
+    zarnwrap(&x, &y, ymain, zarnnumcolor(), s, true);
+  }
   if (frame.step > 0) {
     double left = frame.left;
     snprintf(s, sizeof s, "step %d/%d   ", frame.step, plotpar.nstp);
@@ -226,23 +267,5 @@ void zarnread(void) {
       snprintf(s + n, sizeof s - n, "left -");
     zarnwrap(&x, &y, ymain, clrref[0], s, true);
   }
-  int32_t ytop = y + 20, nlast = !last[0]                                       ? 0
-                                 : zarnwidth(last, strlen(last)) > BANDEDGE - 8 ? 2
-                                                                                : 1;
-  if (nlast == 2 && BANDLAST - 20 < ytop) nlast = 1;
-  int32_t ylast = BANDLAST - 20 * nlast; // the last row for the notes and the failures
-  y = ytop;
-  if (n[0] && y <= ylast) {
-    x = 8;
-    zarnwrap(&x, &y, ylast, zarnnotecolor(), n, false);
-    y += 20;
-  }
-  if (e[0] && y <= ylast) {
-    x = 8;
-    zarnwrap(&x, &y, ylast, msgcolor, e, false);
-  }
-  if (nlast) {
-    x = 8, y = BANDLAST - 20 * (nlast - 1);
-    zarnwrap(&x, &y, BANDLAST, zarnnotecolor(), last, false);
-  }
+  zarnreadnotes(y, last, n, e);
 }

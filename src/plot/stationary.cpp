@@ -28,17 +28,16 @@ void zarnbox(double uu, double ww, double ss, RECT* box1, RECT* box2) {
   box2->bottom = itrunc(yh + p.boxsiz);
 }
 
-// Draws a half-axis pixel array p about the axis y0 over the whole axis as one polyline of
-// 2n - 1 points, the left half multiplied by s.
-static void zarnmirror(const int32_t* p, int32_t y0, int s) {
+// Draws the pixel arrays of the left half l and the right half r about the axis y0 over the whole
+// axis as one polyline of 2n - 1 points.
+static void zarnwhole(const int32_t* l, const int32_t* r, int32_t y0) {
   HDC hdc = drawobj.hdc;
   int32_t n = ngrid(), xl, xr;
   if (n <= 0) return;
   zarnends(&xl, &xr);
-  MoveToEx(hdc, xl, iclip((int64_t)y0 - (int64_t)s * p[n - 1]), nullptr);
-  for (int32_t i = n - 2; i >= 1; --i)
-    LineTo(hdc, zarngpix(-i), iclip((int64_t)y0 - (int64_t)s * p[i]));
-  for (int32_t i = 0; i < n; ++i) LineTo(hdc, zarngpix(i), iclip((int64_t)y0 - p[i]));
+  MoveToEx(hdc, xl, iclip((int64_t)y0 - l[n - 1]), nullptr);
+  for (int32_t i = n - 2; i >= 1; --i) LineTo(hdc, zarngpix(-i), iclip((int64_t)y0 - l[i]));
+  for (int32_t i = 0; i < n; ++i) LineTo(hdc, zarngpix(i), iclip((int64_t)y0 - r[i]));
 }
 
 // Draws a horizontal line over the whole axis at y.
@@ -54,8 +53,9 @@ static void zarnlabel(int32_t x, int64_t y, const char* text) {
   TextOutA(drawobj.hdc, x, iclip(y), text, (int)strlen(text));
 }
 
-// Draws the potential outline through its ten corners, with the ends at xl and xr.
-static void zarnoutline(double uu, double ww, double ss) {
+// Draws the potential outline through its ten corners, with the ends at xl and xr; the right
+// well's floor raised by the bias eps.
+static void zarnoutline(double uu, double ww, double ss, double eps) {
   const plotpar_t& p = plotpar;
   HDC hdc = drawobj.hdc;
   int32_t xl, xr;
@@ -63,9 +63,10 @@ static void zarnoutline(double uu, double ww, double ss) {
   int32_t yu = itrunc(zarnepix(uu));
   int32_t xlo = itrunc(zarnxpix(-(ss + ww))), xli = itrunc(zarnxpix(-ss));
   int32_t xri = itrunc(zarnxpix(ss)), xro = itrunc(zarnxpix(ss + ww));
+  int32_t yr = eps != 0 ? itrunc(zarnepix(eps)) : p.iy0e;
   MoveToEx(hdc, xl, yu, nullptr);
-  const int32_t pts[9][2] = {{xlo, yu},     {xlo, p.iy0e}, {xli, p.iy0e}, {xli, yu}, {xri, yu},
-                             {xri, p.iy0e}, {xro, p.iy0e}, {xro, yu},     {xr, yu}};
+  const int32_t pts[9][2] = {{xlo, yu}, {xlo, p.iy0e}, {xli, p.iy0e}, {xli, yu}, {xri, yu},
+                             {xri, yr}, {xro, yr},     {xro, yu},     {xr, yu}};
   for (const auto& pt : pts) LineTo(hdc, pt[0], pt[1]);
 }
 
@@ -106,10 +107,21 @@ static void zarnimage(const double* psi, bool square, int32_t* pix) {
   for (int32_t i = 0; i < ngrid(); ++i) pix[i] = zarnaimg(square ? psi[i] * psi[i] : psi[i]);
 }
 
+// Draws a state from its samples on both halves, psi about the wave functions' axis and its
+// square about the squares'.
+static void zarnstate(const double* lpsi, const double* psi) {
+  int32_t lpix[NXMAX], pix[NXMAX], lsq[NXMAX], sq[NXMAX];
+  zarnimage(lpsi, false, lpix);
+  zarnimage(psi, false, pix);
+  zarnimage(lpsi, true, lsq);
+  zarnimage(psi, true, sq);
+  zarnwhole(lpix, pix, plotpar.iy0psi);
+  zarnwhole(lsq, sq, plotpar.iy0psq);
+}
+
 void zarnplot(const eigsol_t* sol, const RECT* box1, const RECT* box2) {
   const plotpar_t& p = plotpar;
   HDC hdc = drawobj.hdc;
-  int32_t pix[NXMAX], sq[NXMAX];
   zarnerase(APLOT);
 
   SelectObject(hdc, drawobj.pen[0]);
@@ -122,25 +134,17 @@ void zarnplot(const eigsol_t* sol, const RECT* box1, const RECT* box2) {
   zarnhline(p.iy0e);
 
   SelectObject(hdc, drawobj.pen[0]);
-  zarnoutline(sol->uu, sol->ww, sol->ss);
+  zarnoutline(sol->uu, sol->ww, sol->ss, sol->eps);
 
   // A level that is none (no level of its parity below U) is not drawn, nor its state.
   SelectObject(hdc, drawobj.pen[1]);
   if (sol->find.kfound[0] != 2) {
     zarnhline(itrunc(zarnepix(sol->E1)));
-    zarnimage(sol->psi1, false, pix);
-    zarnimage(sol->psi1, true, sq);
-    zarnmirror(pix, p.iy0psi, 1);
-    zarnmirror(sq, p.iy0psq, 1);
+    zarnstate(sol->lpsi1, sol->psi1);
   }
 
   SelectObject(hdc, drawobj.pen[2]);
   if (sol->find.kfound[1] != 2) zarnhline(itrunc(zarnepix(sol->E2)));
   zarnlabels();
-  if (sol->find.kfound[1] != 2) {
-    zarnimage(sol->psi2, false, pix);
-    zarnimage(sol->psi2, true, sq);
-    zarnmirror(pix, p.iy0psi, -1);
-    zarnmirror(sq, p.iy0psq, 1);
-  }
+  if (sol->find.kfound[1] != 2) zarnstate(sol->lpsi2, sol->psi2);
 }

@@ -15,12 +15,19 @@ int32_t kunits;
 // "gaas preset reshaped in electron units", "file's well in ammonia units".
 static void zarnwhat(char* s, size_t len) {
   int i = zarnpresetnow();
-  bool same = eigsol.uu == wellpar.uu0 && eigsol.ww == wellpar.ww0 && eigsol.ss == wellpar.ss0;
+  bool same = eigsol.uu == wellpar.uu0 && eigsol.ww == wellpar.ww0 && eigsol.ss == wellpar.ss0 &&
+              eigsol.eps == zarnpresetbias();
   snprintf(s, len, "%s%s%s", i < 0 ? "file's well" : zarnpresetname(i), i < 0 ? "" : " preset",
            same ? "" : " reshaped");
   if (i >= 0 && zarnpresetunits(i) == kunits) return;
   size_t n = strlen(s);
   snprintf(s + n, len - n, " in %s units", unitsys[kunits].name);
+}
+
+const char* zarnshoweps(char* buf, size_t len, double e) {
+  if (kunits > 0) return zarnshowe(buf, len, e, 0, 0);
+  snprintf(buf, len, "%.4g", e);
+  return buf;
 }
 
 void zarnushape(char* s, size_t len) {

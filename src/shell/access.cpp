@@ -150,24 +150,37 @@ const char* const panel = "the yellow curve is the real part Re psi of the wave 
 
 // The description of the well and of each state, and the period, from what the picture shows.
 void describe(json& j, const jval& p) {
+  bool biased = p["eps"].num(0) != 0;
+  string bias = biased ? string(", the right-hand well's floor raised by the bias eps = ") +
+                             p["epstext"].str()
+                       : "";
   j.key("well").str(("The potential: two wells of width w = " + string(p["wtext"].str()) +
                      " between outer walls of height U = " + p["utext"].str() +
                      ", set apart by a central barrier of the same height and half-width s = " +
-                     p["stext"].str() +
+                     p["stext"].str() + bias +
                      ". The upper half of the picture shows the potential with the two levels, "
                      "the wave functions and their squares; the lower half the density of a run.")
                         .c_str());
   j.key("states").arr();
   const char* names[2] = {"even", "odd"};
+  if (biased) names[0] = "lower", names[1] = "upper";
   for (int i = 0; i < 2; ++i) {
     const jval& st = p["states"].at(i);
     string e = "E" + std::to_string(i + 1) + " = " + fixed(st["E"], 6);
     int nodes = (int)st["nodes"].num();
     string t = "The " + string(names[i]) + " state, " + e;
+    if (st["found"].num() == 2 && biased) {
+      j.next().str(("The " + string(names[i]) +
+                    " state: none, no two levels lie below U at this "
+                    "eps.")
+                       .c_str());
+      continue;
+    }
     if (st["found"].num() == 2)
       t += " (no " + string(names[i]) + " level lies below U: " + e + " is where its search ended)";
-    t += i == 0 ? ": the same on both sides of the centre, "
-                : ": the same on both sides with the sign changed, ";
+    t += biased   ? ": no longer the same on both sides, "
+         : i == 0 ? ": the same on both sides of the centre, "
+                  : ": the same on both sides with the sign changed, ";
     t += nodes == 0 ? "no node" : nodes == 1 ? "one node" : std::to_string(nodes) + " nodes";
     t += "; of its density " + pct(st["leftwell"]) + " lies in the left well, " +
          pct(st["rightwell"]) + " in the right well, " + pct(st["barrier"]) +
@@ -180,8 +193,11 @@ void describe(json& j, const jval& p) {
   if (t > 0) {
     char b[200];
     std::snprintf(b, sizeof b,
-                  "A particle put into the right-hand well tunnels to the left-hand one in half a "
-                  "period, T/2 = %.0f steps, and is back after T = %.0f steps.",
+                  biased ? "A particle put into the right-hand well tunnels toward the left-hand "
+                           "one, as far as it goes in half a period, T/2 = %.0f steps, and is "
+                           "back after T = %.0f steps."
+                         : "A particle put into the right-hand well tunnels to the left-hand one "
+                           "in half a period, T/2 = %.0f steps, and is back after T = %.0f steps.",
                   std::round(t / 2), std::round(t));
     per = b;
   }
@@ -204,8 +220,13 @@ void lesson(json& j, const jval& l) {
                     : " The period is measured once a run has passed two crossings of one half.";
   double f = l["speed"].num(1);
   if (f != 1) sp = " The run goes at speed " + factor(f) + ".";
+  string tr = l["transfer"].s;
+  while (!tr.empty() && std::isspace((unsigned char)tr.back())) tr.pop_back();
+  if (!tr.empty())
+    tr = " With the bias " + l["epssay"].s + " the run no longer carries the whole particle " +
+         "across: " + spoken(tr) + ".";
   j.key("lesson").str(("The numbers are in the unit system " + units + " (" + what +
-                       "). The exact splitting dE = " + l["dE"].s + "." + law + meas + sp)
+                       "). The exact splitting dE = " + l["dE"].s + "." + law + meas + sp + tr)
                           .c_str());
   j.key("leads").obj();
   j.key("preset").str(preset >= 0 ? ("Preset " + l["presets"].at(preset).s).c_str()
@@ -213,6 +234,7 @@ void lesson(json& j, const jval& l) {
   j.key("unit").str(("Units " + units + " (" + what + ")").c_str());
   j.key("speed").str(("Speed " + factor(f)).c_str());
   j.key("width").str((string("Well width ") + l["wsay"].str()).c_str());
+  j.key("eps").str((string("Bias ") + l["epssay"].str()).c_str());
   j.end('}');
 }
 
@@ -245,7 +267,7 @@ const char* zarnpagesay(int menuh) {
   j.obj();
   j.key("names").obj();
   j.key("s").str("barrier half-width s").key("u").str("barrier height U");
-  j.key("w").str("well width w").end('}');
+  j.key("w").str("well width w").key("eps").str("bias eps").end('}');
   j.key("band").str(bandtext(st["band"]).c_str());
   j.key("run").str("The run starts: the particle starts in the right-hand well; Esc ends the run.");
   j.key("panel").str(panel);

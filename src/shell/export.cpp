@@ -84,11 +84,10 @@ static int zarnnone(FILE* f, int ie) {
   return fprintf(f, "# psi%d: no %s level below U; its columns are empty\n", ie + 1, name);
 }
 
-// Writes the header and one row per grid point over the whole axis, the odd state
-// sign-reversed on the left; a state without a level (see zarnnone) has no numbers in the
-// header and empty fields in the rows. 0, or the errno of the first write that failed.
-static int zarnrows(FILE* f) {
-  const plotpar_t& p = plotpar;
+// The header of the symmetric well's samples: its levels, what the rescaling makes of the start
+// values, and the integrals; a state without a level (see zarnnone) has no numbers in it. The
+// result of the first fprintf that failed, else 0.
+static int zarnhead(FILE* f) {
   bool has[2] = {eigsol.find.kfound[0] != 2, eigsol.find.kfound[1] != 2};
   double at[2], sq[2], e[2] = {eigsol.E1, eigsol.E2};
   // The levels, and what the rescaling makes of the start values and the integrals.
@@ -119,7 +118,46 @@ static int zarnrows(FILE* f) {
                          "# %s over the whole axis: exact, from the formulas of the samples with "
                          "the walls out to infinity, at %s (the samples use the search's last "
                          "trial, within tol of %s)\n",
-                         sqs, at0, both ? "them" : "it") < 0) ||
+                         sqs, at0, both ? "them" : "it") < 0))
+    return -1;
+  return 0;
+}
+
+// The header of the biased well's samples: its levels, their states' scale and integrals, and
+// the start of a run with the share it holds right of the centre and the most the motion
+// carries across; a refused eps leaves the levels out and says why. As zarnhead returns.
+static int zarnbiashead(FILE* f) {
+  const eigbias_t& b = eigsol.bias;
+  if (fprintf(f, "# zarn: the lower state psi1 and the upper state psi2 of the biased double "
+                 "well\n") < 0 ||
+      fprintf(f, "# U = %.9g, w = %.9g, s = %.9g, eps = %.9g (the right-hand floor)\n", eigsol.uu,
+              eigsol.ww, eigsol.ss, eigsol.eps) < 0)
+    return -1;
+  if (eigsol.find.kfound[0] == 2 || eigsol.find.kfound[1] == 2)
+    return fprintf(f, "# no two levels below U at this eps; the columns are empty\n") < 0 ? -1 : 0;
+  if (fprintf(f, "# E1 = %.9g, E2 = %.9g\n", eigsol.E1, eigsol.E2) < 0 || zarnunithead(f) < 0 ||
+      fprintf(f, "# scale: each state is scaled so that the sinusoid in its larger well has "
+                 "amplitude 1, positive at the right well's outer edge; they are not "
+                 "normalised\n") < 0 ||
+      fprintf(f,
+              "# int psi1^2 dx = %.9g, int psi2^2 dx = %.9g over the whole axis: exact, from "
+              "the states' formulas with the walls out to infinity\n",
+              b.start.norm[0], b.start.norm[1]) < 0 ||
+      fprintf(f,
+              "# the start of a run: %.9g psi1 + %.9g psi2 (normalised), %.9g of it right of "
+              "the centre; the motion carries at most %.9g of it to the left\n",
+              b.start.g[0], b.start.g[1], b.start.right, b.start.transfer) < 0)
+    return -1;
+  return 0;
+}
+
+// Writes the header and one row per grid point over the whole axis, each half from its own
+// samples; a state without a level has empty fields. 0, or the errno of the first write that
+// failed.
+static int zarnrows(FILE* f) {
+  const plotpar_t& p = plotpar;
+  bool has[2] = {eigsol.find.kfound[0] != 2, eigsol.find.kfound[1] != 2};
+  if ((eigsol.eps != 0 ? zarnbiashead(f) : zarnhead(f)) < 0 ||
       fprintf(f,
               "# xsc = %.9g px per unit length, yscp = %.9g px per unit energy, ysce = %.9g px "
               "per unit amplitude, yscp2 = %.9g px per unit density, dxp = %d px, nxp = %d (%d "
@@ -131,7 +169,9 @@ static int zarnrows(FILE* f) {
   for (int32_t j = 0; j < 2 * n - 1; ++j) {
     int side = j < n - 1 ? -1 : 1;
     int32_t i = side < 0 ? n - 1 - j : j - (n - 1);
-    double x = side * zarngridx(i), v[2] = {eigsol.psi1[i], side * eigsol.psi2[i]};
+    const eigsol_t& e = eigsol;
+    double x = side * zarngridx(i);
+    double v[2] = {side < 0 ? e.lpsi1[i] : e.psi1[i], side < 0 ? e.lpsi2[i] : e.psi2[i]};
     char c[2][32] = {"", ""}, q[2][32] = {"", ""};
     for (int ie = 0; ie < 2; ++ie) {
       if (!has[ie]) continue;

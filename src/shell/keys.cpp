@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // keys.cpp: the keys of the window: P shows or hides the Re/Im panel, S saves the picture, D
 // the samples, the arrows move the handles, [ and ] change the well width; +, - and F set the
-// speed, N and U choose a preset and a unit system; ? and F1 show the list of keys.
+// speed, N and U choose a preset and a unit system, , . and 0 set the bias; ? and F1 show the list
+// of keys.
 #include "zarnunits.h"
 #include "zarnwin.h"
 
@@ -51,7 +52,8 @@ bool zarnkey(WPARAM vk) {
     zarndata();
   else if (zarnlistkey(vk))
     zarnlistshow();
-  else if (!zarnspeedkey(vk) && !zarnlessonkey(vk, GetKeyState(VK_SHIFT) < 0))
+  else if (!zarnspeedkey(vk) && !zarnlessonkey(vk, GetKeyState(VK_SHIFT) < 0) &&
+           !zarnbiaskey(vk, GetKeyState(VK_SHIFT) < 0))
     return zarnarrow(vk, GetKeyState(VK_SHIFT) < 0) || zarnwkey(vk, GetKeyState(VK_SHIFT) < 0);
   return true;
 }

@@ -92,6 +92,8 @@ void picture(json& j) {
   j.key("uu").num(eigsol.uu).key("ww").num(eigsol.ww).key("ss").num(eigsol.ss);
   j.key("utext").str(shapenum(eigsol.uu).c_str()).key("wtext").str(shapenum(eigsol.ww).c_str());
   j.key("stext").str(shapenum(eigsol.ss).c_str());
+  char e[64];
+  j.key("eps").num(eigsol.eps).key("epstext").str(zarnshoweps(e, sizeof e, eigsol.eps));
   j.key("states").s += '[';
   for (int ie = 0; ie < 2; ++ie) {
     double sh[4];
@@ -186,10 +188,24 @@ void lesson(json& j) {
   j.s += ']';
   zarnmeastext(b, sizeof b);
   j.key("measured").str(b).key("ncross").num(permeas.ncross);
+  // The bias: its value, the keys' step, and the crossing chart's reach in whole steps; the
+  // transfer as the band gives it, in a biased well with its levels.
+  double st = zarnbiasstep();
+  j.key("eps").num(epsbias).key("epsstep").num(st);
+  j.key("epsmin").num(std::ceil(eigsol.cross.eps0 / st) * st);
+  j.key("epsmax").num(std::floor(eigsol.cross.eps1 / st) * st);
+  char e[64];
+  std::snprintf(b, sizeof b, "eps = %s", zarnshoweps(e, sizeof e, epsbias));
+  j.key("epssay").str(b);
+  b[0] = 0;
+  if (eigsol.eps != 0 && eigsol.find.kfound[0] != 2 && eigsol.find.kfound[1] != 2)
+    zarntranstext(b, sizeof b);
+  j.key("transfer").str(b);
   // The keys without a letter that the lesson's controls send, in the program's codes.
   j.key("keys").s += '{';
   j.key("plus").num(VK_OEM_PLUS).key("minus").num(VK_OEM_MINUS).key("add").num(VK_ADD);
   j.key("subtract").num(VK_SUBTRACT).key("narrower").num(VK_OEM_4).key("wider").num(VK_OEM_6);
+  j.key("lower").num(VK_OEM_COMMA).key("higher").num(VK_OEM_PERIOD);
   j.s += "}}";
 }
 

@@ -10,19 +10,27 @@
 
 static int32_t kpending; // 1 + the preset chosen before the window existed, 0 for none
 
-// A preset: its name, which names its parameter file datfil/NAME.beg too, and the unit system it
-// is shown in. NOTE: the page embeds every datfil/*.beg, and the install copies them.
+// A preset: its name, which names its parameter file datfil/NAME.beg too, the unit system it is
+// shown in, and its bias: the eps at which the two wells' own lowest levels lie d0 delta0 (the
+// splitting at eps = 0) and j joules apart, none where both are 0. NOTE: the page embeds every
+// datfil/*.beg, and the install copies them.
 struct preset_t {
   const char* name;
   const char* units;
+  double d0, j;
 };
+// The ammonia molecule's axis held along a field of 10 kV/cm: its dipole of 1.4718 D (in C m,
+// a debye being 1e-21 / c) takes 2 mu E between the two orientations. The GaAs wells biased so
+// far that in the two-level picture half of the particle crosses.
+static const double FIELDJ = 2 * 1.4718 * (1e-21 / CLIGHT) * 1e6;
 static const preset_t presets[] = {
-    {"electron", "electron"},
-    {"gaas", "gaas"},
-    {"ammonia", "ammonia"},
+    {"electron", "electron", 0, 0}, {"gaas", "gaas", 0, 0},
+    {"ammonia", "ammonia", 0, 0},   {"ammonia-field", "ammonia", 0, FIELDJ},
+    {"gaas-biased", "gaas", 1, 0},
 };
 static const int NPRESET = (int)(sizeof presets / sizeof *presets);
 static int32_t kpreset = -1; // the preset chosen last, -1 for none: the file's own well
+static double kpreseps;      // its bias, 0 for none
 static int32_t kchosen = -1; // the unit system chosen last with U or by its name, -1 for none
 
 // What the parameter file's reader fills, kept to be put back.
@@ -66,6 +74,7 @@ static struct {
   bool kept;
   readrec_t r;
   int32_t units, solved;
+  double eps;
 } own;
 
 // The shape the preset chosen before the window is first solved in (zarnpageshape); NaN where
@@ -99,7 +108,9 @@ static const double FPS = 60, FITSECONDS = 4;
 
 void zarnlessonzero(void) {
   kunits = 0;
+  epsbias = 0;
   kpreset = -1;
+  kpreseps = 0;
   kchosen = -1;
   kpending = 0;
   pendshape[0] = pendshape[1] = pendshape[2] = NAN;
@@ -147,6 +158,22 @@ int zarnpresetnow(void) {
   return kpreset;
 }
 
+double zarnpresetbias(void) {
+  return kpreset < 0 ? 0 : kpreseps;
+}
+
+// The bias of preset i for the shape its file gives, just read (the crossing points' delta0 of
+// that shape); 0 for a preset without one, NaN where no eps gives it.
+static double zarnpreseteps(int i) {
+  const preset_t& p = presets[i];
+  const wellpar_t& w = wellpar;
+  if (p.d0 == 0 && p.j == 0) return 0;
+  zarncrosspts(w.uu0, w.ww0, w.ss0);
+  double eu = zarneunit(zarnunitfind(p.units));
+  double eff = p.d0 * eigsol.cross.delta0 + (eu > 0 ? p.j / eu : 0);
+  return zarnbiasfor(w.uu0, w.ww0, w.pi, eff);
+}
+
 int zarnpresetunits(int i) {
   return i >= 0 && i < NPRESET ? zarnunitfind(presets[i].units) : -1;
 }
@@ -181,9 +208,11 @@ int zarnsetpreset(const char* name) {
   snprintf(what, sizeof what, "the preset %s", name);
   snprintf(file, sizeof file, "datfil/%s.beg", presets[i].name);
   if (zarnreadover(file, what, &was) != 0) return -2;
-  if (kpreset < 0 && drawobj.hdc) own = {true, was, kunits, readout.ksolved};
+  if (kpreset < 0 && drawobj.hdc) own = {true, was, kunits, readout.ksolved, epsbias};
   kpreset = i;
   kunits = zarnpresetunits(i);
+  double e = zarnpreseteps(i);
+  epsbias = kpreseps = std::isfinite(e) ? e : 0;
   if (!drawobj.hdc) {
     kpending = i + 1;
     return 0;
@@ -217,6 +246,7 @@ static void zarnsetown(void) {
   if (own.kept && zarnsamefile(&own.r)) {
     zarnput(&own.r);
     kunits = own.units;
+    epsbias = own.eps;
     zarnrepen(was.c);
     if (own.solved)
       zarnsolvew();
@@ -230,6 +260,7 @@ static void zarnsetown(void) {
   }
   own.kept = false;
   kunits = kchosen >= 0 ? kchosen : 0;
+  epsbias = 0;
   zarnrepen(was.c);
   zarnget();
   snprintf(readout.note, sizeof readout.note, "%.180s is read again",
@@ -239,13 +270,15 @@ static void zarnsetown(void) {
 
 void zarnpresetopen(void) {
   int i = kpending - 1, k = kunits;
+  double e = epsbias;
   kpending = 0;
   if (i < 0) return;
   // The records hold datfil/zarn.beg now: the user's own well, kept as the preset replaces it.
   kpreset = -1;
-  // A unit system chosen after the preset stays chosen.
+  // A unit system and a bias chosen after the preset stay chosen.
   if (zarnsetpreset(presets[i].name) == 0) zarnpendshape();
   if (kunits != k) zarnsetunits(unitsys[k].name);
+  if (epsbias != e) zarnsetbias(e);
 }
 
 void zarnsetspeed(double f) {

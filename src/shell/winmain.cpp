@@ -2,6 +2,7 @@
 // winmain.cpp: the program's start, its command line and the main window.
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -56,8 +57,8 @@ void zarnhelprow(const char* head, const char* text, int col, int width) {
 // Prints the usage to stdout.
 static void zarnusage(void) {
   printf("Usage: zarn [OPTION]...\n"
-         "A particle in a symmetric double well: its two lowest states, and how it tunnels\n"
-         "from one well to the other.\n"
+         "A particle in a double well, symmetric or biased: its two lowest states, and how\n"
+         "it tunnels from one well to the other.\n"
          "\n"
          "Options:\n");
   const int col = 17, width = 80;
@@ -67,9 +68,13 @@ static void zarnusage(void) {
   zarnhelprow("--units=NAME",
               ("show the numbers in the unit system NAME: " + zarnnames(true, " or ")).c_str(), col,
               width);
+  zarnhelprow("--bias=E",
+              "start with the bias eps E: the right-hand well's floor raised by E (lowered for "
+              "E < 0), in the program's energy unit",
+              col, width);
   zarnhelprow("-h, --help", "print this help and exit", col, width);
   zarnhelprow("-V, --version", "print the version and exit", col, width);
-  printf("The name may also be the next argument: --preset gaas.\n"
+  printf("The name or the number may also be the next argument: --preset gaas, --bias 0.2.\n"
          "\n");
   zarnkeyhelp();
   printf("\n"
@@ -93,8 +98,9 @@ static int zarnbadopt(const char* what, const char* arg) {
 
 // Takes the program's options as GNU programs do (--units=NAME or --units NAME, -h, -V, "--"
 // before arguments); -1 to go on and open the window, else the status to exit with: 0 after
-// --help or --version, 2 for an option it does not know or a name nobody knows, 1 when a
-// preset's file cannot be read whole (the reader has said why).
+// --help or --version, 2 for an option it does not know, a name nobody knows or a bias that is
+// no number, 1 when a preset's file cannot be read whole (the reader has said why). A bias the
+// well refuses is said in the band when Get solves it.
 int zarnopts(int argc, char** argv) {
   bool args = false; // after "--" nothing is an option
   for (int i = 1; i < argc; i++) {
@@ -124,9 +130,17 @@ int zarnopts(int argc, char** argv) {
     if (c) return zarnbadopt("unknown option", std::string(a, 2).c_str());
     if (opt == "--help" || opt == "--version")
       return zarnbadopt("no value may follow", opt.c_str());
-    bool preset = opt == "--preset";
-    if (!preset && opt != "--units") return zarnbadopt("unknown option", a);
+    bool preset = opt == "--preset", bias = opt == "--bias";
+    if (!preset && !bias && opt != "--units") return zarnbadopt("unknown option", a);
     const char* name = eq ? eq + 1 : i + 1 < argc ? argv[++i] : "";
+    if (bias) {
+      char* end;
+      double e = strtod(name, &end);
+      if (!name[0] || *end || !std::isfinite(e))
+        return zarnbadopt("a number must follow", opt.c_str());
+      zarnsetbias(e);
+      continue;
+    }
     if (!name[0]) return zarnbadopt("a name must follow", opt.c_str());
     int k = preset ? zarnsetpreset(name) : zarnsetunits(name);
     if (k == -2) return 1;

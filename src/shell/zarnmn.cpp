@@ -36,7 +36,7 @@ void zarneps(double uu, double ww, double ss) {
   // follow the height and the well width; a new s only moves the mark), then the plot draws it.
   double s0, s1;
   zarnwrange(ww, &s0, &s1);
-  zarnsolution(uu, ww, ss, s0, s1);
+  zarnsolution(uu, ww, ss, epsbias, s0, s1);
   zarnbox(uu, ww, ss, &dragstate.box1, &dragstate.box2);
   zarnplot(&eigsol, &dragstate.box1, &dragstate.box2);
   zarnsplitchart(&eigsol.split, ss);

@@ -150,7 +150,7 @@ echo "program_input_e2e: ? and F1 show the list of keys, and any key puts the pi
 
 # The lesson's keys during a run and the file's well: the presets' files, traced, beside the
 # parameter file; each solve of a preset's file starts the trace anew.
-for p in electron gaas ammonia; do
+for p in electron gaas ammonia ammonia-field gaas-biased; do
   sed -e '1s/^[0-9]*/7/' -e '$s/^[0-9]*/7/' "$(dirname "$params")/$p.beg" >datfil/$p.beg
 done
 # Waits at most a second for the trace to show a solve of the shape $1; fails naming $2 otherwise.
@@ -166,10 +166,10 @@ start "100000 5 2 180 10"
 click_item 12
 sleep 0.3
 xdotool key shift+n
-await_shape "17.511800 1.128148 0.435926" "Shift+N during a run"
+await_shape "17.817700 1.000000 0.150000" "Shift+N during a run"
 sed -i '2s/^10.0 1.0/12.0 0.9/' datfil/zarn.beg
 xdotool key n
-await_shape "12.000000 0.900000 0.200000" "N after ammonia, the file edited"
+await_shape "12.000000 0.900000 0.200000" "N after gaas-biased, the file edited"
 quit
 echo "program_input_e2e: Shift+N acts during a run, and N reads the file's well again"
 

@@ -245,7 +245,8 @@ TEST(Script, AWrongWordIsToldWithTheActionItFollows) {
     const char* told;
   } cases[] = {
       {"get bogus", "unknown action: bogus"},
-      {"preset GaAs", "missing or unknown preset (electron, gaas, ammonia) after: preset"},
+      {"preset GaAs", "missing or unknown preset (electron, gaas, ammonia, ammonia-field, "
+                      "gaas-biased) after: preset"},
       {"units", "missing or unknown unit system (model, electron, gaas, ammonia) after: units"},
       {"at 5 get", "not an event after at: get"},
       {"at 5 nothing", "not an event after at: nothing"},

@@ -25,7 +25,7 @@ protected:
   void SetUp() override {
     Scratch::SetUp();
     write_params(params({}));
-    for (const char* p : {"electron", "gaas", "ammonia"})
+    for (int i = 0; const char* p = zarnpresetname(i); ++i)
       std::filesystem::copy_file(std::string(ZARN_SOURCE_DIR) + "/datfil/" + p + ".beg",
                                  std::string("datfil/") + p + ".beg");
   }
@@ -176,7 +176,7 @@ TEST_F(Lesson, NDuringARunActsAtOnce) {
     double ss; // NaN: not looked at
   } cases[] = {
       {"get at 20 key N run", 20, 0, 1, 0, 0.2},
-      {"get at 20 key SHIFT+N run", 20, 2, 3, 0, 0.435926},
+      {"get at 20 key SHIFT+N run", 20, 4, 2, 0, 0.15},
       {"get at 20 key N at 20 key SHIFT+LEFT run", 20, 0, 1, 0, 0.2 - 10 / xsc},
       {"get at 20 key ? run", 20, -1, 0, 1, 0.2},
       {"get at 20 key LEFT run", 240, -1, 0, 0, 0.2 - 1 / xsc},
@@ -209,7 +209,7 @@ TEST_F(Lesson, NDuringARunActsAtOnce) {
 // N goes through the presets and then the file's own well, read again: as it was left, in the
 // units it was left in, where the file is unchanged; Shift+N goes back.
 TEST_F(Lesson, TheFilesWellIsInTheCycleOfN) {
-  const std::string n4 = "key N key N key N key N";
+  const std::string n4 = "key N key N key N key N", n6 = n4 + " key N key N";
   const struct {
     std::string keys;
     int preset;
@@ -219,15 +219,14 @@ TEST_F(Lesson, TheFilesWellIsInTheCycleOfN) {
   } cases[] = {
       {"key N", 0, "electron", 10, "electron preset   U = "},
       {"key N key N key N", 2, "ammonia", 17.5118, "ammonia preset   U = "},
-      {n4, -1, "model", 10, "U = 10.000  w = 1.000  s = 0.200   E1 = 1.818784"},
-      {n4 + " key N", 0, "electron", 10, "electron preset   U = "},
-      {"key SHIFT+N", 2, "ammonia", 17.5118, "ammonia preset   U = "},
+      {n6, -1, "model", 10, "U = 10.000  w = 1.000  s = 0.200   E1 = 1.818784"},
+      {n6 + " key N", 0, "electron", 10, "electron preset   U = "},
+      {"key SHIFT+N", 4, "gaas", 17.8177, "gaas-biased preset   U = "},
       {"preset electron key SHIFT+N", -1, "model", 10, "U = 10.000  w = 1.000  s = 0.200   E1 = "},
-      {"get key U " + n4, -1, "electron", 10, "file's well in electron units   U = 0.9401 eV"},
-      {"preset gaas key N key N", -1, "model", 10, "U = 10.000  w = 1.000  s = 0.200   E1 = "},
+      {"get key U " + n6, -1, "electron", 10, "file's well in electron units   U = 0.9401 eV"},
+      {"preset gaas " + n4, -1, "model", 10, "U = 10.000  w = 1.000  s = 0.200   E1 = "},
       // The well as it was left, in its own units, whatever was chosen on the presets since.
-      {"preset gaas key U key N key N", -1, "model", 10,
-       "U = 10.000  w = 1.000  s = 0.200   E1 = "},
+      {"preset gaas key U " + n4, -1, "model", 10, "U = 10.000  w = 1.000  s = 0.200   E1 = "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keys);
@@ -254,7 +253,7 @@ TEST_F(Lesson, AnEditedFileIsReadAgainWhenItIsChosen) {
   double uu = 0, ww = 0;
   uint32_t potential = 0;
   ASSERT_EQ(runprog("get key N", {edit({{2, "12.0 0.9 0.2 1.5 2.0 2.0 2.5"}, {8, "255 255 0"}}),
-                                  key('N'), key('N'), key('N'),
+                                  key('N'), key('N'), key('N'), key('N'), key('N'),
                                   [&] {
                                     uu = eigsol.uu;
                                     ww = eigsol.ww;
@@ -269,18 +268,19 @@ TEST_F(Lesson, AnEditedFileIsReadAgainWhenItIsChosen) {
   std::string note;
   double bad = 0, mended = 0;
   testing::internal::CaptureStderr();
-  ASSERT_EQ(runprog("get key N key N key N", {edit({{3, "150.0 6.0"}}), key('N'),
-                                              [&] {
-                                                note = readout.note;
-                                                bad = eigsol.uu;
-                                              },
-                                              edit({{2, "11.0 1.0 0.2 1.5 2.0 2.0 2.5"}}), key('N'),
-                                              [&] { mended = eigsol.uu; }}),
-            0);
+  ASSERT_EQ(
+      runprog("get key N key N key N key N key N",
+              {edit({{3, "150.0 6.0"}}), key('N'),
+               [&] {
+                 note = readout.note;
+                 bad = eigsol.uu;
+               },
+               edit({{2, "11.0 1.0 0.2 1.5 2.0 2.0 2.5"}}), key('N'), [&] { mended = eigsol.uu; }}),
+      0);
   std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(note.rfind("the file's well is not used: datfil/zarn.beg:3: expected 4 numbers", 0), 0u)
       << note;
-  EXPECT_EQ(bad, 17.5118) << "ammonia stays";
+  EXPECT_EQ(bad, 17.8177) << "gaas-biased stays";
   EXPECT_NE(err.find("datfil/zarn.beg:3"), std::string::npos) << err;
   EXPECT_EQ(mended, 11);
   EXPECT_EQ(zarnerr[0], 0);
@@ -362,7 +362,7 @@ TEST(Presets, TheTableIsTheShippedFiles) {
     EXPECT_GE(zarnpresetunits(i), 0) << zarnpresetname(i) << "'s unit system is in theirs";
   }
   EXPECT_EQ(table, files);
-  EXPECT_EQ(zarnnames(false, " or "), "electron, gaas or ammonia");
+  EXPECT_EQ(zarnnames(false, " or "), "electron, gaas, ammonia, ammonia-field or gaas-biased");
   EXPECT_EQ(zarnnames(true, ", "), "model, electron, gaas, ammonia");
 }
 

@@ -266,7 +266,8 @@ TEST_F(PageState, ListsNameThePresetsAndUnitSystemsAlsoBeforeTheStart) {
   zarnzero();
   jv ls = parse(zarnpagestate(PAGELISTS, 20));
   std::vector<std::string> presets = names(ls["presets"]), units = names(ls["units"]);
-  EXPECT_EQ(presets, (std::vector<std::string>{"electron", "gaas", "ammonia"}));
+  EXPECT_EQ(presets, (std::vector<std::string>{"electron", "gaas", "ammonia", "ammonia-field",
+                                               "gaas-biased"}));
   EXPECT_EQ(units, (std::vector<std::string>{"model", "electron", "gaas", "ammonia"}));
   for (size_t i = 0; i < presets.size(); ++i) EXPECT_EQ(zarnpresetfind(presets[i].c_str()), (int)i);
   for (size_t k = 0; k < units.size(); ++k) EXPECT_EQ(zarnunitfind(units[k].c_str()), (int)k);

@@ -62,7 +62,7 @@ protected:
   void SetUp() override {
     Scratch::SetUp();
     write_params(params({}));
-    for (const char* p : {"electron", "gaas", "ammonia"})
+    for (int i = 0; const char* p = zarnpresetname(i); ++i)
       std::filesystem::copy_file(std::string(ZARN_SOURCE_DIR) + "/datfil/" + p + ".beg",
                                  std::string("datfil/") + p + ".beg");
   }
@@ -163,11 +163,15 @@ TEST_F(Units, ReadoutAndKeysFollowTheSystem) {
     const char* units;
     double uu;
   } steps[] = {
-      {"key N", "electron", 10},           {"key N key N", "gaas", 17.8177},
-      {"key SHIFT+N", "ammonia", 17.5118}, {"key N key N key N key N", "model", 10},
-      {"key N key N key N key N key N", "electron", 10},
-      {"get key U", "electron", 10},       {"get key U key U key U key U", "model", 10},
-      {"get key SHIFT+U", "ammonia", 10},  {"preset gaas key U", "ammonia", 17.8177},
+      {"key N", "electron", 10},
+      {"key N key N", "gaas", 17.8177},
+      {"key SHIFT+N", "gaas", 17.8177},
+      {"key N key N key N key N key N key N", "model", 10},
+      {"key N key N key N key N key N key N key N", "electron", 10},
+      {"get key U", "electron", 10},
+      {"get key U key U key U key U", "model", 10},
+      {"get key SHIFT+U", "ammonia", 10},
+      {"preset gaas key U", "ammonia", 17.8177},
   };
   for (const auto& s : steps) {
     SCOPED_TRACE(s.keys);
@@ -656,10 +660,11 @@ TEST_F(Units, TheOwnWellComesBackAsItWasLeft) {
     const char* left; // the actions that leave the own well as it is to come back
     const char* back; // the keys that go round to it from there
   } rows[] = {
-      {"get key RIGHT key RIGHT key SHIFT+UP units gaas", " key N key N key N key N"},
+      {"get key RIGHT key RIGHT key SHIFT+UP units gaas", " key N key N key N key N key N key N"},
       {"get key LEFT", " key N key SHIFT+N"},
-      {"get key LEFT key N key N key N key N key UP", " key SHIFT+N key SHIFT+N key SHIFT+N key SHIFT+N"},
-      {"get", " key N key N key U key N key N"},
+      {"get key LEFT key N key N key N key N key N key N key UP",
+       " key SHIFT+N key SHIFT+N key SHIFT+N key SHIFT+N key SHIFT+N key SHIFT+N"},
+      {"get", " key N key N key U key N key N key N key N"},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(std::string(r.left) + r.back);

@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
   }
   if (zarnbeg() != 0) return 1;
   const wellpar_t& w = wellpar;
-  zarnsolve(w.uu0, w.ww0, w.ss0);
+  zarnsolve(w.uu0, w.ww0, w.ss0, 0);
   printf("E1 = %.17g\nE2 = %.17g\ndE = %.17g\n", eigsol.E1, eigsol.E2, eigsol.E2 - eigsol.E1);
   trcclose();
   return 0;

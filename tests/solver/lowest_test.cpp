@@ -69,7 +69,7 @@ TEST_F(SolverTest, EachStateIsTheLowestOfItsParity) {
     wellpar.el[0] = x.el[0], wellpar.eu[0] = x.eu[0], wellpar.el[1] = x.el[1];
     wellpar.eu[1] = x.eu[1], wellpar.tol = 1.0e-6, wellpar.pi = 3.14159265;
     plotpar.xsc = 150.0, plotpar.ysce = 60.0, plotpar.dxp = 2, plotpar.nxp = 180;
-    zarnsolve(x.uu, x.ww, x.ss);
+    zarnsolve(x.uu, x.ww, x.ss, 0);
     const double e[2] = {eigsol.E1, eigsol.E2};
     for (int ie = 0; ie < 2; ++ie) {
       SCOPED_TRACE(ie);
@@ -157,7 +157,7 @@ TEST_F(SolverTest, RandomFilesGiveTheLowestLevels) {
       }
       wellpar.el[ie] = a, wellpar.eu[ie] = b;
     }
-    zarnsolve(uu, ww, ss);
+    zarnsolve(uu, ww, ss, 0);
     const double e[2] = {eigsol.E1, eigsol.E2};
     for (int ie = 0; ie < 2; ++ie) {
       SCOPED_TRACE(fmt("file %d: U %g w %g s %g ie %d [%g, %g] tol %g", f, uu, ww, ss, ie,
@@ -202,7 +202,7 @@ TEST_F(SolverTest, DeepWellsGiveTheirLowestLevels) {
     eigsol = {};
     wellpar.tol = c.tol, wellpar.pi = 3.14159265;
     plotpar.xsc = 150.0, plotpar.ysce = 60.0, plotpar.dxp = 2, plotpar.nxp = 180;
-    zarnsolve(c.uu, c.ww, c.ss);
+    zarnsolve(c.uu, c.ww, c.ss, 0);
     const double e[2] = {eigsol.E1, eigsol.E2};
     for (int ie = 0; ie < 2; ++ie) {
       SCOPED_TRACE(ie);

@@ -85,7 +85,7 @@ TEST_F(SolverTest, SweepOfShapes) {
 // zarnsolve gives the same energies and samples as the two searches and samplings in turn.
 TEST_F(SolverTest, SolveRunsBothStatesInTurn) {
   sample_records();
-  zarnsolve(20.0, 1.5, 0.3);
+  zarnsolve(20.0, 1.5, 0.3, 0);
   eigsol_t got = eigsol;
   eigsol = {};
   double kk, alp;

@@ -298,7 +298,7 @@ TEST_F(SolverTest, ReversedBracketNegativeTolEnds) {
 TEST_F(SolverTest, NarrowOddBracketSamplesAtStoredEnergy) {
   sample_records();
   wellpar.el[1] = 2.1527628, wellpar.eu[1] = 2.1527629;
-  zarnsolve(10.0, 1.0, 0.2);
+  zarnsolve(10.0, 1.0, 0.2, 0);
   eigsol_t got = eigsol;
   double e2 = (2.1527628 + 2.1527629) * 0.5;
   EXPECT_EQ(got.E2, e2);

@@ -34,7 +34,7 @@ const Row rows[] = {
 TEST_F(SolverTest, SampleFileTable) {
   sample_records();
   trace_on();
-  zarnsolve(10.0, 1.0, 0.2);
+  zarnsolve(10.0, 1.0, 0.2, 0);
   EXPECT_EQ(lines_with("RNEPS start wvfn:ie,kk,alp="),
             (std::vector<std::string>{"RNEPS start wvfn:ie,kk,alp= 0 2.118412 4.492921",
                                       "RNEPS start wvfn:ie,kk,alp= 1 2.304718 4.400260"}));
@@ -116,7 +116,7 @@ TEST_F(SolverTest, NoGridPointsLeaveArrays) {
     plotpar.nxp = nxp;
     guard(eigsol);
     eigsol_t before = eigsol;
-    zarnsolve(10.0, 1.0, 0.2);
+    zarnsolve(10.0, 1.0, 0.2, 0);
     EXPECT_TRUE(same_from(eigsol, before, 0));
     EXPECT_EQ(fmt("%f %f", eigsol.E1, eigsol.E2), "1.818784 2.152762");
   }
@@ -126,13 +126,13 @@ TEST_F(SolverTest, NoGridPointsLeaveArrays) {
 TEST_F(SolverTest, GridLimitedTo500) {
   sample_records();
   plotpar.dxp = 1, plotpar.nxp = NXMAX;
-  zarnsolve(10.0, 1.0, 0.2);
+  zarnsolve(10.0, 1.0, 0.2, 0);
   eigsol_t want = eigsol;
   for (int32_t nxp : {501, 600, INT32_MAX}) {
     SCOPED_TRACE(nxp);
     plotpar.nxp = nxp;
     guard(eigsol);
-    zarnsolve(10.0, 1.0, 0.2);
+    zarnsolve(10.0, 1.0, 0.2, 0);
     EXPECT_TRUE(same_from(eigsol, want, 0));
   }
   // The even state alone leaves the odd arrays, which follow its own in memory.

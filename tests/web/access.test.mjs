@@ -117,7 +117,8 @@ test('Tab goes through every control in order, each showing its focus, the pictu
       assert.ok(outline, `${name} shows its focus`);
     }
     assert.deepEqual(order, ['screen', ...COMMANDS, 's -', 's-slider', 's +', 'u -', 'u-slider',
-                             'u +', 'w-less', 'w-slider', 'w-more', 'Save picture', 'Save samples',
+                             'u +', 'w-less', 'w-slider', 'w-more', 'eps-less', 'eps-slider',
+                             'eps-more', 'Save picture', 'Save samples',
                              'panel', 'preset', 'units', 'slower', 'faster', 'fit', 'copylink',
                              'sound', 'openbtn', 'full', 'keys']);
   } finally {
@@ -139,7 +140,9 @@ test('the accessibility tree holds the commands, the sliders, the live region, t
     const buttons = nodes.filter((n) => role(n) === 'button').map(name);
     for (const c of COMMANDS) assert.ok(buttons.includes(c), `a button "${c}" in ${buttons}`);
     const all = nodes.filter((n) => role(n) === 'slider');
-    assert.deepEqual(all.map(name), ['barrier half-width s', 'barrier height U', 'well width w']);
+    assert.deepEqual(all.map(name), ['barrier half-width s', 'barrier height U', 'well width w',
+                                     'bias \u03b5']);
+    assert.equal(all[3].value.value, 0, 'the bias slider holds eps, 0 at the start');
     const info = await t.page.evaluate(() => window.zarnState.info);
     assert.equal(all[2].value.value, Math.fround(info.ww), 'the well width slider holds w');
     const sliders = all.slice(0, 2);

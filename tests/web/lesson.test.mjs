@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // lesson.test.mjs: the lesson's controls on the page drive the program as its own keys do (the
-// preset and units selects, the speed buttons, the well width slider, the lesson's keys on the
-// canvas), the selects hold the program's own lists and a unit system is chosen by its name, the
+// preset and units selects, the speed buttons, the well width and the bias sliders, the lesson's
+// keys on the canvas), the selects hold the program's own lists and a unit system is chosen by its name, the
 // address opens the page in the state it carries and names a bad value, the link copied opens the
 // same state, the tone follows a run, and the page stays free of axe's findings.
 import assert from 'node:assert/strict';
@@ -66,7 +66,71 @@ for (const browser of BROWSERS) {
       await t.close();
     }
   });
+
+  test(`${browser}: the bias slider, its buttons, the canvas keys and eps= step eps as . and , do`,
+       async () => {
+    const t = await open({browser});
+    try {
+      await click(t.page, ...item('get'));
+      await settle(t.page);
+      await listen(t.page);
+      await t.page.focus('#eps-slider');
+      await t.page.keyboard.press('ArrowRight');
+      await settle(t.page);
+      await t.page.keyboard.down('Shift');
+      await t.page.keyboard.press('ArrowRight');
+      await t.page.keyboard.up('Shift');
+      await settle(t.page);
+      await t.page.click('.epsstep[data-dir="-1"]');
+      await settle(t.page);
+      assert.deepEqual(await band(t.page), native('get key . key shift+. key ,').band,
+                       'the slider steps as . and , do');
+      await t.page.waitForFunction(() => /^eps = 0\.2$/.test(
+        document.getElementById('eps-slider').getAttribute('aria-valuetext')));
+      await heard(t.page, /Bias eps = 0\.2/);
+      // The canvas keys, and 0 back to the well of before.
+      await t.page.focus('#screen');
+      for (const k of ['.', ',', ',']) {
+        await t.page.keyboard.press(k);
+        await settle(t.page);
+      }
+      assert.deepEqual(await band(t.page), native('get bias 0.18').band, '. , , on the canvas');
+      await t.page.keyboard.press('0');
+      await settle(t.page);
+      assert.deepEqual(await band(t.page), native('get').band, '0 puts eps back');
+      // The address carries eps, and Copy link gives it back.
+      await visit(t, 'eps=0.2');
+      await until(t.page, 'i.solved');
+      assert.deepEqual(await band(t.page), native('get bias 0.2').band, 'eps=0.2 in the address');
+      await t.page.click('#copylink');
+      await t.page.waitForFunction(() => document.getElementById('link').value !== '');
+      assert.match(await t.page.$eval('#link', (e) => e.value), /eps=0\.2(&|$)/);
+      assert.deepEqual(t.errors, []);
+    } finally {
+      await t.close();
+    }
+  });
 }
+
+test('by touch on a phone: a tap on the bias track takes eps there in the keys\' steps', async () => {
+  const t = await open({width: 844, height: 390, touch: true});
+  try {
+    await t.page.tap('#commands button');
+    await settle(t.page);
+    await t.page.$eval('#eps-slider', (e) => e.scrollIntoView());
+    const b = await t.page.$eval('#eps-slider', (e) => e.getBoundingClientRect().toJSON());
+    const [lo, hi] = await t.page.$eval('#eps-slider', (e) =>
+      ['aria-valuemin', 'aria-valuemax'].map((a) => Number(e.getAttribute(a))));
+    const x = Math.round(b.x + 0.75 * b.width), f = (x - b.x) / b.width, step = 0.02;
+    await t.page.touchscreen.tap(x, b.y + b.height / 2);
+    await settle(t.page);
+    const n = Math.round((lo + f * (hi - lo)) / step);
+    assert.ok(n > 10, `${n} steps`);
+    assert.deepEqual(await band(t.page), native('get' + ' key .'.repeat(n)).band);
+  } finally {
+    await t.close();
+  }
+});
 
 test('the speed buttons change T in steps by halves and doubles, the fit to 240 steps', async () => {
   const t = await open();

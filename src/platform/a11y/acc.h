@@ -6,13 +6,14 @@
 
 #include "jsonread.h"
 
-// The focus order: the menu bar's five commands, the three sliders, the lesson's choices and the
+// The focus order: the menu bar's five commands, the four sliders, the lesson's choices and the
 // speed's three buttons, then the picture.
 enum {
   STOP_NONE = -1,
   STOP_S = 5,
   STOP_U,
   STOP_W,
+  STOP_EPS,
   STOP_PRESET,
   STOP_UNITS,
   STOP_SLOWER,

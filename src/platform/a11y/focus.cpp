@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // focus.cpp: the window's focus order, as the page has it: Tab and Shift+Tab go along the menu
-// bar's commands, the three sliders, the lesson's choices, the speed's buttons and the picture;
+// bar's commands, the four sliders, the lesson's choices, the speed's buttons and the picture;
 // Escape takes the focus away. A focused command takes Enter and Space; a focused slider the
 // arrows (ten with Shift), Page Up and Page Down (ten) and Home and End (the ends of its range),
-// each a pixel of its handle or a step of the well width, sent as the program's own keys; a
+// each a pixel of its handle or a step of the well width or the bias, sent as the program's own
+// keys; a
 // focused choice the arrows. With nothing focused, or the picture, every key means what it
 // always has. The focus is drawn as a ring like the page's, over the frame as it is shown.
 #include <algorithm>
@@ -23,20 +24,24 @@ std::vector<std::pair<size_t, uint32_t>> under;
 const uint32_t RING = 0xFFBF47; // the page's focus colour
 
 // The slider's keys: the one that raises its value and the one that lowers it, and how its
-// handle's pixel moves when the value rises (the well width has no pixel of its own: 0).
+// handle's pixel moves when the value rises (the well width and the bias have no pixel of their
+// own: 0, and their keys' step instead).
 struct slider {
   int more, less, sign;
-  const char *v, *lo, *hi, *px, *pxlo, *pxhi, *text;
+  const char *v, *lo, *hi, *px, *pxlo, *pxhi, *text, *step;
 };
-const slider sliders[3] = {
-    {VK_RIGHT, VK_LEFT, 1, "ss", "smin", "smax", "sx", "sx0", "sx1", "stext"},
-    {VK_UP, VK_DOWN, -1, "uu", "umin", "umax", "uy", "uy0", "uy1", "utext"},
-    {VK_OEM_6, VK_OEM_4, 0, "ww", "wstep", "wmax", nullptr, nullptr, nullptr, "wsay"},
+const slider sliders[4] = {
+    {VK_RIGHT, VK_LEFT, 1, "ss", "smin", "smax", "sx", "sx0", "sx1", "stext", nullptr},
+    {VK_UP, VK_DOWN, -1, "uu", "umin", "umax", "uy", "uy0", "uy1", "utext", nullptr},
+    {VK_OEM_6, VK_OEM_4, 0, "ww", "wstep", "wmax", nullptr, nullptr, nullptr, "wsay", "wstep"},
+    {VK_OEM_PERIOD, VK_OEM_COMMA, 0, "eps", "epsmin", "epsmax", nullptr, nullptr, nullptr, "epssay",
+     "epsstep"},
 };
 
-// The record a slider's numbers are in: the handles' state, or the lesson's for the width.
+// The record a slider's numbers are in: the handles' state, or the lesson's for the width and
+// the bias.
 const jval& of(int stop) {
-  return stop == STOP_W ? acc.les : acc.st;
+  return stop == STOP_W || stop == STOP_EPS ? acc.les : acc.st;
 }
 
 bool solved() {
@@ -58,7 +63,7 @@ void steps(int stop, long n) {
 long steps_to(int stop, double v) {
   const slider& sl = sliders[stop - STOP_S];
   const jval& r = of(stop);
-  if (!sl.sign) return std::lround((v - r["ww"].num()) / r["wstep"].num(1));
+  if (!sl.sign) return std::lround((v - r[sl.v].num()) / r[sl.step].num(1));
   double lo = r[sl.lo].num(), hi = r[sl.hi].num(), p0 = r[sl.pxlo].num(), p1 = r[sl.pxhi].num();
   double px = hi != lo ? p0 + (v - lo) / (hi - lo) * (p1 - p0) : p0;
   return std::lround((std::round(px) - r[sl.px].num()) * sl.sign);
@@ -134,7 +139,7 @@ void focus_click(int stop, int choice) {
 }
 
 void focus_value(int stop, double v) {
-  if (stop >= STOP_S && stop <= STOP_W) steps(stop, steps_to(stop, v));
+  if (stop >= STOP_S && stop <= STOP_EPS) steps(stop, steps_to(stop, v));
 }
 
 void focus_slider(int stop, double* v, double* lo, double* hi, double* step, std::string* text,
@@ -148,7 +153,7 @@ void focus_slider(int stop, double* v, double* lo, double* hi, double* step, std
   *lo = std::min(r[sl.lo].num(), *v);
   *hi = std::max(r[sl.hi].num(), *v);
   double px = sl.sign ? std::fabs(r[sl.pxhi].num() - r[sl.pxlo].num()) : 0;
-  *step = sl.sign ? (px > 0 ? (r[sl.hi].num() - r[sl.lo].num()) / px : 0) : r["wstep"].num();
+  *step = sl.sign ? (px > 0 ? (r[sl.hi].num() - r[sl.lo].num()) / px : 0) : r[sl.step].num();
   *text = *on ? r[sl.text].str() : "not solved yet";
 }
 
@@ -161,7 +166,7 @@ void focus_rect(int stop, int* l, int* t, int* r, int* b) {
     box = &acc.st[stop == STOP_S ? "box1" : "box2"];
   else if (stop == STOP_W)
     box = &acc.say["wring"];
-  else if (stop >= STOP_PRESET && stop <= STOP_FIT)
+  else if (stop == STOP_EPS || (stop >= STOP_PRESET && stop <= STOP_FIT))
     box = &acc.say["lessonring"];
   if (box)
     rc = RECT{(LONG)box->at(0).num(), (LONG)box->at(1).num(), (LONG)box->at(2).num(),
@@ -193,7 +198,7 @@ bool a11y_key(int vk, int mods) {
     return false;
   }
   bool press = vk == VK_RETURN || vk == VK_SPACE;
-  if (focus >= STOP_S && focus <= STOP_W) {
+  if (focus >= STOP_S && focus <= STOP_EPS) {
     if ((mods & ZMOD_REPEAT) && !(vk >= (int)VK_LEFT && vk <= (int)VK_DOWN)) return true;
     return slider_key(focus, vk, mods & ~ZMOD_REPEAT);
   }

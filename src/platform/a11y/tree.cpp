@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // tree.cpp: the window as ATK objects, for the bridge to offer on the accessibility bus: the
-// application "zarn" with its frame; in the frame the menu bar's commands, the three sliders, the
+// application "zarn" with its frame; in the frame the menu bar's commands, the four sliders, the
 // lesson's choices (preset and units, each a combo box of its items) and the speed's buttons, the
 // readout band as text, the picture as an image with the page's description, the list of keys and
 // the message as text, and the notification that says what the page's live region says. Each
@@ -484,6 +484,7 @@ void tree_make(const char* title) {
   add(frame_i, K_SLIDER, ATK_ROLE_SLIDER, "s", names["s"].str(), STOP_S);
   add(frame_i, K_SLIDER, ATK_ROLE_SLIDER, "u", names["u"].str(), STOP_U);
   add(frame_i, K_SLIDER, ATK_ROLE_SLIDER, "w", names["w"].str(), STOP_W);
+  add(frame_i, K_SLIDER, ATK_ROLE_SLIDER, "eps", names["eps"].str(), STOP_EPS);
   int lesson = add(frame_i, K_PANEL, ATK_ROLE_PANEL, "lesson", "Lesson");
   combo_i[0] = add(lesson, K_COMBO, ATK_ROLE_COMBO_BOX, "preset", "Preset", STOP_PRESET);
   combo_i[1] = add(lesson, K_COMBO, ATK_ROLE_COMBO_BOX, "units", "Units", STOP_UNITS);

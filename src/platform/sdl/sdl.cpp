@@ -61,6 +61,10 @@ int vk_of(SDL_Keycode k) {
     return VK_ESCAPE;
   case SDLK_LEFTBRACKET:
     return VK_OEM_4;
+  case SDLK_COMMA:
+    return VK_OEM_COMMA;
+  case SDLK_PERIOD:
+    return VK_OEM_PERIOD;
   case SDLK_RIGHTBRACKET:
     return VK_OEM_6;
   case SDLK_EQUALS:

@@ -7,7 +7,8 @@
 // number beyond what the picture can draw is brought to the nearest value it can, as the sliders
 // keep theirs, and the clamp is named.
 // Address: ?preset=NAME, units=NAME, u=, w=, s= (in the program's units), speed=F (a factor from
-// 1/64 to 1048576, '1/8' or '0.125' alike) or speed=fit.
+// 1/64 to 1048576, '1/8' or '0.125' alike) or speed=fit, eps=E (the bias, in the program's units;
+// one the well refuses is said in the band, as the program says it).
 // The names of the presets and unit systems are the program's (pg.lists, read before the first
 // start), so the page's own address is read at the first start.
 // NOTE: page.js runs the setup with the object the page's parts share (pg) and takes what it
@@ -46,8 +47,8 @@
   // A number as the notes show it.
   const shown = (v) => String(Number(v.toPrecision(4)));
 
-  // The state an address asks for: {preset, units, shape: {u, w, s}, speed, bad: [text], clamped:
-  // [text], get}; get: a solve at once (the address asks for anything).
+  // The state an address asks for: {preset, units, shape: {u, w, s}, speed, eps, bad: [text],
+  // clamped: [text], get}; get: a solve at once (the address asks for anything).
   function parse(search) {
     const q = new URLSearchParams(search);
     const PRESETS = pg.lists.presets, UNITS = pg.lists.units;
@@ -72,6 +73,10 @@
         } else {
           why = 'the speed is a factor from 1/64 to 1048576, or fit';
         }
+      } else if (k === 'eps') {
+        const x = number(v);
+        if (Number.isFinite(x)) out.eps = x;
+        else why = 'not a number';
       } else if (k === 'u' || k === 'w' || k === 's') {
         const x = number(v);
         if (Number.isFinite(x)) out.shape[k] = x;
@@ -85,8 +90,8 @@
     return out;
   }
 
-  // The program's command line for an instance: the preset and the units of the state the start
-  // applies.
+  // The program's command line for an instance: the preset, the units and the bias of the state
+  // the start applies.
   function args(r) {
     if (search !== null) next = parse(search);
     search = null;
@@ -97,6 +102,7 @@
     const a = [];
     if (r.addr.preset) a.push('--preset', r.addr.preset);
     if (r.addr.units) a.push('--units', r.addr.units);
+    if (r.addr.eps !== undefined) a.push('--bias', String(r.addr.eps));
     return a;
   }
 
@@ -225,6 +231,7 @@
       q.set('s', String(pg.info.ss));
     }
     if (info && (info.unit || info.preset >= 0)) q.set('units', pg.lists.units[info.unit]);
+    if (info && info.eps) q.set('eps', String(info.eps));
     if (info && info.speed !== 1) {
       // The factor that fits this shape's period, to rounding: the fit is made again from it.
       const fit = pg.info && pg.info.solved && Math.abs(info.fit / info.speed - 1) < 1e-12;
@@ -269,6 +276,7 @@
     if (!q) return '';
     const said = [st.preset ? 'preset ' + st.preset : 'your well'];
     if (st.units) said.push('units ' + st.units);
+    if (st.eps !== undefined) said.push('bias \u03b5 = ' + shown(st.eps));
     if (st.speed !== undefined) said.push('speed ' + (st.speed === 'fit' ? 'fitted to the period' :
                                                                          factor(st.speed)));
     if ('w' in st.shape) said.push(`U = ${shown(st.shape.u)}, w = ${shown(st.shape.w)}, s = ` +

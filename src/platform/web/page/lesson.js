@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // lesson.js: the lesson's controls on the page: the preset (or the user's own well) and the unit
-// system (selects), the speed (halve, double, one period in 4 s), the well width w (a slider with
-// its step buttons), the link to the state shown, and a tone that follows the particle during a
-// run; the program's keys for them on the canvas (N, U, F, +, -, =, [ and ]); the lesson's part of
+// system (selects), the speed (halve, double, one period in 4 s), the well width w and the bias
+// eps (sliders with their step buttons), the link to the state shown, and a tone that follows the
+// particle during a run; the program's keys for them on the canvas (N, U, F, +, -, =, [, ], ",",
+// "." and 0); the lesson's part of
 // the description (the splitting's law beside the exact dE, the measured beside the predicted
 // period, the speed and the unit system) and the law's column of the splitting chart's table.
 // Every control drives the program by its own keys, the unit system by its name (zw_units), so
@@ -17,7 +18,6 @@
   const $ = (id) => document.getElementById(id);
   const SOUND = 'zarn.sound';
   const presetSel = $('preset'), unitsSel = $('units'), speedOut = $('speed-value');
-  const wEl = $('w-slider'), wOut = $('w-value'), wSteps = document.querySelectorAll('.wstep');
   const soundBtn = $('sound'), desc = $('desc'), state = pg.state;
   const speedBtns = [$('slower'), $('faster'), $('fit')];
   let PRESETS = [], UNITS = []; // the program's names of the presets and unit systems (fill)
@@ -105,56 +105,88 @@
   $('fit').addEventListener('click', () => send('F'));
   $('copylink').addEventListener('click', () => pg.address.copyLink(info));
 
-  // Moves the well width by n of the width keys' steps (wider when positive), ten at a time with
-  // Shift.
-  function wsteps(n) {
-    if (!solved() || !n || !keys) return;
-    const vk = n > 0 ? keys.wider : keys.narrower;
-    n = Math.abs(n);
-    for (let i = 0; i < Math.floor(n / 10); i++) send(vk, 'shift');
-    for (let i = 0; i < n % 10; i++) send(vk, '');
+  // A slider of the lesson that steps its value with the program's keys (the well width w, the
+  // bias eps): its element, the box its value is written in, its step buttons, the names of its
+  // value, range, step and texts in the lesson's state, and the names of its keys (up raises the
+  // value). Returns what shows it.
+  function stepper(id, names) {
+    const el = $(id + '-slider'), out = $(id + '-value');
+    const btns = document.querySelectorAll('.' + id + 'step');
+    const [v, lo, hi, step, say, text, up, down] = names;
+    // Moves the value by n steps (higher when positive), ten at a time with Shift.
+    function steps(n) {
+      if (!solved() || !n || !keys || !(info[step] > 0)) return;
+      const vk = n > 0 ? keys[up] : keys[down];
+      n = Math.abs(n);
+      for (let i = 0; i < Math.floor(n / 10); i++) send(vk, 'shift');
+      for (let i = 0; i < n % 10; i++) send(vk, '');
+    }
+    // The number of steps from the value now to x.
+    const stepsTo = (x) => Math.round((x - info[v]) / info[step]);
+    el.addEventListener('keydown', (e) => {
+      if (e.ctrlKey || e.altKey || e.metaKey || !info) return;
+      const ten = e.shiftKey ? 10 : 1;
+      const by = {ArrowRight: ten, ArrowUp: ten, ArrowLeft: -ten, ArrowDown: -ten,
+                  PageUp: 10, PageDown: -10}[e.key];
+      if (by) steps(by);
+      else if (e.key === 'Home') steps(stepsTo(info[lo]));
+      else if (e.key === 'End') steps(stepsTo(info[hi]));
+      else if (e.key === '0' && id === 'eps') steps(stepsTo(0));
+      else return;
+      e.preventDefault();
+    });
+    // A press on the track moves the value there, and a drag along it follows; aim is the value
+    // the keys sent so far lead to, and box the track's box, taken at the press.
+    let aim = null, box = null;
+    pg.controls.drags.push(() => aim !== null);
+    const track = (e) => {
+      const f = Math.min(1, Math.max(0, (e.clientX - box.left) / box.width));
+      const n = Math.round((info[lo] + f * (info[hi] - info[lo]) - aim) / info[step]);
+      steps(n);
+      aim += n * info[step];
+    };
+    el.addEventListener('pointerdown', (e) => {
+      if (e.button !== 0 || !solved() || !(info[step] > 0)) return;
+      e.preventDefault();
+      el.focus();
+      el.setPointerCapture(e.pointerId);
+      box = el.getBoundingClientRect();
+      aim = info[v];
+      track(e);
+    });
+    el.addEventListener('pointermove', (e) => {
+      if (aim !== null) track(e);
+    });
+    el.addEventListener('lostpointercapture', () => {
+      aim = null;
+    });
+    for (const b of btns)
+      b.addEventListener('click', (e) => steps(Number(b.dataset.dir) * (e.shiftKey ? 10 : 1)));
+    // Shows the value, its range and its text; the value stays shown once the program has ended,
+    // as the other sliders' do.
+    return function () {
+      const sv = solved();
+      for (const b of btns) b.disabled = !sv;
+      el.setAttribute('aria-disabled', String(!sv));
+      if (!info) return;
+      if (!(pg.info && pg.info.solved)) {
+        el.setAttribute('aria-valuetext', 'not solved yet');
+        out.textContent = '';
+        return;
+      }
+      el.setAttribute('aria-valuemin', String(info[lo]));
+      el.setAttribute('aria-valuemax', String(info[hi]));
+      el.setAttribute('aria-valuenow', String(info[v]));
+      el.setAttribute('aria-valuetext', info[say]);
+      out.textContent = info[text];
+      const f = info[hi] > info[lo] ? (info[v] - info[lo]) / (info[hi] - info[lo]) : 0;
+      el.firstElementChild.style.left = (100 * Math.min(1, Math.max(0, f))).toFixed(2) + '%';
+    };
   }
-  // The number of width steps from the width now to w.
-  const stepsTo = (w) => Math.round((w - info.ww) / info.wstep);
-
-  wEl.addEventListener('keydown', (e) => {
-    if (e.ctrlKey || e.altKey || e.metaKey || !info) return;
-    const ten = e.shiftKey ? 10 : 1;
-    const by = {ArrowRight: ten, ArrowUp: ten, ArrowLeft: -ten, ArrowDown: -ten,
-                PageUp: 10, PageDown: -10}[e.key];
-    if (by) wsteps(by);
-    else if (e.key === 'Home') wsteps(stepsTo(info.wstep));
-    else if (e.key === 'End') wsteps(stepsTo(info.wmax));
-    else return;
-    e.preventDefault();
-  });
-  // A press on the track moves the width there, and a drag along it follows; aim is the width
-  // the keys sent so far lead to, and box the track's box, taken at the press.
-  let aim = null, box = null;
-  pg.controls.drags.push(() => aim !== null);
-  const track = (e) => {
-    const f = Math.min(1, Math.max(0, (e.clientX - box.left) / box.width));
-    const n = Math.round((info.wstep + f * (info.wmax - info.wstep) - aim) / info.wstep);
-    wsteps(n);
-    aim += n * info.wstep;
-  };
-  wEl.addEventListener('pointerdown', (e) => {
-    if (e.button !== 0 || !solved()) return;
-    e.preventDefault();
-    wEl.focus();
-    wEl.setPointerCapture(e.pointerId);
-    box = wEl.getBoundingClientRect();
-    aim = info.ww;
-    track(e);
-  });
-  wEl.addEventListener('pointermove', (e) => {
-    if (aim !== null) track(e);
-  });
-  wEl.addEventListener('lostpointercapture', () => {
-    aim = null;
-  });
-  for (const b of wSteps)
-    b.addEventListener('click', (e) => wsteps(Number(b.dataset.dir) * (e.shiftKey ? 10 : 1)));
+  const showW = stepper('w', ['ww', 'wstep', 'wmax', 'wstep', 'wsay', 'wtext', 'wider',
+                              'narrower']);
+  const showEps = stepper('eps', ['eps', 'epsmin', 'epsmax', 'epsstep', 'epssay', 'epssay',
+                                  'higher', 'lower']);
 
   // Makes the selects' options of the program's lists: the user's own well first, then the
   // presets; the unit systems.
@@ -173,11 +205,11 @@
 
   // Shows the program's lesson state on the controls.
   function show() {
-    const on = open(), sv = solved();
+    const on = open();
     presetSel.disabled = unitsSel.disabled = !on;
     for (const b of speedBtns) b.disabled = !on;
-    for (const b of wSteps) b.disabled = !sv;
-    wEl.setAttribute('aria-disabled', String(!sv));
+    showW();
+    showEps();
     if (!info) return;
     // NOTE: keys still queued would show the presets and systems they pass on the way, and the
     // choices still to carry out are what the lists show meanwhile.
@@ -186,24 +218,11 @@
       unitsSel.value = UNITS[info.unit];
     }
     speedOut.textContent = factor(info.speed);
-    // The value stays shown once the program has ended, as the other sliders' do.
-    if (!(pg.info && pg.info.solved)) {
-      wEl.setAttribute('aria-valuetext', 'not solved yet');
-      wOut.textContent = '';
-      return;
-    }
-    wEl.setAttribute('aria-valuemin', String(info.wstep));
-    wEl.setAttribute('aria-valuemax', String(info.wmax));
-    wEl.setAttribute('aria-valuenow', String(info.ww));
-    wEl.setAttribute('aria-valuetext', info.wsay);
-    wOut.textContent = info.wtext;
-    const f = info.wmax > info.wstep ? (info.ww - info.wstep) / (info.wmax - info.wstep) : 0;
-    wEl.firstElementChild.style.left = (100 * Math.min(1, Math.max(0, f))).toFixed(2) + '%';
   }
 
   // The lesson's state that the live region says when it changes.
   const said = () => ({preset: info.preset, unit: info.unit, speed: info.speed,
-                       ww: pg.info && pg.info.solved ? info.ww : null});
+                       ww: pg.info && pg.info.solved ? info.ww : null, eps: info.eps});
 
   // Has the live region say what of the lesson's state has changed since the band was last said,
   // before the band's words, which follow every solve.
@@ -216,6 +235,7 @@
     if (now.unit !== was.unit) t.push(leads.unit);
     if (now.speed !== was.speed) t.push(leads.speed);
     if (now.ww !== was.ww && now.ww !== null && was.ww !== null) t.push(leads.width);
+    if (now.eps !== was.eps) t.push(leads.eps);
     pg.controls.lead(t.length ? t.join('. ') + '.' : '');
   }
 
@@ -377,7 +397,9 @@
                 ['U', 'the next unit system (Shift: the one before)'],
                 ['+ =', 'doubles the speed of a run'], ['-', 'halves the speed'],
                 ['F', 'the speed at which one period lasts 4 s'],
-                ['[ ]', 'the well width w one step narrower or wider (ten with Shift)']];
+                ['[ ]', 'the well width w one step narrower or wider (ten with Shift)'],
+                [', .', 'the bias \u03b5 one step lower or higher (ten with Shift)'],
+                ['0', 'the bias \u03b5 back to 0']];
   const kt = document.createElement('table');
   kt.innerHTML = '<caption>The lesson, on the picture</caption>' +
     rows.map(([k, t]) => `<tr><th scope="row">${k.split(' ').map((c) => `<kbd>${c}</kbd>`)
@@ -388,12 +410,14 @@
   function key(e) {
     if (!keys) return '';
     const l = e.key.length === 1 ? e.key.toUpperCase() : '';
-    if ('NUF'.includes(l) && l) return l;
+    if ('NUF0'.includes(l) && l) return l;
     if (!l && /^Key[NUF]$/.test(e.code)) return e.code[3];
     const named = {'+': keys.plus, '=': keys.plus, '-': keys.minus, '[': keys.narrower,
-                   '{': keys.narrower, ']': keys.wider, '}': keys.wider};
+                   '{': keys.narrower, ']': keys.wider, '}': keys.wider, ',': keys.lower,
+                   '<': keys.lower, '.': keys.higher, '>': keys.higher};
     const code = {NumpadAdd: keys.add, NumpadSubtract: keys.subtract, BracketLeft: keys.narrower,
-                  BracketRight: keys.wider, Equal: keys.plus, Minus: keys.minus};
+                  BracketRight: keys.wider, Equal: keys.plus, Minus: keys.minus,
+                  Comma: keys.lower, Period: keys.higher, Digit0: '0'};
     return code[e.code] || named[e.key] || '';
   }
 
