@@ -61,6 +61,16 @@ void zarnbox(double uu, double ww, double ss, RECT* box1, RECT* box2);
 // Erases the plot area and draws the solution's potential, levels, wave functions, squares,
 // labels and the handle boxes box1 and box2.
 void zarnplot(const eigsol_t* sol, const RECT* box1, const RECT* box2);
+// True when the solution's E1 and E2 would be drawn fewer than two device pixels apart (the
+// same or adjacent rows at scale 1) while both are found and their splitting is known.
+bool zarnmagnifies(const eigsol_t* sol);
+// Where zarnmagnifies, draws the magnifier of the level picture: a box by the left well, with a
+// cone to the levels, in which E1 and E2 are spread apart by a factor of 1, 2 or 5 times a power
+// of ten, written beside them with the splitting; notes the factor in readout.magnify.
+void zarnmagnify(const eigsol_t* sol);
+// After a change of the device's scale: where the magnifier would now come or go, draws the
+// stationary plot again, with the frame and the panel on the window over it.
+void zarnrescale(void);
 // Draws the density frame of the animation step step.
 void zarnpsq(int32_t step);
 // Draws the Re/Im panel of the animation step step.
@@ -136,6 +146,7 @@ struct readout_t {
   double splitub[NSPLIT];   // where the chart draws a bound instead, the bound E2 - E1 lies below
   double splitlaw[NSPLIT];  // and the law's splitting at each
   char splitsay[2][120];    // the lines under the splitting chart, as drawn
+  double magnify;           // the level picture's magnifier's factor, 0 where there is none
 };
 extern readout_t readout;
 

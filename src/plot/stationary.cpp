@@ -67,24 +67,48 @@ static void zarnoutline(double uu, double ww, double ss) {
   for (const auto& pt : pts) LineTo(hdc, pt[0], pt[1]);
 }
 
-// The labels: U, E2, E1 by the potential, psi2, psi1 by the wave functions, (psi2)^2, (psi1)^2 by
-// the squares; state 2 above state 1.
-static void zarnlabels(void) {
+// The rows of the tops of the labels U, E2 and E1, each beside its line at the rows yu, y2, y1
+// (y2, y1 NaN for a level not drawn, whose label then stands next to the others), LABELGAP
+// apart at the least: they stack upward from E1's, which stands beside its line; where that
+// lifts a label more than LABELGAP off its line, the stack comes down by the excess, no further
+// than to share it with E1's.
+static void zarnlabelrows(double yu, double y2, double y1, int32_t top[3]) {
+  // The middle of a label's ink below its top: E's subscript hangs a row lower than U.
+  const double LABELGAP = 24, UMID = 12, EMID = 13;
+  double t[3] = {yu - UMID, y2 - EMID, y1 - EMID}, a[3];
+  if (t[2] != t[2]) t[2] = (t[1] != t[1] ? t[0] + LABELGAP : t[1]) + LABELGAP;
+  if (t[1] != t[1]) t[1] = t[2] - LABELGAP;
+  a[2] = t[2];
+  for (int i = 1; i >= 0; --i) a[i] = fmin(t[i], a[i + 1] - LABELGAP);
+  double d = fmax(t[0] - a[0], t[1] - a[1]);
+  double s = fmin(fmax(0.0, d - LABELGAP), d / 2);
+  // NOTE: only the labels pushed from E1's come down with it.
+  for (int i = 2; i >= 0 && (i == 2 || a[i] == a[i + 1] - LABELGAP); --i) a[i] += s;
+  for (int i = 0; i < 3; ++i) top[i] = itrunc(a[i]);
+}
+
+// The labels: U, E2, E1 beside their lines, psi2, psi1 by the wave functions, (psi2)^2,
+// (psi1)^2 by the squares; state 2 above state 1.
+static void zarnlabels(const eigsol_t* sol) {
   const plotpar_t& p = plotpar;
   HDC hdc = drawobj.hdc;
+  int32_t top[3];
+  double y2 = sol->find.kfound[1] != 2 ? itrunc(zarnepix(sol->E2)) : NAN;
+  double y1 = sol->find.kfound[0] != 2 ? itrunc(zarnepix(sol->E1)) : NAN;
+  zarnlabelrows(itrunc(zarnepix(sol->uu)), y2, y1, top);
   SelectObject(hdc, drawobj.arial);
   SetTextColor(hdc, clrref[0]);
-  zarnlabel(8, (int64_t)p.iy0e - 72, "U");
+  zarnlabel(8, top[0], "U");
   SetTextColor(hdc, clrref[2]);
-  zarnlabel(8, (int64_t)p.iy0e - 48, "E");
-  zarnlabel(24, (int64_t)p.iy0e - 40, "2");
+  zarnlabel(8, top[1], "E");
+  zarnlabel(24, (int64_t)top[1] + 8, "2");
   zarnlabel(24, (int64_t)p.iy0psi - 40, "2");
   zarnlabel(8, (int64_t)p.iy0psq - 64, "(     )");
   zarnlabel(32, (int64_t)p.iy0psq - 56, "2");
   zarnlabel(56, (int64_t)p.iy0psq - 72, "2");
   SetTextColor(hdc, clrref[1]);
-  zarnlabel(8, (int64_t)p.iy0e - 24, "E");
-  zarnlabel(24, (int64_t)p.iy0e - 16, "1");
+  zarnlabel(8, top[2], "E");
+  zarnlabel(24, (int64_t)top[2] + 8, "1");
   zarnlabel(24, (int64_t)p.iy0psi - 16, "1");
   zarnlabel(8, (int64_t)p.iy0psq - 32, "(     )");
   zarnlabel(32, (int64_t)p.iy0psq - 24, "1");
@@ -134,11 +158,12 @@ void zarnplot(const eigsol_t* sol, const RECT* box1, const RECT* box2) {
 
   SelectObject(hdc, drawobj.pen[2]);
   if (sol->find.kfound[1] != 2) zarnhline(itrunc(zarnepix(sol->E2)));
-  zarnlabels();
+  zarnlabels(sol);
   if (sol->find.kfound[1] != 2) {
     zarnimage(sol->psi2, false, pix);
     zarnimage(sol->psi2, true, sq);
     zarnmirror(pix, p.iy0psi, -1);
     zarnmirror(sq, p.iy0psq, 1);
   }
+  zarnmagnify(sol);
 }

@@ -332,6 +332,9 @@ LRESULT zarnmn(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   case WM_LBUTTONUP:
     dragstate.knodrag = 0;
     return 0;
+  case WM_DPICHANGED:
+    zarnrescale();
+    return 0;
   case WM_KEYDOWN:
     // Any key closes the list of keys and does nothing else.
     if (zarnlistclose() || zarnkey(wp)) return 0;
