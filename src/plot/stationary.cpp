@@ -69,22 +69,17 @@ static void zarnoutline(double uu, double ww, double ss) {
 
 // The rows of the tops of the labels U, E2 and E1, each beside its line at the rows yu, y2, y1
 // (y2, y1 NaN for a level not drawn, whose label then stands next to the others), LABELGAP
-// apart at the least: they stack upward from E1's, which stands beside its line; where that
-// lifts a label more than LABELGAP off its line, the stack comes down by the excess, no further
-// than to share it with E1's.
+// apart at the least: U's by its line, E2's above E1's, which stands by its line unless U's
+// pushes them both down.
 static void zarnlabelrows(double yu, double y2, double y1, int32_t top[3]) {
   // The middle of a label's ink below its top: E's subscript hangs a row lower than U.
   const double LABELGAP = 24, UMID = 12, EMID = 13;
-  double t[3] = {yu - UMID, y2 - EMID, y1 - EMID}, a[3];
+  double t[3] = {yu - UMID, y2 - EMID, y1 - EMID};
   if (t[2] != t[2]) t[2] = (t[1] != t[1] ? t[0] + LABELGAP : t[1]) + LABELGAP;
   if (t[1] != t[1]) t[1] = t[2] - LABELGAP;
-  a[2] = t[2];
-  for (int i = 1; i >= 0; --i) a[i] = fmin(t[i], a[i + 1] - LABELGAP);
-  double d = fmax(t[0] - a[0], t[1] - a[1]);
-  double s = fmin(fmax(0.0, d - LABELGAP), d / 2);
-  // NOTE: only the labels pushed from E1's come down with it.
-  for (int i = 2; i >= 0 && (i == 2 || a[i] == a[i + 1] - LABELGAP); --i) a[i] += s;
-  for (int i = 0; i < 3; ++i) top[i] = itrunc(a[i]);
+  t[1] = fmax(fmin(t[1], t[2] - LABELGAP), t[0] + LABELGAP);
+  t[2] = fmax(t[2], t[1] + LABELGAP);
+  for (int i = 0; i < 3; ++i) top[i] = itrunc(t[i]);
 }
 
 // The labels: U, E2, E1 beside their lines, psi2, psi1 by the wave functions, (psi2)^2,
