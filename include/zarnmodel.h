@@ -6,6 +6,7 @@
 // no window (src/model).
 #pragma once
 #include "zarn.h"
+#include "zarnbias.h"
 
 // Grid index i (negative on the left half) to x: the samples lie dxp of the picture's pixels
 // apart, at xsc pixels a length unit.
@@ -55,6 +56,8 @@ struct eigsol_t {
   eigfind_t find;
   double psi1[NXMAX], psi2[NXMAX];
   splitpts_t split;
+  double eps;       // the bias the levels were solved with, 0 for the symmetric well
+  crosspts_t cross; // the crossing chart's points for the shape
 };
 extern eigsol_t eigsol;
 
@@ -94,7 +97,8 @@ void zarnsplitpts(double uu, double ww, double s0, double s1);
 // Fills eigsol.split's snow, denow and dunow for the shape's own s, the chart's mark.
 void zarnsplitnow(double uu, double ww, double ss);
 // The whole solution of the shape: its levels and samples (zarnsolve), the splitting chart's
-// points over the half-widths s0..s1 and the shape's own splitting among them.
+// points over the half-widths s0..s1 and the shape's own splitting among them, and the crossing
+// chart's points.
 void zarnsolution(double uu, double ww, double ss, double s0, double s1);
 // The splitting of a barrier thick against the decay length, 8 e0 (uu - e0) / (uu (2 + kap0
 // ww)) exp(-2 kap0 ss), with e0 the ground level of one well of width ww between walls uu (k0

@@ -103,4 +103,5 @@ void zarnsolution(double uu, double ww, double ss, double s0, double s1) {
   zarnsolve(uu, ww, ss);
   zarnsplitpts(uu, ww, s0, s1);
   zarnsplitnow(uu, ww, ss);
+  zarnbiascross(uu, ww, ss, wellpar.pi, wellpar.tol, &eigsol.cross);
 }

@@ -130,8 +130,7 @@ static void zarnsplitsay(const char* l1, const char* l2) {
   zarntext(SX0 + 4, (SY0 + SY1) / 2 + 8, zarnnumcolor(), l2, false);
 }
 
-// Draws the line from (xa, ya) to (xb, yb) in the pen, in dashes of 5 pixels 3 apart.
-static void zarndash(HPEN pen, double xa, double ya, double xb, double yb) {
+void zarndash(HPEN pen, double xa, double ya, double xb, double yb) {
   HDC hdc = drawobj.hdc;
   double len = std::hypot(xb - xa, yb - ya);
   SelectObject(hdc, pen);
@@ -196,10 +195,7 @@ static double zarnup2(double b) {
   return ceil(b / q) * q;
 }
 
-// Prints the size of the share v of a whole, known to within u, as a percentage with two
-// significant digits, or to the place of u when that is coarser; when v is not larger than u,
-// "within b%" with b the bound above |v| + u that the true share keeps below.
-static const char* zarnpct(char* buf, size_t len, double v, double u) {
+const char* zarnpct(char* buf, size_t len, double v, double u) {
   char a[64];
   v = fabs(v) * 100, u = fmax(u * 100, 1e-12);
   if (!(v > u)) {

@@ -16,6 +16,7 @@ const keyrow_t zarnkeys[NKEYS] = {
     {"N, Shift+N", "the next, the previous preset; after ammonia the file's own well"},
     {"U, Shift+U", "the next, the previous units: model, electron, gaas, ammonia"},
     {"P", "shows or hides the Re/Im panel"},
+    {"C", "the chart of the levels against the bias, or the splitting chart"},
     {"S", "saves the picture (PNG)"},
     {"D", "saves the samples (CSV)"},
     {"?, F1", "the list of keys over the picture"},

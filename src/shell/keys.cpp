@@ -1,5 +1,6 @@
 // keys.cpp: the keys of the window: P shows or hides the Re/Im panel, S saves the picture, D
-// the samples, the arrows move the handles, [ and ] change the well width; +, - and F set the
+// the samples, C switches the charts right of the plot, the arrows move the handles, [ and ]
+// change the well width; +, - and F set the
 // speed, N and U choose a preset and a unit system; ? and F1 show the list of keys.
 #include "zarnunits.h"
 #include "zarnwin.h"
@@ -48,6 +49,8 @@ bool zarnkey(WPARAM vk) {
     zarnsave();
   else if (vk == 'D')
     zarndata();
+  else if (vk == 'C')
+    zarnsidekey();
   else if (zarnlistkey(vk))
     zarnlistshow();
   else if (!zarnspeedkey(vk) && !zarnlessonkey(vk, GetKeyState(VK_SHIFT) < 0))

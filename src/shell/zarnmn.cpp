@@ -37,7 +37,7 @@ void zarneps(double uu, double ww, double ss) {
   zarnsolution(uu, ww, ss, s0, s1);
   zarnbox(uu, ww, ss, &dragstate.box1, &dragstate.box2);
   zarnplot(&eigsol, &dragstate.box1, &dragstate.box2);
-  zarnsplitchart(&eigsol.split, ss);
+  zarnsidechart();
   readout.ksolved = 1;
   frame = {};
   zarnmeasnew();
