@@ -227,8 +227,9 @@ void zarndash(HPEN pen, double xa, double ya, double xb, double yb);
 // thin grey lines that cross, and a mark at the bias eps; below, the splitting at eps against
 // the two-level one.
 void zarncrosschart(const crosspts_t* cp, double eps);
-// Draws the chart that stands in the splitting chart's place: the crossing chart while the key
-// C chose it, or, unless the key chose, while the well is biased (the last solve's eps is not 0).
+// Draws the chart that stands in the splitting chart's place, the splitting chart or the
+// crossing chart: a bias (the last solve's eps not 0) brings the crossing chart up, and the end
+// of the bias takes it away again unless the key C chose it; the key's choice holds meanwhile.
 void zarnsidechart(void);
 // The key C: the other of the two charts in that place, chosen by the key.
 void zarnsidekey(void);

@@ -177,7 +177,7 @@ void zarnsidechart(void) {
   // The crossing chart comes with a bias, and goes with it unless the key chose it.
   if (biased != readout.kbiased) {
     readout.kbiased = biased;
-    if (biased) readout.kcross = 1, readout.kchose = 0;
+    if (biased && !readout.kcross) readout.kcross = 1, readout.kchose = 0;
     if (!biased && !readout.kchose) readout.kcross = 0;
   }
   if (readout.kcross) {
