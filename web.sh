@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds the program as a web page into build-web/ and serves it on
 # 127.0.0.1, gzip-compressed. build-web/zarn.html is the whole program in one file that also
 # opens from disk.

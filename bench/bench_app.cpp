@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Costs of the program's interactive work, headless: one drag step of each handle (solve, full
 // redraw and the splitting chart) and one animation frame without the delay, for the default
 // parameter file, tracing off; the width handle's step also at scales 1.5, 2 and 3, the frame at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // bench_present.cpp: the cost of one present of the whole frame in the real window, not paced,
 // through the window surface and through SDL's renderer, for a window of the picture's own size
 // (1007 x 710) and one of 3840 x 2160, in one run (run it under xvfb-run with a screen of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // bench_raster.cpp: drawing into the client-area buffer: the erase and the stationary plot's load,
 // a line far longer than the buffer against one that fits in it, and the text of the readout and
 // the charts at scales 1 and 3 (the argument is the scale in hundredths).

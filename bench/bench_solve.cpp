@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // bench_solve.cpp: one solve of both states with their samples for the sample parameter file.
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # bench_window.sh PROGRAM MENUXY XWIN PARAMS [N]: the program in a real window under Xvfb, started
 # N times (5 by default); prints the median over the starts of the time from start to a visible
 # menu bar, the resident memory then and at its peak after a default run, and the CPU the program

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // fuzz_zarn.cpp: libFuzzer target. Each input is written as datfil/zarn.beg in a scratch
 // directory, read by the parameter reader, and the shape it gives is solved and drawn headless:
 // the stationary plot, one animation frame with its readout and chart, and the Re/Im panel.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // rect.h: the plain rectangle and point records shared by the program's records and the window
 // layer. They carry no behaviour, so the physics code may hold them without knowing any window.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zarn.h: the shared records of the double-well program and the routines that cross subsystems.
 //
 // All records live in zero-initialised static storage for the whole run. The parameter reader
@@ -85,7 +86,8 @@ inline int32_t ngrid(void) {
 extern int32_t kfolder;
 // Sets kfolder for the program as a user starts it: 2 when its folder may not be the one a
 // terminal was in (stdin is not a terminal, as from the desktop menu, or the environment has
-// ZARN_FOLDER, which the menu's launcher sets with the folder it chose), else 1.
+// ZARN_FOLDER, which the menu's launcher sets with the folder it chose), else 1; 0 in the
+// browser.
 void zarnfolders(void);
 // The name a message in the window (win) or on stderr gives the file rel of the working folder:
 // rel itself, or its full path held in buf[len] when kfolder asks for it; a full path stays.

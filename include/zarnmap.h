@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zarnmap.h: the one mapping between the model (lengths, energies, amplitudes, densities) and
 // the picture's pixels, over the scales and axes of plotpar; each mapping the program also needs
 // backwards has its inverse beside it. Also the handles' places and ranges. It draws nothing; the

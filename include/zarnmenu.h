@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zarnmenu.h: the commands of the program's menu bar, for the program, its tools and its tests.
 #pragma once
 #include "winapi.h"

@@ -1,9 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zarnunits.h: how the numbers are printed, in the unit system chosen, the presets (a shipped
 // parameter file with its unit system), and the keys of the speed of a run.
 //
 // The program computes in its own units whatever system is chosen (the table is the model's,
 // zarnmodel.h); a system only changes what the readout, the charts' axes and the CSV header say.
 #pragma once
+#include <string>
+
 #include "zarnwin.h"
 
 // The unit system chosen: an index into unitsys, 0 for the program's own units.
@@ -100,6 +103,9 @@ const char* zarnpresetname(int i);
 int zarnpresetnow(void);
 // The unit system preset i is shown in, an index into unitsys; -1 past the last preset.
 int zarnpresetunits(int i);
+// The names of the presets, or with units those of the unit systems, in their order, the last
+// after last and the others after a comma: "electron, gaas or ammonia" for last " or ".
+std::string zarnnames(bool units, const char* last);
 // Reads the preset's parameter file (datfil/NAME.beg), chooses its unit system and solves it as
 // Get does. Before the window exists (the command line) it reads the file, and the window's
 // creation reads it again and solves it. -1 for an unknown name, -2 when the file could not be

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zarnwin.h: the drawing objects shared by the plots and the shell, and their routines.
 #pragma once
 #include "winapi.h"
@@ -96,6 +97,10 @@ void zarnkeylist(void);
 // Takes the program's options (argv[1..argc-1]): -1 to go on and open the window, else the
 // status to exit with, 0 after --help or --version, 2 after a line on stderr about a wrong one.
 int zarnopts(int argc, char** argv);
+// Prints a row of a command's help on stdout: head after two blanks, then text from column col
+// (after a blank at least), its words wrapped so that no line runs past width, each line after
+// the first from col.
+void zarnhelprow(const char* head, const char* text, int col, int width);
 
 // "Get E and PSI": restores the file's shape, solves it and rewinds the run.
 void zarnget(void);

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # entry.cmake: writes the desktop entry with the path of the installed launcher. It runs at
 # install time, as the prefix may be given only then (cmake --install build --prefix DIR).
 get_filename_component(prefix "${CMAKE_INSTALL_PREFIX}" ABSOLUTE)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # installed.cmake: the list of what an install puts under the prefix, for the uninstall
 # (tools/install.sh --uninstall). Runs twice at install time: with ZARN_PHASE "before", first of
 # the install's rules, it notes which of the install's folders (ZARN_DIRS, relative to the

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # zarn-start: starts zarn as the desktop menu does: in the user's own folder for it,
 # ${XDG_DATA_HOME:-~/.local/share}/zarn, where the program reads datfil/zarn.beg and writes its
 # trace zarn.out and its pictures and samples. The first start copies the installed default

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // child.h: a piece of a test run in a child process, for limits and name spaces that must not
 // reach the test program itself.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // scratch.h: a fresh scratch directory per test, so tests that write datfil/zarn.beg or zarn.out
 // can run in parallel. The test changes into it and comes back (and removes it) at the end.
 #pragma once

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # zarnbake runs the program headless and writes the table of its fonts' glyphs; zarnbaked is the
 # baked glyph source over that table, for the native tests that compare it with FreeType.
 add_executable(zarnbake tools/zarnbake.cpp tools/zarnscript.cpp)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # tools/install.sh BUILD --install [PREFIX]: installs the program built in BUILD into PREFIX
 # (~/.local by default), with its entry in the desktop's menu; the install keeps the list of what
 # it put there (PREFIX/share/zarn-default/installed.txt). tools/install.sh BUILD --uninstall

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared set-up of run.sh and test.sh: installs the Debian packages that are missing, then
 # configures and builds into build/. Quiet when there is nothing to do; shows the log on failure.
 # Usage: tools/setup.sh [extra packages...]
@@ -7,6 +8,7 @@ cd "$(dirname "$0")/.."
 
 pkgs=(g++ cmake make pkg-config libfreetype-dev libfontconfig-dev libpng-dev libsdl2-dev
       fonts-liberation2 fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev librsvg2-bin
+      libatk1.0-dev libatk-bridge2.0-dev
       "$@")
 missing=()
 for p in "${pkgs[@]}"; do

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the web page with emscripten from the sources and the baked glyphs of a native build.
 # Quiet when it works; shows the log on failure.
 # Usage: tools/webpage.sh NATIVE_BUILD OUT_DIR

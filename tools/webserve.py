@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Serves the built page on 127.0.0.1: each file with its type, gzip-compressed when the browser
 accepts it (compressed once per file version and kept). The port is reused at once after a
 restart; a port that another program holds moves the server to the next free one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zarnbake: bakes the glyphs of every font the program makes into a C++ table for the browser
 // build. It runs the program headless through its commands and the keys, records each font
 // request that reaches the FreeType source, adds the default font, and writes each requested

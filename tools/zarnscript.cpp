@@ -1,29 +1,6 @@
-// zarnscript.cpp: the actions of zarnshot, turned into steps of the headless back end.
-//
-//   ACTION...
-//     get run stop reset quit   the five menu commands
-//     press X Y                 a left press at client coordinates (the button is then held)
-//     move X Y                  a move (with MK_LBUTTON while the button is held)
-//     release                   the left button goes up where the pointer is
-//     abort-at N                the next run's Nth poll of the button sees a fresh press
-//     at N EVENT                the event comes just before the next run's Nth poll of the
-//                               button: press X Y, move X Y, release, key K or close
-//     key K                     a press of the key K: a letter, a digit, [, ], /, ? (Shift and
-//                               /), LEFT, RIGHT, UP, DOWN, ESC, F1, PLUS (or =), MINUS (or -),
-//                               after any of SHIFT+, CTRL+ and ALT+ (ALT+G chooses "Get E and
-//                               PSI"); any case
-//     close                     the close box
-//     scale F                   the picture from now on at scale F (0.5 to 4): drawn again at
-//                               F times the resolution; coordinates stay the program's
-//     png FILE                  the client area as a PNG file, at the scale's resolution
-//     band                      the readout band's lines, as drawn, one a line on stdout
-//     split                     the splitting chart's points, s,dE,law a line, then the lines
-//                               under the chart on the law, on stdout
-//                               (the program's texts go out as UTF-8)
-//     preset NAME               reads and solves the preset electron, gaas or ammonia
-//     units NAME                shows the numbers in the unit system model, electron, gaas or
-//                               ammonia
-//     speed F                   the run's speed factor from now on (1/64 to 2^20)
+// SPDX-License-Identifier: GPL-3.0-or-later
+// zarnscript.cpp: the actions of zarnshot, turned into steps of the headless back end. The
+// table of actions below is what the parsing, the usage line and the help are made from.
 #include "zarnscript.h"
 
 #include "backend.h"
@@ -176,143 +153,297 @@ static void zarnsplitprint(void) {
   fflush(stdout);
 }
 
+// The words of the command line as they are turned into steps: all of them, the place of the
+// next, the plan of the next run, and whether a command came after the plan was made (the next
+// at or abort-at then makes a new one).
+struct zarnwords {
+  int argc;
+  char** argv;
+  int i;
+  std::shared_ptr<zarnplan> plan;
+  bool sealed;
+};
+
+struct zarnaction;
+// What an action does with the words after its name (w.i is the first of them): a step of the
+// script (pushed), or for an event the step itself in ev. 0, or 2 after the usage.
+typedef int (*zarntaker)(zarnwords& w, const zarnaction& a, std::function<void()>* ev);
+
+// An action of zarnshot.
+struct zarnaction {
+  const char* name;
+  const char* args; // the words that follow the name, as the help names them
+  const char* help; // what it does; null where the help gives it with the action before
+  int names;        // the help ends with the names of the presets (0) or unit systems (1); -1
+  bool event;       // it may come just before a poll of a run (at N EVENT)
+  int id;           // for a menu command its id, for press 1
+  zarntaker take;
+};
+
+static int usage(const char* what, const char* action);
+
+// A menu command.
+static int zarntakecommand(zarnwords& w, const zarnaction& a, std::function<void()>*) {
+  headless_push_msg(WM_COMMAND, (WPARAM)a.id, 0);
+  w.sealed = true;
+  return 0;
+}
+
+// A press or a move at the client coordinates that follow.
+static int zarntakepointer(zarnwords& w, const zarnaction& a, std::function<void()>* ev) {
+  int x, y;
+  if (!zarnnum(w.argc, w.argv, w.i, &x) || !zarnnum(w.argc, w.argv, w.i + 1, &y))
+    return usage("missing or bad coordinates after", a.name);
+  w.i += 2;
+  bool press = a.id == 1;
+  *ev = [press, x, y] {
+    lastx = x;
+    lasty = y;
+    int wx, wy;
+    zarnpoint(x, y, &wx, &wy);
+    if (press)
+      user_press(wx, wy);
+    else
+      user_move(wx, wy);
+  };
+  return 0;
+}
+
+// The release where the pointer was last put.
+static int zarntakerelease(zarnwords&, const zarnaction&, std::function<void()>* ev) {
+  *ev = [] {
+    int wx, wy;
+    zarnpoint(lastx, lasty, &wx, &wy);
+    user_release(wx, wy);
+  };
+  return 0;
+}
+
+// The close box.
+static int zarntakeclose(zarnwords&, const zarnaction&, std::function<void()>* ev) {
+  *ev = [] { user_close(); };
+  return 0;
+}
+
+// A key of the name that follows.
+static int zarntakekey(zarnwords& w, const zarnaction& a, std::function<void()>* ev) {
+  int vk, mods;
+  if (w.i >= w.argc || !zarnkeyname(w.argv[w.i++], &vk, &mods))
+    return usage("missing or bad key after", a.name);
+  *ev = [vk, mods] {
+    user_mods(mods);
+    user_key(vk, mods);
+    user_mods(0);
+  };
+  return 0;
+}
+
+// The count of polls that follows abort-at or at, for the plan of the next run: a new plan where
+// a command came after the last one. False when the count is missing or bad.
+static bool zarntakepoll(zarnwords& w, int* n) {
+  if (!zarnnum(w.argc, w.argv, w.i++, n) || *n < 1) return false;
+  if (w.sealed) w.plan = std::make_shared<zarnplan>();
+  w.sealed = false;
+  std::shared_ptr<zarnplan> plan = w.plan;
+  headless_push_call([plan] { zarnbutton(plan); });
+  return true;
+}
+
+// abort-at N: the next run's Nth poll sees a fresh press.
+static int zarntakeabort(zarnwords& w, const zarnaction& a, std::function<void()>*) {
+  int n;
+  if (!zarntakepoll(w, &n)) return usage("missing or bad count after", a.name);
+  w.plan->abort = n;
+  return 0;
+}
+
+static const zarnaction* zarnfind(const char* name);
+
+// at N EVENT: the event comes just before the next run's Nth poll.
+static int zarntakeat(zarnwords& w, const zarnaction& a, std::function<void()>*) {
+  int n;
+  if (!zarntakepoll(w, &n)) return usage("missing or bad count after", a.name);
+  if (w.i >= w.argc) return usage("missing event after", a.name);
+  const char* name = w.argv[w.i++];
+  const zarnaction* e = zarnfind(name);
+  if (!e || !e->event) return usage("not an event after at", name);
+  std::function<void()> ev;
+  if (int rc = e->take(w, *e, &ev)) return rc;
+  w.plan->events.push_back({n, ev});
+  return 0;
+}
+
+// Parses the number that follows, which must lie in lo..hi; false when it is missing, not a
+// number or beyond them.
+static bool zarnreal(zarnwords& w, double lo, double hi, double* f) {
+  if (w.i >= w.argc) return false;
+  const char* v = w.argv[w.i++];
+  char* end;
+  *f = strtod(v, &end);
+  return end != v && !*end && *f >= lo && *f <= hi;
+}
+
+// The picture from now on at the scale that follows.
+static int zarntakescale(zarnwords& w, const zarnaction& a, std::function<void()>*) {
+  double f;
+  if (!zarnreal(w, 0.5, 4, &f)) return usage("missing or bad scale (0.5 to 4) after", a.name);
+  headless_push_call([f] { user_layout(f, 0, 0); });
+  return 0;
+}
+
+// The client area as a PNG file of the name that follows.
+static int zarntakepng(zarnwords& w, const zarnaction& a, std::function<void()>*) {
+  if (w.i >= w.argc) return usage("missing file name after", a.name);
+  std::string path = w.argv[w.i++];
+  headless_push_call([path] {
+    char err[256];
+    if (gdi_write_png(gdi_dc_surface(drawobj.hdc), path.c_str(), err, sizeof err) < 0) {
+      fprintf(stderr, "zarnshot: cannot write %s: %s\n", path.c_str(), err);
+      zarnfailed = 1;
+    }
+  });
+  return 0;
+}
+
+// The readout band's lines on stdout.
+static int zarntakeband(zarnwords&, const zarnaction&, std::function<void()>*) {
+  headless_push_call([] {
+    for (const char* line : readout.band) zarnputs(stdout, line);
+    fflush(stdout);
+  });
+  return 0;
+}
+
+// The splitting chart's points on stdout.
+static int zarntakesplit(zarnwords&, const zarnaction&, std::function<void()>*) {
+  headless_push_call(zarnsplitprint);
+  return 0;
+}
+
+// The preset of the name that follows.
+static int zarntakepreset(zarnwords& w, const zarnaction& a, std::function<void()>*) {
+  if (w.i >= w.argc || zarnpresetfind(w.argv[w.i]) < 0)
+    return usage(("missing or unknown preset (" + zarnnames(false, ", ") + ") after").c_str(),
+                 a.name);
+  std::string name = w.argv[w.i++];
+  // A file that cannot be read is the program's note, and the action's failure.
+  headless_push_call([name] {
+    if (zarnsetpreset(name.c_str()) < 0) {
+      fprintf(stderr, "zarnshot: preset %s: ", name.c_str());
+      zarnputs(stderr, readout.note);
+      zarnfailed = 1;
+    }
+  });
+  return 0;
+}
+
+// The unit system of the name that follows.
+static int zarntakeunits(zarnwords& w, const zarnaction& a, std::function<void()>*) {
+  if (w.i >= w.argc || zarnunitfind(w.argv[w.i]) < 0)
+    return usage(("missing or unknown unit system (" + zarnnames(true, ", ") + ") after").c_str(),
+                 a.name);
+  std::string name = w.argv[w.i++];
+  headless_push_call([name] { zarnsetunits(name.c_str()); });
+  return 0;
+}
+
+// The speed factor that follows, from now on.
+static int zarntakespeed(zarnwords& w, const zarnaction& a, std::function<void()>*) {
+  double f;
+  if (!zarnreal(w, SPEEDMIN, SPEEDMAX, &f))
+    return usage("missing or bad speed (1/64 to 2^20) after", a.name);
+  headless_push_call([f] { zarnsetspeed(f); });
+  return 0;
+}
+
+// zarnshot's actions, in the order the help gives them.
+static const zarnaction actions[] = {
+    {"get", "", "the five menu commands", -1, false, IDM_GET, zarntakecommand},
+    {"run", "", nullptr, -1, false, IDM_RUN, zarntakecommand},
+    {"stop", "", nullptr, -1, false, IDM_STOP, zarntakecommand},
+    {"reset", "", nullptr, -1, false, IDM_RESET, zarntakecommand},
+    {"quit", "", nullptr, -1, false, IDM_QUIT, zarntakecommand},
+    {"press", "X Y", "the left button and the pointer, client coordinates", -1, true, 1,
+     zarntakepointer},
+    {"move", "X Y", nullptr, -1, true, 0, zarntakepointer},
+    {"release", "", nullptr, -1, true, 0, zarntakerelease},
+    {"key", "K",
+     "a key: a letter, a digit, [, ], /, ? (Shift and /), LEFT, RIGHT, UP, DOWN, ESC, F1, PLUS "
+     "(or =) or MINUS (or -), after any of SHIFT+, CTRL+ and ALT+",
+     -1, true, 0, zarntakekey},
+    {"close", "", "the close box", -1, true, 0, zarntakeclose},
+    {"abort-at", "N", "the next run sees a fresh press at its Nth poll", -1, false, 0,
+     zarntakeabort},
+    {"at", "N EVENT", "the event comes just before the next run's Nth poll", -1, false, 0,
+     zarntakeat},
+    {"scale", "F", "the picture from now on at scale F, 0.5 to 4", -1, false, 0, zarntakescale},
+    {"png", "FILE", "the client area as a PNG picture", -1, false, 0, zarntakepng},
+    {"band", "", "prints the readout band's lines on stdout", -1, false, 0, zarntakeband},
+    {"split", "",
+     "prints the splitting chart's points (s,dE,law a line) and the lines under the chart on "
+     "stdout",
+     -1, false, 0, zarntakesplit},
+    {"preset", "NAME", "reads and solves the preset", 0, false, 0, zarntakepreset},
+    {"units", "NAME", "the numbers in the unit system", 1, false, 0, zarntakeunits},
+    {"speed", "F", "the speed factor of runs from now on, 1/64 to 2^20", -1, false, 0,
+     zarntakespeed},
+};
+static const int NACTION = (int)(sizeof actions / sizeof *actions);
+
+// The action of that name, or null.
+static const zarnaction* zarnfind(const char* name) {
+  for (const zarnaction& a : actions)
+    if (strcmp(a.name, name) == 0) return &a;
+  return nullptr;
+}
+
+std::string zarnshotaction(int i) {
+  if (i < 0 || i >= NACTION) return "";
+  return std::string(actions[i].name) + (actions[i].args[0] ? " " : "") + actions[i].args;
+}
+
+// Says what is wrong on stderr, with the usage line: every action as the help names it.
 static int usage(const char* what, const char* action) {
   fprintf(stderr, "zarnshot: %s: %s\n", what, action);
-  fprintf(stderr, "usage: zarnshot ACTION...  (get run stop reset quit, press X Y, move X Y, "
-                  "release, close, abort-at N, at N EVENT, key K, scale F, png FILE, band, split, "
-                  "preset NAME, units NAME, speed F)\n");
+  std::string all;
+  for (int i = 0; i < NACTION; ++i) all += (i ? ", " : "") + zarnshotaction(i);
+  fprintf(stderr, "usage: zarnshot ACTION...  (%s)\n", all.c_str());
   return 2;
 }
 
+void zarnshothelp(void) {
+  // The column the help's texts start at, and the width its lines wrap at.
+  const int col = 33, width = 86;
+  printf("Usage: zarnshot ACTION...\n"
+         "Runs zarn without a window in the current directory (datfil/zarn.beg is read, or the\n"
+         "installed default where the directory has none, and zarn.out written as the window\n"
+         "does) and performs the actions in order:\n"
+         "\n");
+  for (int i = 0; i < NACTION;) {
+    const zarnaction& a = actions[i];
+    std::string head = zarnshotaction(i);
+    while (++i < NACTION && !actions[i].help) head += ", " + zarnshotaction(i);
+    std::string text = a.help;
+    if (a.names >= 0) text += " " + zarnnames(a.names == 1, " or ");
+    zarnhelprow(head.c_str(), text.c_str(), col, width);
+  }
+  printf("\n");
+  zarnhelprow("-h, --help", "print this help and exit", col, width);
+  zarnhelprow("-V, --version", "print the version and exit", col, width);
+  printf("\n"
+         "Example: zarnshot get png get.png press 580 80 move 565 80 release run png run.png\n");
+}
+
 int zarnscript(int argc, char** argv) {
-  static const struct {
-    const char* name;
-    WORD id;
-  } commands[] = {{"get", IDM_GET},
-                  {"run", IDM_RUN},
-                  {"stop", IDM_STOP},
-                  {"reset", IDM_RESET},
-                  {"quit", IDM_QUIT}};
-  std::shared_ptr<zarnplan> plan = std::make_shared<zarnplan>();
-  zarnbutton(plan);
-  bool sealed = false; // a command came after the plan: the next at or abort-at starts anew
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    bool done = false;
-    for (const auto& c : commands)
-      if (a == c.name) {
-        headless_push_msg(WM_COMMAND, c.id, 0);
-        done = sealed = true;
-      }
-    if (done) continue;
-    int x, y, n = 0;
-    if (a == "at" || a == "abort-at") {
-      if (!zarnnum(argc, argv, ++i, &n) || n < 1)
-        return usage("missing or bad count after", a.c_str());
-      if (sealed) plan = std::make_shared<zarnplan>();
-      sealed = false;
-      headless_push_call([plan] { zarnbutton(plan); });
-      if (a == "abort-at") {
-        plan->abort = n;
-        continue;
-      }
-      if (++i >= argc) return usage("missing event after", "at");
-      a = argv[i];
-    }
-    // An event: a step of the script, or with at one that comes before a poll of the next run.
+  zarnwords w = {argc, argv, 1, std::make_shared<zarnplan>(), false};
+  zarnbutton(w.plan);
+  while (w.i < argc) {
+    const char* name = argv[w.i++];
+    const zarnaction* a = zarnfind(name);
+    if (!a) return usage("unknown action", name);
     std::function<void()> ev;
-    if (a == "press" || a == "move") {
-      if (!zarnnum(argc, argv, i + 1, &x) || !zarnnum(argc, argv, i + 2, &y))
-        return usage("missing or bad coordinates after", argv[i]);
-      i += 2;
-      bool press = a == "press";
-      ev = [press, x, y] {
-        lastx = x;
-        lasty = y;
-        int wx, wy;
-        zarnpoint(x, y, &wx, &wy);
-        if (press)
-          user_press(wx, wy);
-        else
-          user_move(wx, wy);
-      };
-    } else if (a == "release") {
-      ev = [] {
-        int wx, wy;
-        zarnpoint(lastx, lasty, &wx, &wy);
-        user_release(wx, wy);
-      };
-    } else if (a == "close") {
-      ev = [] { user_close(); };
-    } else if (a == "key") {
-      int vk, mods;
-      if (++i >= argc || !zarnkeyname(argv[i], &vk, &mods))
-        return usage("missing or bad key after", "key");
-      ev = [vk, mods] {
-        user_mods(mods);
-        user_key(vk, mods);
-        user_mods(0);
-      };
-    }
-    if (ev && n > 0) {
-      plan->events.push_back({n, ev});
-      continue;
-    }
-    if (n > 0) return usage("not an event after at", argv[i]);
-    if (ev) {
-      headless_push_call(ev);
-      continue;
-    }
-    if (a == "scale") {
-      char* end = nullptr;
-      double f = ++i < argc ? strtod(argv[i], &end) : 0;
-      if (!end || end == argv[i] || *end || !(f >= 0.5 && f <= 4))
-        return usage("missing or bad scale (0.5 to 4) after", "scale");
-      headless_push_call([f] { user_layout(f, 0, 0); });
-    } else if (a == "preset") {
-      if (++i >= argc || zarnpresetfind(argv[i]) < 0)
-        return usage("missing or unknown preset (electron, gaas, ammonia) after", "preset");
-      std::string name = argv[i];
-      // A file that cannot be read is the program's note, and the action's failure.
-      headless_push_call([name] {
-        if (zarnsetpreset(name.c_str()) < 0) {
-          fprintf(stderr, "zarnshot: preset %s: ", name.c_str());
-          zarnputs(stderr, readout.note);
-          zarnfailed = 1;
-        }
-      });
-    } else if (a == "units") {
-      if (++i >= argc || zarnunitfind(argv[i]) < 0)
-        return usage("missing or unknown unit system (model, electron, gaas, ammonia) after",
-                     "units");
-      std::string name = argv[i];
-      headless_push_call([name] { zarnsetunits(name.c_str()); });
-    } else if (a == "speed") {
-      char* end = nullptr;
-      double f = ++i < argc ? strtod(argv[i], &end) : 0;
-      if (!end || end == argv[i] || *end || !(f >= SPEEDMIN && f <= SPEEDMAX))
-        return usage("missing or bad speed (1/64 to 2^20) after", "speed");
-      headless_push_call([f] { zarnsetspeed(f); });
-    } else if (a == "band") {
-      headless_push_call([] {
-        for (const char* line : readout.band) zarnputs(stdout, line);
-        fflush(stdout);
-      });
-    } else if (a == "split") {
-      headless_push_call(zarnsplitprint);
-    } else if (a == "png") {
-      if (++i >= argc) return usage("missing file name after", "png");
-      std::string path = argv[i];
-      headless_push_call([path] {
-        char err[256];
-        if (gdi_write_png(gdi_dc_surface(drawobj.hdc), path.c_str(), err, sizeof err) < 0) {
-          fprintf(stderr, "zarnshot: cannot write %s: %s\n", path.c_str(), err);
-          zarnfailed = 1;
-        }
-      });
-    } else {
-      return usage("unknown action", argv[i]);
-    }
+    if (int rc = a->take(w, *a, &ev)) return rc;
+    if (ev) headless_push_call(ev);
   }
   return 0;
 }

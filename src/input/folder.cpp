@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // folder.cpp: how messages name the files of the working folder, and where the install's own
 // files lie. A student who started the program from a terminal in that folder knows where
 // datfil/zarn.beg and zarn-001.png are; one who started it from the desktop menu does not, nor
@@ -12,9 +13,12 @@
 
 int32_t kfolder;
 
+// NOTE: the page's files lie in no folder its user knows, so its messages name none.
 void zarnfolders(void) {
+#ifndef __EMSCRIPTEN__
   const char* set = getenv("ZARN_FOLDER");
   kfolder = !isatty(STDIN_FILENO) || (set && set[0]) ? 2 : 1;
+#endif
 }
 
 const char* zarnname(const char* rel, bool win, char* buf, size_t len) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // trace.cpp: the trace stream zarn.out. Unbuffered, one write per line, so the file holds every
 // line written so far even when the program ends without closing it. A trace that cannot be made
 // or written is reported once on stderr and in trcerr, and the program goes on without it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zarnbeg.cpp: the parameter reader. Reads datfil/zarn.beg once into wellpar, plotpar, clrref and
 // kprlv (the install's default when the working folder has none, and the same for a preset's
 // file), opens the trace when the first line asks for it, and reports a failure both in the trace

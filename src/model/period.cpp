@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // period.cpp: the tunnelling period predicted from the splitting, with the uncertainties of the
 // levels and of the splitting from the search, and the period measured from the motion of a run:
 // the times at which the share of the density in the left well crosses one half, half a period

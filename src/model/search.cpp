@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // search.cpp: bisection for the even and the odd eigenvalue of the double well, on the sign of a
 // transfer-matrix test at the outer well edge, and the solve of both states.
 #include "zarnmodel.h"

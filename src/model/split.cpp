@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // split.cpp: the splitting of the two levels against the barrier half-width, for the chart that
 // shows how fast it falls as the barrier widens, and the law it follows for a thick barrier.
 #include "zarnmodel.h"

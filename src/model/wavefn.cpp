@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // wavefn.cpp: samples of the even or the odd state on the half axis, scaled to amplitude 1 in the
 // well.
 #include "zarnmodel.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // backend.h: what a back end gives the window layer, and what the layer takes from it. Exactly one
 // back end is linked into a program: the SDL2 window (sdl/), the browser page (web/, built with
 // emscripten) or the headless one (headless/, for the tests and the replay tool).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // winapi.h: the window-system types, constants and operations the program calls, under the names
 // the program uses. Written for this project; behind it stand our own software rasteriser, our
 // own window and message layer, and either a real SDL2 window or a headless back end.
@@ -258,6 +259,10 @@ BOOL RestoreDCPicture(HDC hdc);
 // when a file of that name is there.
 BOOL SaveDCPngA(HDC hdc, LPCSTR path, char* err, int errlen);
 
+// NOTE: not a call of the classic system: the program's start, called by main before the display
+// is opened, with the command line's arguments (argv[1..argc-1]); -1 to go on to WinMain, else
+// the status main exits with.
+int zarnstart(int argc, char** argv);
 // The program's entry point, called by main.
 int WinMain(HINSTANCE inst, HINSTANCE prev, LPSTR cmdline, int show);
 
@@ -285,9 +290,10 @@ extern const MENURES menures[];
 // What a page reads of the program for its own elements, as JSON: the shape, levels, run and
 // handles (PAGESTATE, the drag boxes moved down by menuh rows into the page's frame), what the
 // picture shows with each state's nodes and shares (PAGEPICTURE), the lesson's controls
-// (PAGELESSON). The program defines it; the text is kept until the next call for the same what;
-// null for another what.
-enum { PAGESTATE, PAGEPICTURE, PAGELESSON };
+// (PAGELESSON), and the names of the presets and of the unit systems (PAGELISTS, which may be
+// read before the program starts). The program defines it; the text is kept until the next call
+// for the same what; null for another what.
+enum { PAGESTATE, PAGEPICTURE, PAGELESSON, PAGELISTS };
 const char* zarnpagestate(int what, int menuh);
 // What a page or the window says of the program to someone who does not see the picture, as
 // JSON, composed from zarnpagestate's texts (the same menuh): the sliders' names, the readout
@@ -303,6 +309,10 @@ const char* zarnpagereach(double ww, double ss);
 // Sets the speed of runs to f (clamped as the speed keys clamp it), as a page's address asks for
 // it, before the program starts.
 void zarnpagespeed(double f);
+// Shows the numbers in the unit system of that name, as the page's choice of it asks while the
+// program waits: the readout and the charts are drawn again, to be shown when it next wakes. -1
+// for a name no system has.
+int zarnpageunits(const char* name);
 // Sets the shape the preset chosen before the program starts is first solved in, as a page's
 // address asks for it (NaN for a value the preset's file keeps); the preset's own shape stays
 // its file's, so the readout calls the shape reshaped and Get goes back to the file's.

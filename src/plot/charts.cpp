@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // charts.cpp: the two charts right of the plots: the splitting of the levels against the barrier
 // half-width (above), and the share of the density in the left well against the step (below).
 #include "zarnunits.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // density.cpp: the animation frame of the tunnelling density and the Re/Im panel.
 #include "zarnunits.h"
 

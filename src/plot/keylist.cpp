@@ -1,10 +1,24 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // keylist.cpp: the program's list of keys, from which both zarn --help and the list the window
 // shows over the picture (? or F1) are made, and the drawing of that list.
-#include "zarnwin.h"
+#include "zarnunits.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
+
+// The last preset, after which N comes to the file's own well.
+static const char* zarnlastpreset(void) {
+  int i = 0;
+  while (zarnpresetname(i + 1)) ++i;
+  return zarnpresetname(i);
+}
+
+// The rows on N and U name the presets and the unit systems from their tables.
+static const std::string nwhat = std::string("the next, the previous preset; after ") +
+                                 zarnlastpreset() + " the file's own well",
+                         uwhat = "the next, the previous units: " + zarnnames(true, ", ");
 
 const keyrow_t zarnkeys[NKEYS] = {
     {"Esc", "ends a run"},
@@ -13,8 +27,8 @@ const keyrow_t zarnkeys[NKEYS] = {
     {"[, ]", "the wells' width narrower, wider (ten pixels with Shift)"},
     {"+, -", "double, halve the run's speed"},
     {"F", "the speed at which one period lasts 4 s"},
-    {"N, Shift+N", "the next, the previous preset; after ammonia the file's own well"},
-    {"U, Shift+U", "the next, the previous units: model, electron, gaas, ammonia"},
+    {"N, Shift+N", nwhat.c_str()},
+    {"U, Shift+U", uwhat.c_str()},
     {"P", "shows or hides the Re/Im panel"},
     {"C", "the chart of the levels against the bias, or the splitting chart"},
     {"S", "saves the picture (PNG)"},

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // measured.cpp: the readout's text of the period measured from a run, beside the predicted one.
 #include "zarnunits.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // notes.cpp: what the readout says of the search's results: dE and T to the digits the search
 // supports, and the notes on where each level was found, a tolerance too coarse for the
 // splitting, a level at the top of the well, and a well wider than the picture; the colours of

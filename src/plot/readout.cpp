@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // readout.cpp: the lines of numbers and notes below the animation.
 #include "zarnunits.h"
 

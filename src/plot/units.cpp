@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // units.cpp: the readout's shape, its time and the speed in the unit system chosen, the splitting
 // chart's energy unit, and the CSV header's line on the unit system.
 #include "zarnunits.h"

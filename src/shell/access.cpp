@@ -11,7 +11,7 @@
 #include <string>
 
 #include "jsonread.h"
-#include "web/jsonstr.h"
+#include "jsonstr.h"
 #include "zarnwin.h"
 
 namespace {

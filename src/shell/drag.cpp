@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // drag.cpp: the two parameter handles: a press selects one, moves with the button held reshape.
 #include "zarnwin.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // export.cpp: the picture and the samples written to numbered files in the working directory; the
 // note on the result names the folder as kfolder says.
 #include "zarnunits.h"

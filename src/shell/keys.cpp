@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // keys.cpp: the keys of the window: P shows or hides the Re/Im panel, S saves the picture, D
 // the samples, C switches the charts right of the plot, the arrows move the handles, [ and ]
 // change the well width; +, - and F set the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // menu.cpp: the menu resource ZARN: five commands directly on the menu bar, each with the letter
 // that chooses it with Alt.
 #include "zarnmenu.h"

@@ -1,13 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // pagestate.cpp: what the page reads of the program for its own elements (buttons, sliders, the
 // spoken readout, the description of the picture and the lesson's controls): the program's
 // records as JSON texts, read-only, and the handles' reach for a shape the page's address asks
 // for. The page asks while the program sleeps; nothing here draws or changes a record, but for
-// the speed an address asks for, which the page sets before the program starts.
+// the speed an address asks for, which the page sets before the program starts, and the unit
+// system the page chooses by its name.
 #include <cmath>
 #include <cstdio>
 #include <string>
 
-#include "web/jsonstr.h"
+#include "jsonstr.h"
 #include "zarnunits.h"
 #include "zarnwin.h"
 
@@ -156,6 +158,16 @@ void picture(json& j) {
   j.s += "]}";
 }
 
+// The names of the presets and of the unit systems, in their order.
+void lists(json& j) {
+  j.key("presets").s += '[';
+  for (int i = 0; zarnpresetname(i); ++i) j.next().str(zarnpresetname(i));
+  j.s += ']';
+  j.key("units").s += '[';
+  for (int k = 0; k < NUNITS; ++k) j.next().str(unitsys[k].name);
+  j.s += ']';
+}
+
 // An energy in the program's units as the readout shows it in the chosen system.
 std::string energy(double e) {
   char b[96];
@@ -175,12 +187,7 @@ void lesson(json& j) {
   const wellpar_t& w = wellpar;
   char b[200];
   j.s = "{";
-  j.key("presets").s += '[';
-  for (int i = 0; zarnpresetname(i); ++i) j.next().str(zarnpresetname(i));
-  j.s += ']';
-  j.key("units").s += '[';
-  for (int k = 0; k < NUNITS; ++k) j.next().str(unitsys[k].name);
-  j.s += ']';
+  lists(j);
   j.key("preset").num(zarnpresetnow()).key("unit").num(kunits).key("speed").num(speed.f);
   j.key("speedmin").num(SPEEDMIN).key("speedmax").num(SPEEDMAX);
   zarnspeedtext(b, sizeof b);
@@ -220,14 +227,18 @@ void lesson(json& j) {
 } // namespace
 
 const char* zarnpagestate(int what, int menuh) {
-  static json j[3];
+  static json j[4];
   if (what == PAGESTATE)
     state(j[0], menuh);
   else if (what == PAGEPICTURE)
     picture(j[1]);
   else if (what == PAGELESSON)
     lesson(j[2]);
-  else
+  else if (what == PAGELISTS) {
+    j[3].s = "{";
+    lists(j[3]);
+    j[3].s += '}';
+  } else
     return nullptr;
   return j[what].s.c_str();
 }
@@ -249,4 +260,8 @@ const char* zarnpagereach(double ww, double ss) {
 
 void zarnpagespeed(double f) {
   zarnsetspeed(f);
+}
+
+int zarnpageunits(const char* name) {
+  return zarnsetunits(name);
 }

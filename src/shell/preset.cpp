@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // preset.cpp: the presets (a shipped parameter file with its unit system), the choice of the
 // unit system, the speed of a run, and their keys.
 #include "zarnunits.h"
@@ -8,18 +9,18 @@
 
 static int32_t kpending; // 1 + the preset chosen before the window existed, 0 for none
 
-// A preset: its name, its parameter file and the unit system it is shown in.
+// A preset: its name, which names its parameter file datfil/NAME.beg too, and the unit system it
+// is shown in. NOTE: the page embeds every datfil/*.beg, and the install copies them.
 struct preset_t {
   const char* name;
-  const char* file;
   const char* units;
 };
-enum { NPRESET = 3 };
-static const preset_t presets[NPRESET] = {
-    {"electron", "datfil/electron.beg", "electron"},
-    {"gaas", "datfil/gaas.beg", "gaas"},
-    {"ammonia", "datfil/ammonia.beg", "ammonia"},
+static const preset_t presets[] = {
+    {"electron", "electron"},
+    {"gaas", "gaas"},
+    {"ammonia", "ammonia"},
 };
+static const int NPRESET = (int)(sizeof presets / sizeof *presets);
 static int32_t kpreset = -1; // the preset chosen last, -1 for none: the file's own well
 static int32_t kchosen = -1; // the unit system chosen last with U or by its name, -1 for none
 
@@ -149,6 +150,16 @@ int zarnpresetunits(int i) {
   return i >= 0 && i < NPRESET ? zarnunitfind(presets[i].units) : -1;
 }
 
+std::string zarnnames(bool units, const char* last) {
+  int n = units ? NUNITS : NPRESET;
+  std::string s;
+  for (int i = 0; i < n; ++i) {
+    if (i > 0) s += i < n - 1 ? ", " : last;
+    s += units ? unitsys[i].name : presets[i].name;
+  }
+  return s;
+}
+
 // Reads the parameter file path, or datfil/zarn.beg when it is null, over the records, keeping
 // in was what it replaced. A file that cannot be read whole leaves every record the reader fills
 // as it was, and the note says that what is not used and why: -2 then, else 0.
@@ -165,9 +176,10 @@ int zarnsetpreset(const char* name) {
   int i = zarnpresetfind(name);
   if (i < 0) return -1;
   readrec_t was;
-  char what[40];
+  char what[40], file[48];
   snprintf(what, sizeof what, "the preset %s", name);
-  if (zarnreadover(presets[i].file, what, &was) != 0) return -2;
+  snprintf(file, sizeof file, "datfil/%s.beg", presets[i].name);
+  if (zarnreadover(file, what, &was) != 0) return -2;
   if (kpreset < 0 && drawobj.hdc) own = {true, was, kunits, readout.ksolved};
   kpreset = i;
   kunits = zarnpresetunits(i);

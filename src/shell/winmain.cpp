@@ -1,10 +1,13 @@
-// winmain.cpp: program entry, its command line and the main window.
+// SPDX-License-Identifier: GPL-3.0-or-later
+// winmain.cpp: the program's start, its command line and the main window.
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "zarnunits.h"
+#include "zarnversion.h"
 #include "zarnwin.h"
 
 HWND hwndmain;
@@ -26,19 +29,47 @@ static void zarnkeyhelp(void) {
   for (const char* line : zarnrunkeys) printf("  %s\n", line);
 }
 
+void zarnhelprow(const char* head, const char* text, int col, int width) {
+  std::string line = "  " + std::string(head), word;
+  line.resize(std::max(line.size() + 1, (size_t)col), ' ');
+  bool first = true;
+  for (const char* t = text;; ++t) {
+    if (*t && *t != ' ') {
+      word += *t;
+      continue;
+    }
+    if (!word.empty()) {
+      if (!first && line.size() + 1 + word.size() > (size_t)width) {
+        printf("%s\n", line.c_str());
+        line.assign(col, ' ');
+        first = true;
+      }
+      line += (first ? "" : " ") + word;
+      first = false;
+      word.clear();
+    }
+    if (!*t) break;
+  }
+  printf("%s\n", line.c_str());
+}
+
 // Prints the usage to stdout.
 static void zarnusage(void) {
   printf("Usage: zarn [OPTION]...\n"
          "A particle in a symmetric double well: its two lowest states, and how it tunnels\n"
          "from one well to the other.\n"
          "\n"
-         "Options:\n"
-         "  --preset=NAME  start with the lesson's preset NAME: electron, gaas or ammonia\n"
-         "  --units=NAME   show the numbers in the unit system NAME: model, electron, gaas\n"
-         "                 or ammonia\n"
-         "  -h, --help     print this help and exit\n"
-         "  -V, --version  print the version and exit\n"
-         "The name may also be the next argument: --preset gaas.\n"
+         "Options:\n");
+  const int col = 17, width = 80;
+  zarnhelprow("--preset=NAME",
+              ("start with the lesson's preset NAME: " + zarnnames(false, " or ")).c_str(), col,
+              width);
+  zarnhelprow("--units=NAME",
+              ("show the numbers in the unit system NAME: " + zarnnames(true, " or ")).c_str(), col,
+              width);
+  zarnhelprow("-h, --help", "print this help and exit", col, width);
+  zarnhelprow("-V, --version", "print the version and exit", col, width);
+  printf("The name may also be the next argument: --preset gaas.\n"
          "\n");
   zarnkeyhelp();
   printf("\n"
@@ -51,7 +82,7 @@ static void zarnusage(void) {
          "\n"
          "README: %s\n",
          zarnshared("zarn-default", "PREFIX/share/zarn-default once installed").c_str(),
-         zarnshared("doc/zarn/README.md", "README.md in the program's source folder").c_str());
+         zarnshared("doc/zarn/README.gz", "README.md in the program's source folder").c_str());
 }
 
 // Says in one line on stderr what is wrong with the command line; the exit status 2.
@@ -82,7 +113,12 @@ int zarnopts(int argc, char** argv) {
       return 0;
     }
     if (c == 'V' || (!eq && opt == "--version")) {
-      printf("zarn %s\n", ZARN_VERSION);
+      printf("zarn %s\n"
+             "License GPL-3.0-or-later: GNU GPL version 3 or later "
+             "<https://gnu.org/licenses/gpl.html>.\n"
+             "This is free software: you are free to change and redistribute it.\n"
+             "There is NO WARRANTY, to the extent permitted by law.\n",
+             ZARN_VERSION);
       return 0;
     }
     if (c) return zarnbadopt("unknown option", std::string(a, 2).c_str());
@@ -99,8 +135,14 @@ int zarnopts(int argc, char** argv) {
   return -1;
 }
 
+// How messages name the working folder, then the options.
+int zarnstart(int argc, char** argv) {
+  zarnfolders();
+  return zarnopts(argc, argv);
+}
+
 // Reads the parameter file, opens the main window and hands it its messages until the quit.
-// NOTE: the browser's list of functions that may sleep (web/sleepers.cmake) names it.
+// NOTE: the program's list of functions that may sleep (sleepers.cmake) names it.
 int WinMain(HINSTANCE inst, HINSTANCE prev, LPSTR cmdline, int show) {
   (void)cmdline;
   if (prev == nullptr) {

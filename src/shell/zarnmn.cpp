@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zarnmn.cpp: the main window procedure: drawing objects, the five commands, the animation loop
 // with its delay, the solve-and-draw cycle, and the shutdown.
 #include "zarnunits.h"
@@ -190,8 +191,8 @@ static bool zarnmenukey(void) {
 // or a request to close ends the run; so do N (a preset) and the keys of the list of keys, which
 // act after it, as a menu command does. S, D, P, U (it changes only how the numbers are shown)
 // and the speed keys act at once. Other keys wait in the queue for the end of the run, in their
-// order, as do the keys behind one that ends it. True when the run must end. NOTE: the browser's
-// list of functions that may sleep (web/sleepers.cmake) names it.
+// order, as do the keys behind one that ends it. True when the run must end. NOTE: the program's
+// list of functions that may sleep (sleepers.cmake) names it.
 static bool zarnpoll(void) {
   bool pressed = GetAsyncKeyState(VK_LBUTTON) & 0x0001, end = pressed;
   if (pressed) {
@@ -223,7 +224,7 @@ static bool zarnpoll(void) {
   return end || zarnmenukey() || PeekMessageA(&m, hwndmain, WM_CLOSE, WM_CLOSE, PM_NOREMOVE);
 }
 
-// NOTE: the browser's list of functions that may sleep (web/sleepers.cmake) names it.
+// NOTE: the program's list of functions that may sleep (sleepers.cmake) names it.
 int zarndel(int32_t ndel) {
   if (ndel <= 1) return 0;
   LARGE_INTEGER f, t0, t;
@@ -244,7 +245,7 @@ int zarndel(int32_t ndel) {
 
 // "Run Time Dependence": draws the frames after istp up to nstp, ending early at the poll of a
 // step (see zarnpoll); the interrupted step is not drawn, and the next run resumes after it.
-// NOTE: the browser's list of functions that may sleep (web/sleepers.cmake) names it.
+// NOTE: the program's list of functions that may sleep (sleepers.cmake) names it.
 static void zarnrun(void) {
   if (zarnunsolved("run")) return;
   if (zarnperiod() == 0) {
@@ -277,7 +278,7 @@ static void zarnrun(void) {
 }
 
 // Carries out a menu command; the note of the last one goes first.
-// NOTE: the browser's list of functions that may sleep (web/sleepers.cmake) names it.
+// NOTE: the program's list of functions that may sleep (sleepers.cmake) names it.
 static void zarncommand(WORD id) {
   if (readout.note[0]) {
     readout.note[0] = 0;
@@ -305,7 +306,7 @@ static void zarncommand(WORD id) {
 }
 
 // The main window's procedure: its creation and end, menu commands, the mouse and keys.
-// NOTE: the browser's list of functions that may sleep (web/sleepers.cmake) names it.
+// NOTE: the program's list of functions that may sleep (sleepers.cmake) names it.
 LRESULT zarnmn(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   hwndmain = hwnd;
   switch (msg) {

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # install_e2e.sh SOURCE BUILD MENUXY: an install into a scratch prefix, as a user's would be. The
 # desktop entry validates and names the icon installed; its command, started in a fresh home
 # folder under Xvfb, copies the default parameter file and the presets into the user's folder
@@ -31,7 +32,7 @@ mkdir -p "$HOME"
 "$src/tools/install.sh" "$build" --install "$prefix" >"$work/install.txt" 2>&1 ||
   fail "the install failed: $(cat "$work/install.txt")"
 
-entry=$prefix/share/applications/zarn.desktop
+entry=$prefix/share/applications/io.github.zarn.zarn.desktop
 [ -f "$entry" ] || fail "no desktop entry $entry"
 desktop-file-validate "$entry" || fail "the desktop entry does not validate"
 icon=$(sed -n 's/^Icon=//p' "$entry")
@@ -147,7 +148,7 @@ export HOME=$work/home3
 local=$HOME/.local
 mkdir -p "$HOME"
 "$src/tools/install.sh" "$build" --install >/dev/null 2>&1 || fail "the install into a bare home failed"
-entry=$local/share/applications/zarn.desktop
+entry=$local/share/applications/io.github.zarn.zarn.desktop
 cmd=$(sed -n 's/^Exec="\(.*\)"$/\1/p' "$entry")
 [ "$cmd" = "$local/bin/zarn-start" ] || fail "the entry in a bare home starts '$cmd'"
 start 11 bare.png

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // measured.h: the measured period as the band prints it, its ends against the bounds they round,
 // and the true period of the shape solved, for the tests of the period measured from a run.
 #pragma once

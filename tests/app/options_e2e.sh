@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# options_e2e.sh ZARN ZARNSHOT VERSION PARAMS: the command line. --help (-h) and --version (-V)
-# answer on stdout and exit 0 without a display (a start that went on to the window would say
-# there is none and exit 1); a wrong option, an argument, a missing or unknown name says so in one
-# line on stderr that points to --help, and exits 2; a known preset or unit system, given as
-# --units=NAME or --units NAME, goes on to the window; a preset whose file is not there exits 1
-# with the reader's line. The version is the project's, also at the head of the trace. Then a copy
-# installed into a scratch prefix, and moved, run from an empty folder: it reads its own default
-# files and says so, while a folder with a parameter file of its own is read as always.
+# SPDX-License-Identifier: GPL-3.0-or-later
+# options_e2e.sh ZARN ZARNSHOT VERSION PARAMS: the command line. --help (-h) and --version (-V,
+# the version and the licence) answer on stdout and exit 0 without a display (a start that went
+# on to the window would say there is none and exit 1); a wrong option, an argument, a missing or
+# unknown name says so in one line on stderr that points to --help, and exits 2; a known preset or
+# unit system, given as --units=NAME or --units NAME, goes on to the window; a preset whose file
+# is not there exits 1 with the reader's line. The version is the project's, also at the head of
+# the trace. Then a copy installed into a scratch prefix, and moved, run from an empty folder: it
+# reads its own default files and says so, while a folder with a parameter file of its own is
+# read as always.
 set -u
 zarn=$1 shot=$2 version=$3 params=$4
 me=options_e2e
@@ -18,16 +20,18 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || fail "no scratch folder"
 
+# What --version says after the version: the licence.
+lic='License GPL-3\.0-or-later: GNU GPL version 3 or later .*NO WARRANTY, to the extent permitted by law\.$'
 # Each row: program, arguments, exit status, what stdout holds (grep -E, empty: nothing at all),
 # what stderr holds (the same).
 rows=(
   "zarn|--help|0|^Usage: zarn .*--preset=NAME.*--units=NAME.*Alt\+G.*datfil/zarn\.beg.*README: |"
-  "zarn|--version|0|^zarn $version$|"
-  "zarn|--units gaas --version|0|^zarn $version$|"
+  "zarn|--version|0|^zarn $version $lic|"
+  "zarn|--units gaas --version|0|^zarn $version $lic|"
   "zarn|-h|0|^Usage: zarn .*-h, --help.*-V, --version|"
   "zarn|-hV|0|^Usage: zarn |"
-  "zarn|-V|0|^zarn $version$|"
-  "zarn|--units=gaas -V|0|^zarn $version$|"
+  "zarn|-V|0|^zarn $version $lic|"
+  "zarn|--units=gaas -V|0|^zarn $version $lic|"
   "zarn|nosuch --help|2||^zarn: unexpected argument nosuch; try zarn --help$"
   "zarn|--bogus|2||^zarn: unknown option --bogus; try zarn --help$"
   "zarn|--bogus=1|2||^zarn: unknown option --bogus=1; try zarn --help$"
@@ -54,8 +58,8 @@ rows=(
   "zarn||1||display"
   "zarnshot|--help|0|^Usage: zarnshot ACTION.*get, run, stop.*\\[, \\].*PLUS .*MINUS .*png FILE.*band.*split.*preset NAME.*units NAME.*speed F.*--version|"
   "zarnshot|-h|0|^Usage: zarnshot ACTION|"
-  "zarnshot|--version|0|^zarnshot $version$|"
-  "zarnshot|-V|0|^zarnshot $version$|"
+  "zarnshot|--version|0|^zarnshot $version $lic|"
+  "zarnshot|-V|0|^zarnshot $version $lic|"
   "zarnshot|--bogus|2||^zarnshot: unknown action: --bogus"
 )
 for row in "${rows[@]}"; do

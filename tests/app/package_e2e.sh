@@ -1,32 +1,32 @@
 #!/usr/bin/env bash
-# package_e2e.sh SOURCE BUILD MENUXY VERSION: the Debian package as CPack makes it from the build,
-# looked at without installing it: named for the project's version; its control fields, with a
-# dependency on the package of every shared library the programs link, and no script run at
-# install or removal; every file in its place;
-# lintian finds no error, the desktop entry and the AppStream entry validate and carry the
-# version, and so does the manual page, which man shows, also zarn-start's, a link to it that
-# man -l follows. Unpacked into a scratch root, its zarn and zarnshot run from there with the
-# unpacked default parameter file: the window opens and solves, the launcher copies the default
-# file into a fresh user's folder, and zarnshot draws the picture the build's zarnshot draws, also
-# from an empty folder, where it reads the unpacked default file. Nothing is installed on the
-# machine.
+# SPDX-License-Identifier: GPL-3.0-or-later
+# package_e2e.sh SOURCE BUILD MENUXY VERSION OUT: the Debian package that package_build_e2e built
+# from debian/ into OUT, looked at without installing it: named for the project's version; its
+# control fields, with a dependency on the package of every shared library the programs link, and
+# no script run at install or removal; every file in its place; the desktop entry validates and
+# is named for the AppStream entry's id; the AppStream entry validates, provides every program the
+# package installs, and is dated, as the manual page is, with the packaged changelog's first
+# entry; man shows the page, also zarn-start's, a link to it that man -l follows. The README is
+# the user's, gzipped as over 4 kB. Unpacked into a scratch root, its zarn and zarnshot run from
+# there with the unpacked default parameter file: the window opens and solves, the launcher copies
+# the default file into a fresh user's folder, and zarnshot draws the picture the build's zarnshot
+# draws, also from an empty folder, where it reads the unpacked default file. Nothing is installed
+# on the machine.
 # shellcheck source=x11lib.sh
 . "$(dirname "$0")/x11lib.sh"
-args 4 "SOURCE BUILD MENUXY VERSION" "$@"
-src=$(realpath "$1") build=$(realpath "$2") menuxy=$(realpath "$3") version=$4
+args 5 "SOURCE BUILD MENUXY VERSION OUT" "$@"
+src=$(realpath "$1") build=$(realpath "$2") menuxy=$(realpath "$3") version=$4 out=$(realpath "$5")
 
-if [ "${5:-}" != --inside ]; then
-  need xvfb-run xdotool xauth convert import cpack dpkg-deb dpkg-shlibdeps lintian appstreamcli \
-    desktop-file-validate man objdump
-  in_xvfb "-screen 0 1280x1024x24" "$src" "$build" "$menuxy" "$version" --inside
+if [ "${6:-}" != --inside ]; then
+  need xvfb-run xdotool xauth convert import dpkg-deb dpkg-parsechangelog appstreamcli \
+    desktop-file-validate man objdump xmllint
+  in_xvfb "-screen 0 1280x1024x24" "$src" "$build" "$menuxy" "$version" "$out" --inside
   exit
 fi
 
 scratch
-cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >cpack.txt 2>&1 ||
-  fail "cpack failed: $(cat cpack.txt)"
-deb=$work/out/zarn_${version}_amd64.deb
-[ -f "$deb" ] || fail "no $deb: $(ls "$work/out")"
+deb=$out/zarn_${version}_amd64.deb
+[ -f "$deb" ] || fail "no $deb (package_build_e2e builds it): $(ls "$out")"
 
 # The control fields.
 field() { dpkg-deb -f "$deb" "$1"; }
@@ -64,11 +64,11 @@ dpkg-deb -c "$deb" | awk '{ print $1 " " $6 }' >contents.txt || fail "dpkg-deb -
 want=(-rwx:usr/bin/zarn -rwx:usr/bin/zarnshot -rwx:usr/bin/zarn-start
   -rw-:usr/share/zarn-default/zarn.beg -rw-:usr/share/zarn-default/electron.beg
   -rw-:usr/share/zarn-default/gaas.beg -rw-:usr/share/zarn-default/ammonia.beg
-  -rw-:usr/share/applications/zarn.desktop
+  -rw-:usr/share/applications/io.github.zarn.zarn.desktop
   -rw-:usr/share/icons/hicolor/scalable/apps/zarn.svg
-  -rw-:usr/share/metainfo/io.github.zarn.Zarn.metainfo.xml -rw-:usr/share/man/man1/zarn.1.gz
+  -rw-:usr/share/metainfo/io.github.zarn.zarn.metainfo.xml -rw-:usr/share/man/man1/zarn.1.gz
   -rw-:usr/share/man/man1/zarnshot.1.gz -rw-:usr/share/doc/zarn/copyright
-  -rw-:usr/share/doc/zarn/changelog.gz -rw-:usr/share/doc/zarn/README.md)
+  -rw-:usr/share/doc/zarn/changelog.gz -rw-:usr/share/doc/zarn/README.gz)
 for n in 16 24 32 48 64 128 256; do want+=("-rw-:usr/share/icons/hicolor/${n}x$n/apps/zarn.png"); done
 want+=(lrwx:usr/share/man/man1/zarn-start.1.gz)
 for w in "${want[@]}"; do
@@ -78,24 +78,48 @@ outside=$(grep -v -e ' \./$' -e ' \./usr/' contents.txt)
 [ -z "$outside" ] || fail "files outside /usr: $outside"
 grep -q installed.txt contents.txt && fail "the package holds the list of a ~/.local install"
 
-# lintian: no error (its warnings and notes are printed for the log).
-lintian "$deb" >lintian.txt 2>&1
-grep -v 'root privileges' lintian.txt
-grep -q '^E:' lintian.txt && fail "lintian found errors"
-
 # Unpacked into a scratch root.
 root=$work/root
 dpkg -x "$deb" "$root" || fail "dpkg -x failed"
-desktop-file-validate "$root/usr/share/applications/zarn.desktop" ||
-  fail "the desktop entry does not validate"
-grep -qx 'Exec="/usr/bin/zarn-start"' "$root/usr/share/applications/zarn.desktop" ||
-  fail "the entry does not start the installed launcher: $(grep Exec "$root/usr/share/applications/zarn.desktop")"
-meta=$root/usr/share/metainfo/io.github.zarn.Zarn.metainfo.xml
-appstreamcli validate --no-net "$meta" || fail "the AppStream entry does not validate"
-grep -q "<release version=\"$version\" date=\"[0-9-]*\"" "$meta" ||
-  fail "the AppStream entry's release is not $version: $(grep release "$meta")"
-zcat "$root/usr/share/doc/zarn/changelog.gz" | head -n 1 | grep -q "^zarn ($version) " ||
+meta=$root/usr/share/metainfo/io.github.zarn.zarn.metainfo.xml
+launch=$(xmllint --xpath 'string(//launchable[@type="desktop-id"])' "$meta")
+entry=$root/usr/share/applications/$launch
+[ -f "$entry" ] ||
+  fail "no desktop entry $launch, the launchable: $(ls "$root/usr/share/applications")"
+desktop-file-validate "$entry" || fail "the desktop entry does not validate"
+grep -qx 'Exec="/usr/bin/zarn-start"' "$entry" ||
+  fail "the entry does not start the installed launcher: $(grep Exec "$entry")"
+appstreamcli validate --pedantic --no-net "$meta" >validate.txt 2>&1 ||
+  fail "the AppStream entry does not validate: $(cat validate.txt)"
+grep -E '^[EWIP]: ' validate.txt && fail "appstreamcli has something to say (above)"
+provides=$(xmllint --xpath '//provides/binary' "$meta" | sed 's|</binary>|\n|g; s|<binary>||g' |
+  sed '/^ *$/d' | sort)
+programs=$(grep ' \./usr/bin/.' contents.txt | sed 's|.*/||' | sort)
+[ "$provides" = "$programs" ] ||
+  fail "the AppStream entry provides $(tr '\n' ' ' <<<"$provides")," \
+    "the package installs $(tr '\n' ' ' <<<"$programs")"
+# The release's day, from the packaged changelog's first entry (read here by date(1)).
+zcat "$root/usr/share/doc/zarn/changelog.gz" >changelog
+[ "$(dpkg-parsechangelog -l changelog -S Version)" = "$version" ] ||
   fail "the changelog's first entry is not $version"
+day=$(dpkg-parsechangelog -l changelog -S Date |
+  { read -r _ d m y _ && date -u -d "$d $m $y" +%F; })
+grep -q "<release version=\"$version\" date=\"$day\"" "$meta" ||
+  fail "the AppStream entry's release is not $version of $day: $(grep '<release ' "$meta")"
+for page in zarn zarnshot; do
+  th=$(zcat "$root/usr/share/man/man1/$page.1.gz" | grep '^\.TH ')
+  [[ "$th" = *" \"$day\" \"zarn $version\" "* ]] ||
+    fail "the manual page $page is dated '$th', not $day"
+done
+# The user's README, gzipped as Debian wants it over 4 kB: what the program does, its keys, the
+# presets and where the files are; none of the developer's build notes.
+zcat "$root/usr/share/doc/zarn/README.gz" >readme.txt || fail "the README is not gzipped"
+[ "$(stat -c %s readme.txt)" -gt 4096 ] || fail "the README is under 4 kB, so gzipped for nothing"
+# shellcheck disable=SC2088
+for w in tunnelling Alt+G Shift+N ammonia /usr/share/zarn-default "~/.local/share/zarn"; do
+  grep -qF -- "$w" readme.txt || fail "the README says nothing of '$w'"
+done
+grep -qE 'cmake|ctest|\./test\.sh' readme.txt && fail "the README holds build notes"
 # man shows the page from the package's own folder, with its version and options.
 MANWIDTH=80 MANPATH=$root/usr/share/man man zarn 2>man.txt >man.txt.out ||
   fail "man zarn failed: $(cat man.txt)"
@@ -112,8 +136,9 @@ for w in abort-at band split "preset NAME" "units NAME" "speed F" "[, ]" PLUS MI
 done
 
 # The unpacked programs: their version and the README they name.
-[ "$("$root/usr/bin/zarn" --version)" = "zarn $version" ] || fail "the packaged zarn's version"
-"$root/usr/bin/zarn" --help | grep -qx "README: $root/usr/share/doc/zarn/README.md" ||
+[ "$("$root/usr/bin/zarn" --version | head -n 1)" = "zarn $version" ] ||
+  fail "the packaged zarn's version"
+"$root/usr/bin/zarn" --help | grep -qx "README: $root/usr/share/doc/zarn/README.gz" ||
   fail "zarn --help does not name the packaged README: $("$root/usr/bin/zarn" --help | tail -n 1)"
 
 # zarnshot from the package draws what the build's draws, from the unpacked default file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // plotfix.h: the recording window system made ready with the program's default parameter file
 // and its drawing objects, for the tests of what the plots, the readout and the charts draw.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // pngread.h: reads a PNG back for the picture tests.
 #pragma once
 #include <png.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # program_close_e2e.sh PROGRAM MENUXY XWIN PARAMS: every way of asking the program to close ends
 # it within a second, with status 0, nothing on stderr, and the trace of "QUIT" chosen at the same
 # point: during a run of 100000 steps the close box (through the window manager), SIGTERM,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # program_e2e.sh PROGRAM MENUXY PARAMS XWIN: the whole program in a real window under Xvfb,
 # driven with xdotool as a user would: "Get E and PSI", a drag of the width handle, a run of the
 # animation, a run paced by the display, and SIGTERM. Checks the trace file and screenshots;

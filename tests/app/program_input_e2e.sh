@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # program_input_e2e.sh PROGRAM MENUXY PARAMS: what the user does during a run, in the real window
 # under Xvfb, driven with xdotool:
 # - the press that ends a run drags nothing: with the height handle selected, a press held

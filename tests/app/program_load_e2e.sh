@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # program_load_e2e.sh PROGRAM MENUXY PARAMS [N]: on a machine loaded with as many busy processes
 # as it has cores, N closes (5 by default) of each kind in the real window under Xvfb with a
 # window manager: the close box while the program waits, "QUIT" clicked while it waits, Alt+Q after

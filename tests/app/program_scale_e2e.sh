@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # program_scale_e2e.sh PROGRAM MENUXY PARAMS ZARNSHOT XWIN: the window at other scales. The window
 # shows the very pixels that zarnshot draws headless at the window's scale: at 1, at 2 on a
 # desktop that scales by 2 (Xft.dpi 192), at 1.5 with Xft.dpi 144. Drags at the device pixels of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // recorder.cpp: the recording window system of recorder.h.
 #include "recorder.h"
 

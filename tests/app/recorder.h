@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // recorder.h: a window system that records every drawing call instead of drawing, for tests of
 // what the program draws and in which order. Messages come from a list the test gives.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // records.h: every shared record of the program back to its state at start.
 #pragma once
 #include "zarnwin.h"

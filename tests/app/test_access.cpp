@@ -9,7 +9,7 @@
 #include "jsonread.h"
 #include "runprog.h"
 #include "scratch.h"
-#include "web/jsonstr.h"
+#include "jsonstr.h"
 
 namespace {
 

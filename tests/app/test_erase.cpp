@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // test_erase.cpp: an erase paints only where the picture drew since the client area was last
 // black, and leaves exactly the pixels that painting the whole area gives: after every drag step
 // of both handles, every frame of a run with the Re/Im panel, and a drag after the run, at the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture and the samples exported onto a file system that is full, and the header of the
 // samples: the scale of the wave functions and their integrals of psi^2; what the band says of
 // the files: the reader's failure kept to the end, the first hint, the folder named.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pictures of the default parameter file after "Get E and PSI" and during a run, against
 // golden PNGs that were made with build/zarnshot and looked at.
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The list of keys drawn over the picture and the keys zarn --help prints are both the one table
 // of keys (with the menu's commands from the menu resource); the numbers a class must read are
 // drawn in a colour of the file that stands out from black by 7:1, the axes' labels in theirs.
@@ -147,6 +148,33 @@ TEST_F(Plot, TheNumbersAClassMustReadAreInAColourThatReadsFromTheBack) {
     EXPECT_EQ(readcolor(628, "E2 = "), (long long)f.c[2]);
     EXPECT_EQ(textcolor("100%"), (long long)f.c[5]) << "the axes keep their colour";
     EXPECT_EQ(textcolor("splitting E2 - E1"), (long long)f.c[5]);
+  }
+}
+
+// A row of a help: the head after two blanks, the text from the column, wrapped between words so
+// that no line runs past the width unless one word alone does, the lines after the first from the
+// column; a head too long for the column keeps one blank before the text.
+TEST(HelpRow, WrapsTheTextBetweenWordsFromTheColumn) {
+  const struct {
+    const char* head;
+    const char* text;
+    int col, width;
+    const char* out;
+  } cases[] = {
+      {"a", "one two", 6, 20, "  a   one two\n"},
+      {"a", "one two three", 6, 13, "  a   one two\n      three\n"},
+      {"a", "one two three", 6, 12, "  a   one\n      two\n      three\n"},
+      {"a", "one  two   ", 6, 13, "  a   one two\n"},
+      {"a", "one two", 6, 9, "  a   one\n      two\n"},
+      {"a", "wordlongerthanwidth x", 4, 10, "  a wordlongerthanwidth\n    x\n"},
+      {"--long-head", "x", 6, 20, "  --long-head x\n"},
+      {"b", "", 6, 20, "  b   \n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    testing::internal::CaptureStdout();
+    zarnhelprow(c.head, c.text, c.col, c.width);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.out);
   }
 }
 

@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyboard: the arrows against the drags they stand for, the keys that act during a run, and
-// zarnshot's names of the keys and the events it places at the polls of a run.
+// zarnshot's names of the keys and the events it places at the polls of a run; zarnshot's table
+// of actions against the README's list, and what it says of wrong words.
 #include <filesystem>
-#include <sstream>
+#include <fstream>
 
 #include "pngread.h"
 #include "runprog.h"
@@ -87,6 +89,15 @@ TEST_F(Keys, ARunAtItsLastStepSaysResetRewindsIt) {
 
 namespace {
 
+// zarnshot's actions turned into a script over a fresh window layer; its result, with what it
+// wrote on stderr in err.
+int script(const std::string& actions, std::string* err) {
+  testing::internal::CaptureStderr();
+  int rc = runscript(actions);
+  *err = testing::internal::GetCapturedStderr();
+  return rc;
+}
+
 // zarnshot's words: the key names, the events of at, the lesson's actions, and what it refuses
 // with status 2.
 TEST(Script, KeyNamesAndEventsParse) {
@@ -109,16 +120,88 @@ TEST(Script, KeyNamesAndEventsParse) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.actions);
-    headless_reset();
-    std::vector<std::string> words = {"zarnshot"};
-    std::istringstream in(c.actions);
-    for (std::string w; in >> w;) words.push_back(w);
-    std::vector<char*> argv;
-    for (auto& w : words) argv.push_back(w.data());
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(zarnscript((int)argv.size(), argv.data()), c.rc);
-    std::string err = testing::internal::GetCapturedStderr();
+    std::string err;
+    EXPECT_EQ(script(c.actions, &err), c.rc);
     EXPECT_EQ(err.empty(), c.rc == 0) << err;
+  }
+  headless_reset();
+}
+
+// The actions the README lists under "Scripted pictures", as its table's first column writes
+// them: each `name ARGS` in order.
+std::vector<std::string> readme_actions(void) {
+  std::ifstream in(std::string(ZARN_SOURCE_DIR) + "/README.md");
+  std::vector<std::string> out;
+  bool in_section = false, in_table = false;
+  for (std::string l; std::getline(in, l);) {
+    if (l.rfind("## ", 0) == 0) in_section = l == "## Scripted pictures";
+    if (!in_section) continue;
+    if (l.rfind("| `", 0) != 0) {
+      if (in_table) break;
+      continue;
+    }
+    in_table = true;
+    std::string cell = l.substr(1, l.find(" |", 1) - 1);
+    for (size_t a = cell.find('`'); a != std::string::npos; a = cell.find('`', a)) {
+      size_t b = cell.find('`', a + 1);
+      out.push_back(cell.substr(a + 1, b - a - 1));
+      a = b + 1;
+    }
+  }
+  return out;
+}
+
+// zarnshot's table of actions is the README's list, in its order; the help gives each of them at
+// the start of a row, and the usage line names them all.
+TEST(Script, TheActionsAreTheReadmesList) {
+  std::vector<std::string> table;
+  for (int i = 0; !zarnshotaction(i).empty(); ++i) table.push_back(zarnshotaction(i));
+  EXPECT_EQ(table, readme_actions());
+  ASSERT_GE(table.size(), 19u);
+
+  testing::internal::CaptureStdout();
+  zarnshothelp();
+  std::string help = testing::internal::GetCapturedStdout();
+  for (const std::string& a : table) {
+    SCOPED_TRACE(a);
+    size_t at = help.find(a);
+    ASSERT_NE(at, std::string::npos);
+    // The first of a row follows its two blanks; the others the comma after the one before.
+    EXPECT_TRUE(help.compare(at - 3, 3, "\n  ") == 0 || help.compare(at - 2, 2, ", ") == 0);
+  }
+  std::string err, all;
+  EXPECT_EQ(script("bogus", &err), 2);
+  for (const std::string& a : table) all += (all.empty() ? "" : ", ") + a;
+  EXPECT_EQ(err, "zarnshot: unknown action: bogus\nusage: zarnshot ACTION...  (" + all + ")\n");
+  headless_reset();
+}
+
+// A wrong word is told on stderr: what is missing or bad after which action (the names zarnshot
+// knows given where a name is wrong), then the usage line.
+TEST(Script, AWrongWordIsToldWithTheActionItFollows) {
+  const struct {
+    const char* actions;
+    const char* told;
+  } cases[] = {
+      {"get bogus", "unknown action: bogus"},
+      {"preset GaAs", "missing or unknown preset (electron, gaas, ammonia) after: preset"},
+      {"units", "missing or unknown unit system (model, electron, gaas, ammonia) after: units"},
+      {"at 5 get", "not an event after at: get"},
+      {"at 5 nothing", "not an event after at: nothing"},
+      {"at 2", "missing event after: at"},
+      {"at 2 key", "missing or bad key after: key"},
+      {"abort-at 0", "missing or bad count after: abort-at"},
+      {"get move 1 y", "missing or bad coordinates after: move"},
+      {"scale 4.5", "missing or bad scale (0.5 to 4) after: scale"},
+      {"speed 1/2", "missing or bad speed (1/64 to 2^20) after: speed"},
+      {"png", "missing file name after: png"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.actions);
+    std::string err;
+    EXPECT_EQ(script(c.actions, &err), 2);
+    EXPECT_EQ(err.substr(0, err.find('\n')), std::string("zarnshot: ") + c.told);
+    EXPECT_EQ(err.find("\nusage: zarnshot ACTION...  (get, "), err.find('\n'));
   }
   headless_reset();
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The labels of the density frame and of the Re/Im panel at fractional scales: each glyph and
 // each bar is drawn once, apart from its neighbours (no bar split in two, no glyph touching the
 // next), and its ink stays in the label's place.

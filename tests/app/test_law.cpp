@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The splitting's law on the splitting chart, through the recording window system: dashed over
 // the exact points in its own colour with a legend, the lines under the chart against the
 // levels and the law found here on their own in long double, and a chart that draws the points

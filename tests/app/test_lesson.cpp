@@ -1,10 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lesson's keys in the window: the list of keys shown over the picture by ? and F1 and closed
 // by any key with the picture as it was, N during a run, the file's own well in the cycle of N
-// and read again when chosen, and the note at a run's last step.
+// and read again when chosen, and the note at a run's last step; the presets' table against the
+// shipped files.
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -343,6 +346,24 @@ TEST_F(Lesson, TheNoteAtTheLastStepSaysHowToSeeMore) {
               std::string::npos)
         << note;
   }
+}
+
+// The presets of the table are the shipped files beside the default one, datfil/NAME.beg, which
+// the page embeds and the install copies, every one of them; the helps name them in the table's
+// order, as the README does.
+TEST(Presets, TheTableIsTheShippedFiles) {
+  std::set<std::string> files, table;
+  for (const auto& e :
+       std::filesystem::directory_iterator(std::string(ZARN_SOURCE_DIR) + "/datfil"))
+    if (e.path().extension() == ".beg" && e.path().stem() != "zarn")
+      files.insert(e.path().stem().string());
+  for (int i = 0; zarnpresetname(i); ++i) {
+    table.insert(zarnpresetname(i));
+    EXPECT_GE(zarnpresetunits(i), 0) << zarnpresetname(i) << "'s unit system is in theirs";
+  }
+  EXPECT_EQ(table, files);
+  EXPECT_EQ(zarnnames(false, " or "), "electron, gaas or ammonia");
+  EXPECT_EQ(zarnnames(true, ", "), "model, electron, gaas, ammonia");
 }
 
 } // namespace

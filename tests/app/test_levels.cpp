@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The levels over both handles' whole range, pixel by pixel, against the levels found on their
 // own.
 #include "../solver/levels.h"

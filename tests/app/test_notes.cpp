@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How sure the readout is and what its notes say: dE and T with their uncertainty from tol near
 // the widest barrier and with a tolerance as coarse as the levels, the hints before the first
 // solve, the period marks only where there is a period, a well wider than the picture, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frames of a run on a display that refreshes 60 times a second: each step's frame is shown
 // once, whatever the delay between steps, and the run takes its steps' time, not a refresh more
 // where the delay lies between one refresh and two.

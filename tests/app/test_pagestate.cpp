@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the page reads of the program: each of zarnpagestate's texts is JSON that a strict reader
 // takes, and holds the records it names after a solve: the shape, the levels, the handles' boxes
 // in the page's frame, each state's nodes and shares, the lesson's choices.
@@ -10,7 +11,7 @@
 
 #include "runprog.h"
 #include "scratch.h"
-#include "web/jsonstr.h"
+#include "jsonstr.h"
 #include "zarnunits.h"
 
 namespace {
@@ -246,8 +247,55 @@ TEST_F(PageState, LessonHoldsTheChoicesAndTheShape) {
   EXPECT_EQ(ls["splitlaw"].a.size(), (size_t)NSPLIT);
   EXPECT_EQ(ls["keys"]["plus"].n, VK_OEM_PLUS);
   EXPECT_EQ(ls["keys"]["wider"].n, VK_OEM_6);
-  EXPECT_EQ(zarnpagestate(PAGELESSON + 1, 20), nullptr);
+  EXPECT_EQ(zarnpagestate(PAGELISTS + 1, 20), nullptr);
   EXPECT_EQ(zarnpagestate(-1, 20), nullptr);
+}
+
+// The names of a list of the page state, in order.
+std::vector<std::string> names(const jv& list) {
+  std::vector<std::string> out;
+  for (const jv& v : list.a) out.push_back(v.s);
+  return out;
+}
+
+// The lists the page makes its selects of: the presets and the unit systems by the names the
+// README gives them, in the order of the cycles of N and U, each the name the program finds it
+// by; they can be read before the program starts, and the lesson's state holds the same.
+TEST_F(PageState, ListsNameThePresetsAndUnitSystemsAlsoBeforeTheStart) {
+  headless_reset();
+  zarnzero();
+  jv ls = parse(zarnpagestate(PAGELISTS, 20));
+  std::vector<std::string> presets = names(ls["presets"]), units = names(ls["units"]);
+  EXPECT_EQ(presets, (std::vector<std::string>{"electron", "gaas", "ammonia"}));
+  EXPECT_EQ(units, (std::vector<std::string>{"model", "electron", "gaas", "ammonia"}));
+  for (size_t i = 0; i < presets.size(); ++i) EXPECT_EQ(zarnpresetfind(presets[i].c_str()), (int)i);
+  for (size_t k = 0; k < units.size(); ++k) EXPECT_EQ(zarnunitfind(units[k].c_str()), (int)k);
+  Scratch::write_params(params({}));
+  ASSERT_EQ(runprog("get"), 0);
+  jv lesson = parse(zarnpagestate(PAGELESSON, 20));
+  EXPECT_EQ(names(lesson["presets"]), presets);
+  EXPECT_EQ(names(lesson["units"]), units);
+}
+
+// A unit system chosen by its name while the program waits shows the numbers in it at once, as
+// U pressed as often does; a name no system has changes nothing.
+TEST_F(PageState, UnitsChosenByNameShowWhatTheirKeysShow) {
+  Scratch::write_params(params({}));
+  std::vector<std::string> want, got, kept;
+  auto band = [](std::vector<std::string>* to) {
+    return [to] { to->assign(std::begin(readout.band), std::end(readout.band)); };
+  };
+  ASSERT_EQ(runprog("get key U key U", {band(&want)}), 0);
+  int rc = 0, bad = 0, unit = -1;
+  ASSERT_EQ(runprog("get", {[&] { rc = zarnpageunits("gaas"); }, band(&got),
+                            [&] { bad = zarnpageunits("GaAs"), unit = kunits; }, band(&kept)}),
+            0);
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(got, want);
+  EXPECT_NE(want[0].find("gaas"), std::string::npos) << want[0];
+  EXPECT_EQ(bad, -1);
+  EXPECT_EQ(unit, zarnunitfind("gaas"));
+  EXPECT_EQ(kept, want);
 }
 
 // The program's texts reach the page as the characters they stand for: Latin-1 as \u00XX, the

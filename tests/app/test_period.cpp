@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The period measured from the motion of a run: the crossings of one half by the share of the
 // density in the left well, the fit of their times, the readout beside the predicted period,
 // the marks on the tunnelling chart, and what starts the measurement again.

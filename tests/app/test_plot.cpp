@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the stationary plot, the density frame and the Re/Im panel draw, and in which order,
 // through the recording window system.
 #include <cmath>

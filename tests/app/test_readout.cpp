@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the readout band and the two charts beside the plots draw, through the recording window
 // system: the numbers, the notes and the messages, the tunnelling chart and the splitting chart.
 #include <algorithm>

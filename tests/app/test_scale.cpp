@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole program at another scale: the pointer's device position maps back to the program's
 // pixels, the picture drawn again at a new scale is the one drawn there from the start, and what
 // the window keeps to draw it again stays about one picture's worth however long the session.

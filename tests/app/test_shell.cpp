@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Commands, animation runs and drag steps of the whole program, headless, as zarnshot drives it.
 #include <cmath>
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The splitting chart's points against the splitting found here on its own in long double,
 // through the recording window system: a point drawn as exact lies within its stated precision
 // and within a pixel of the true splitting whatever the file's tol, and a point the doubles

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Unit systems, presets and the speed of a run: the unit table against the CODATA constants,
 // the shipped presets against the figures they are made for and against an independent root
 // finder, the readout and CSV header in a physical system, and the speed keys.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the readout says a level was found when the file's interval did not give it, and what it
 // says the interval holds, against the levels found on their own: the files the words were once
 // untrue for, random files with intervals about every kind of level, and the physical units.

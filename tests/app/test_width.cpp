@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The well width in the window: [ and ] step w by a pixel's worth (ten with Shift) between its
 // clamps, solving and drawing as a drag step does, and the splitting chart follows; zarnshot's
 // split prints the chart's points.

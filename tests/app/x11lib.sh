@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # x11lib.sh, sourced by the tests of the program in a real window under Xvfb: their arguments,
 # failing, the X server and the window manager, the scratch folder, the parameter file, the
 # program's start, its window, clicks, pixels of screenshots and the program's end. The script's

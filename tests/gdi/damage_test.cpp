@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // damage_test.cpp: the blocks of a frame that the drawing layer reports as drawn into hold every
 // pixel that changed since they were last taken, for contexts on surfaces inside the frame (a
 // client area off the frame's corner, with a record, at several scales, and a bar along its top),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // erase_test.cpp: a context with a record paints a black fill only where it drew since its
 // surface was last black, and leaves the pixels that painting the whole box gives: lines of
 // every slope and thickness, rectangles, text and fills, on and over the surface's edges, at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // fixture.h: a small drawing surface inside a larger guard buffer, for the drawing tests. The guard
 // lies around the surface through the stride, so any write outside the surface shows up there.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // png_test.cpp: the PNG picture of a surface, read back with libpng, and the errors.
 #include <gtest/gtest.h>
 

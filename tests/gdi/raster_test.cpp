@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // raster_test.cpp: the pixel rules of lines, rectangles and black fills, clipping, colours, and
 // what null and released contexts do; the mixing of a glyph's coverage into the pixels.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // scale_test.cpp: the same drawing at another scale: lines, rectangles and fills at f times their
 // place and round(f) pixels thick, text from the fonts at f times their size, and the record that
 // draws a picture again at a new scale as if it had been drawn there.

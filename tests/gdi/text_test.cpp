@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // text_test.cpp: where text lands in its cell, its colour and blending, the Symbol letters, the
 // average character width, clipping and the background modes.
 #include <gtest/gtest.h>

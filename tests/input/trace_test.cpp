@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the trace stream: unbuffered lines, the level gate, failure messages, the close.
 #include <cerrno>
 #include <cstring>

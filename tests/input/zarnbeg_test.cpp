@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the parameter reader: the line reader, the valid file, a table of bad files, every
 // failure message, and the integer parsing against the C library's sscanf.
 #include <csignal>

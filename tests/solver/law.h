@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // law.h: the splitting's law for a thick barrier, found on its own in long double from the
 // ground level of one finite well, for checking the solver's law and the chart against.
 #pragma once

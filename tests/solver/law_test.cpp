@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // law_test.cpp: the splitting's law for a thick barrier against the exact splitting, both found
 // here on their own in long double, and the splitting chart's points kept while only s changes.
 #include "law.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // levels.h: the double well's levels found on their own, in long double, from the phase
 // conditions of the matching, for checking the solver against.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // lowest_test.cpp: the files whose intervals give no level or not the lowest one (an interval
 // above U, an interval holding several levels of one parity, a barrier so wide that the test value
 // overflows): each state found is the lowest level of its parity below U, as found on its own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mapping between the model and the picture: the handles' clamps and the ends of their ranges
 // go to the shape and back to the same pixel, for several layouts.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // matching.h: the lowest level of each parity of the double well found on its own, in long
 // double, by bisection of the matching condition at the outer wall, for checking the solver and
 // the readout against.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // physics_test.cpp: both states over a sweep of shapes against the double well's matching
 // conditions, solved here on their own in long double, and the shape of the samples.
 #include "levels.h"

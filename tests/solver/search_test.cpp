@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // search_test.cpp: the bisection for both parities: trial counts, stored energies, the last
 // trial's kk and alp, the trace of a search line by line, and the searches that must end.
 #include "levels.h"

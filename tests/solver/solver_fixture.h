@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // solver_fixture.h: fresh records per test, the sample shape and layout, and trace reading.
 #pragma once
 #include "zarnmodel.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // wavefn_test.cpp: the samples of both states and the pixel images the plot makes of them: the
 // sample file's table, the region of a boundary point, the grid limits and the conversions to
 // pixels.

@@ -1,5 +1,7 @@
-// entry_test.cpp: main hands WinMain the module, a null previous instance, the arguments after the
-// program's name joined by blanks and SW_SHOWDEFAULT, and exits with its result.
+// SPDX-License-Identifier: GPL-3.0-or-later
+// entry_test.cpp: main hands the program's start every argument; unless the start ends the
+// program, it hands WinMain the module, a null previous instance, an empty command line and
+// SW_SHOWDEFAULT, and exits with WinMain's result.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -18,15 +20,22 @@ static std::string run(const std::string& args, int* status) {
   return out;
 }
 
-TEST(Entry, CommandLineTail) {
+TEST(Entry, StartTakesTheArgumentsThenWinMainRuns) {
+  const std::string win = "inst=1 prev=0 show=10 cmdline=[]\n";
   struct {
     const char* args;
-    const char* tail;
-  } cases[] = {{"", ""}, {"a", "a"}, {"a 'b c' d", "a b c d"}, {"'' x", " x"}};
+    std::string out;
+    int status;
+  } cases[] = {
+      {"", "start\n" + win, 3},
+      {"a 'b c' d", "start [a] [b c] [d]\n" + win, 3},
+      {"'' x", "start [] [x]\n" + win, 3},
+      {"--exit 0", "start [--exit] [0]\n", 0},
+      {"--exit 2", "start [--exit] [2]\n", 2},
+  };
   for (const auto& c : cases) {
-    int status = 0;
-    std::string out = run(c.args, &status);
-    EXPECT_EQ(out, std::string("inst=1 prev=0 show=10 tail=[") + c.tail + "]\n") << c.args;
-    EXPECT_EQ(status, 3) << c.args;
+    int status = -1;
+    EXPECT_EQ(run(c.args, &status), c.out) << c.args;
+    EXPECT_EQ(status, c.status) << c.args;
   }
 }

@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // fit_test.cpp: the scale of the picture in the real window: the largest that fits a window of any
 // size, that of the desktop, and the one the window opens at.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "sdl/fit.h"
+#include "fit.h"
 
 namespace {
 const int FW = 1007, BH = 20, CH = 690; // the picture: the menu bar over the client area

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // menuxy.cpp: prints "X Y", the window coordinates of the centre of the menu item with the command
 // identifier given, as the window lays out the program's menu bar; for scripts that click it.
 #include <cstdio>

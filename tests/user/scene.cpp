@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // scene.cpp: a small program in the real window, for the end-to-end test and for looking at the
 // window layer. "Get E and PSI" draws axes, two curves, a handle box and labels; "Run Time
 // Dependence" moves a bump until a fresh press; "Reset" erases; "QUIT" and the close box end it
@@ -135,8 +136,8 @@ LRESULT proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 
 } // namespace
 
-// The program's options are none of its business: every argument goes to WinMain.
-int zarnopts(int, char**) {
+// The scene takes no options.
+int zarnstart(int, char**) {
   return -1;
 }
 

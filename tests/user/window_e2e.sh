@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # window_e2e.sh PROGRAM MENUXY: the real window end to end. With no display PROGRAM must say so
 # in one line that names xvfb-run and exit with status 1. Under Xvfb its window is found by its
 # title, its "QUIT" menu item (where MENUXY says it lies) is clicked with xdotool, and PROGRAM must

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // window_test.cpp: the window layer through the headless back end: creation, the message flow, the
 // default handling, the mouse and key input, the button state, the menu bar and PtInRect.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // xwin.cpp: what the real-window tests do to a window that xdotool cannot:
 //   xwin destroy WINDOW                      destroys the window, as another program can
 //   xwin shown START_NS TITLE X Y RRGGBB     waits (20 s at most) until the window of that title

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // access.test.mjs: the page for a screen reader and the keyboard: axe-core finds nothing; a
 // session with the keyboard alone gives the picture, the slider's value text and the spoken
 // readout that the native program gives for the same keys; the accessibility tree holds the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // choices.test.mjs: what a user does on the page is done as they meant it: choices made during a
 // run end the run and are carried out in order, each said; the preset list walked with the arrow
 // keys gives the student's own well back; every solve is said with its numbers; the tone stops

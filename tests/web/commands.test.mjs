@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // commands.test.mjs: every command of the picture reachable without its keys: the page's buttons
 // for S, D and P (the panel's change said, the description following it), a run shown on the Run
 // button and said as it starts, the file in use named in the live region (also after a reload),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // files.test.mjs: files on the page: S and D offer zarn-NNN.png and zarn-NNN.csv as downloads,
 // numbered as on the desktop; a parameter file opened from the computer starts the program again
 // with it, and stays for the next visit until forgotten; a bad one is refused, named as the user

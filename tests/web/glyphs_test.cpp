@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // glyphs_test.cpp: the baked glyph table against the FreeType source it was baked from, the whole
 // program drawn with each, and a font the table does not hold.
 #include <gtest/gtest.h>

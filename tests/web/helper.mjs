@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // helper.mjs: what the browser tests share: a static server for the built page, headless
 // Chromium on it, the canvas's pixels, PNG decoding, the native program (zarnshot) run on the
 // same actions for the pictures and files to compare with, and what the live region says.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // keys.test.mjs: keys reach the program while the canvas has focus (letters, Alt mnemonics of
 // the menu bar) and do nothing else on the page; the canvas takes focus on load and on a click;
 // QUIT leaves the last picture dimmed and "Start again" starts the program again, in the state it

@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // lesson.test.mjs: the lesson's controls on the page drive the program as its own keys do (the
 // preset and units selects, the speed buttons, the well width slider, the lesson's keys on the
-// canvas), the address opens the page in the state it carries and names a bad value, the link
-// copied opens the same state, the tone follows a run, and the page stays free of axe's findings.
+// canvas), the selects hold the program's own lists and a unit system is chosen by its name, the
+// address opens the page in the state it carries and names a bad value, the link copied opens the
+// same state, the tone follows a run, and the page stays free of axe's findings.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -307,6 +309,36 @@ test('by touch on a phone: a tap on the speed and on the width track', async () 
     const ww = await t.page.evaluate(() => window.zarnState.info.ww);
     assert.ok(n > 50 && Math.abs(ww - (1 + n * step)) < 1e-9, `w ${ww} after ${n} steps`);
     assert.deepEqual(await band(t.page), native('get speed 2' + ' key ]'.repeat(n)).band);
+  } finally {
+    await t.close();
+  }
+});
+
+test('the selects hold the program\'s lists, and a unit system is chosen by its name', async () => {
+  const t = await open();
+  try {
+    await settle(t.page);
+    // The lists as an instance of the program of its own gives them, before it starts.
+    const lists = await t.page.evaluate(() => new Promise((done) => {
+      const m = {noInitialRun: true, zarnPage: {},
+                 onRuntimeInitialized: () => done(JSON.parse(m.UTF8ToString(m._zw_lists())))};
+      createZarn(m);
+    }));
+    assert.ok(lists.presets.length >= 3 && lists.units.length >= 4, JSON.stringify(lists));
+    const options = (id) => t.page.$eval(id, (e) => [...e.options].map((o) => [o.value, o.text]));
+    assert.deepEqual(await options('#preset'),
+                     [['', 'your well'], ...lists.presets.map((p) => [p, p])]);
+    assert.deepEqual(await options('#units'), lists.units.map((u) => [u, u]));
+    await t.page.select('#preset', 'gaas');
+    await until(t.page, 'i.solved && i.uu === 17.8177');
+    // Each system by its name, in an order the cycle of U does not take.
+    for (const name of [...lists.units].reverse().concat(lists.units[2])) {
+      await t.page.select('#units', name);
+      await settle(t.page);
+      assert.deepEqual(await band(t.page), native(`preset gaas units ${name}`).band, name);
+      assert.equal(await t.page.$eval('#units', (e) => e.value), name);
+    }
+    assert.deepEqual(t.errors, []);
   } finally {
     await t.close();
   }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // measure.mjs: the page's figures, as medians: load to first frame (served and from disk), the
 // gzipped size of what a browser fetches, the cost of one drag step in the page against the
 // native one (bench_app's BM_DragStep) in the same run, frames per second during a run, and the

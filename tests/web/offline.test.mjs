@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // offline.test.mjs: the served page as an installable web app. After one visit its worker holds
 // every file the page needs, in a cache named for the program's version: with the network gone a
 // reload shows the menu bar and Get E and PSI draws the picture it draws online. The manifest is

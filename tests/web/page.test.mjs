@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // page.test.mjs: the page's pictures against the native program: the first frame, "Get E and
 // PSI", drags of both handles (at 1:1, in a smaller window, in the single file from disk, and in
 // full screen), a drag released outside the canvas, the part of each frame put on the canvas

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // run.test.mjs: "Run Time Dependence" in the page: the frames change, a run takes about nstp/60 s
 // with a frame at each display refresh, a press held as a person holds it ends the run, and the
 // next run goes on from there to the same last frame as the native program; S and Esc act

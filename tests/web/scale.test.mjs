@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // scale.test.mjs: the page at the screen's own resolution. The canvas fills the window, less the
 // rows of commands and sliders below it, with a backing store of its box times devicePixelRatio,
 // and the program draws at that scale: equal to

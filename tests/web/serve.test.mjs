@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // serve.test.mjs: the server of ./web.sh (tools/webserve.py): each file with its type, gzip when
 // the browser accepts it and plain when not, a HEAD answered by the head alone, the page's port
 // taken again at once after a restart with a connection left open, and the next port when

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # serve_args.sh SOURCE: the page's server (tools/webserve.py) on its command line. --help and -h
 # print the usage and exit 0; no folder, a folder that does not exist, a file, and a folder that
 # holds no page (no index.html) are refused with the usage on stderr and exit status 2, at once:

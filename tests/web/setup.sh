@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the page for the browser tests and installs their pinned driver (npm ci).
 # Usage: tests/web/setup.sh NATIVE_BUILD OUT_DIR
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // state.test.mjs: the state of the lesson an address carries: Copy link writes the speed as it
 // is (or fit, for the shape it fits) and the link opens the same period, slow, fitted or fast; a
 // link to the page opened from disk says it opens only on this computer; QUIT keeps the state

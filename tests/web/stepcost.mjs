@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // stepcost.mjs: what a drag step of the width handle costs the page's main thread, beside what
 // the browser needs to show a new whole frame on a bare canvas of the same size (a full
 // putImageData) and the native program's step (bench_app's BM_DragStep at the same scale), all in

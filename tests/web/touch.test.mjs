@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // touch.test.mjs: the page on a phone held sideways or upright and a tablet held upright, with
 // touch, and in a window as narrow as a phone's: it fits the width with no sideways scrolling, its
 // controls and lists are at least 24 x 24 CSS px, a finger that lands beside a handle box drags

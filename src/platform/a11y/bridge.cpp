@@ -17,6 +17,7 @@
 #include "a11y/a11y.h"
 #include "a11y/acc.h"
 #include "backend.h"
+#include "zarnversion.h"
 
 accstate acc;
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // baked.cpp: the glyph source of the browser: fonts and glyphs looked up in the baked table. A
 // request the table does not hold is said on stderr and counted, and its text is not drawn.
 #include <algorithm>

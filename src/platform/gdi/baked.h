@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // baked.h: the table of baked glyphs, written by the native tool zarnbake through the FreeType
 // source and compiled into the browser build (and into the native tests of the table).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // blend.cpp: the mix of a glyph's coverage into the buffer, channel by channel
 // (colour * cov + pixel * (255 - cov) + 127) / 255, exact for every value: eight pixels at a time
 // where the processor has AVX2, four where it has SSE2, else one by one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // damage.cpp: which blocks of the frame anything has drawn into since a back end last took them,
 // so that the back end compares only those with what it showed. Every write to a surface goes
 // through the few routines that call gdi_damage: fills, lines, glyphs and the erase.

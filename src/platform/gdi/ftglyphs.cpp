@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ftglyphs.cpp: the glyph source of the native program, FreeType. A request is matched to
 // Liberation Sans (or DejaVu Sans, or fontconfig's sans-serif), sized to its cell height and
 // average character width, and its glyphs are rendered with 256 coverage levels. A face without

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // gdi.h: the inside of the drawing layer, for the window layer, the back ends and the tests.
 #pragma once
 #include <cmath>
@@ -56,8 +57,6 @@ const zsurface* gdi_dc_surface(HDC hdc);
 // the program's coordinates and is rasterised at device resolution, coordinates times f, lines
 // max(1, round(f)) pixels thick, fonts at f times their size.
 void gdi_dc_set_scale(HDC hdc, double f);
-// The context's scale (1 for a null context).
-double gdi_dc_scale(HDC hdc);
 // Keeps a record of everything the context draws over the program's w x h area from now on, so
 // that it can be drawn again at another scale (gdi_dc_redraw). What a later black fill covers is
 // dropped from it. The context then takes its surface's pixels as its own: a black fill paints

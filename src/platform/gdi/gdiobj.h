@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // gdiobj.h: the records behind the drawing handles, shared by the rasteriser, the text code and
 // the record of a context's drawing.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // glyphs.h: where text gets its glyphs. The text code (text.cpp) owns the cell, the Symbol
 // mapping, the glyph cache, blending, extents and the API calls; a glyph source sizes a font and
 // renders its glyphs. Natively that is FreeType (ftglyphs.cpp); in the browser it is a table

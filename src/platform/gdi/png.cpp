@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // png.cpp: the picture of a surface as an 8-bit RGB PNG file, through libpng.
 #include <cerrno>
 #include <csetjmp>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // raster.cpp: device contexts, pens and brushes, and the software rasteriser: black fills, lines
 // and rectangles into a 32-bit pixel buffer, clipped to it, at the context's scale.
 #include <algorithm>
@@ -308,12 +309,6 @@ const zsurface* gdi_dc_surface(HDC hdc) {
 void gdi_dc_set_scale(HDC hdc, double f) {
   auto it = dcs.find(hdc);
   if (it != dcs.end()) it->second->f = f > 0 && std::isfinite(f) ? f : 1;
-}
-
-// The context's scale.
-double gdi_dc_scale(HDC hdc) {
-  auto it = dcs.find(hdc);
-  return it != dcs.end() ? it->second->f : 1;
 }
 
 // Moves the context to the surface at scale f and draws its record there again.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // record.cpp: the record of what a context drew, in the program's coordinates, so that the same
 // picture can be drawn again at another scale when the window changes size. A fill drops every
 // operation whose ink it covers at every scale, so the record holds about one picture's worth of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // savedc.cpp: the picture of a device context saved as a PNG file, by the build's PNG writer
 // (libpng natively, the browser's encoder in the page).
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // text.cpp: fonts and text over a glyph source. A font description becomes a request to the
 // source (glyphs.h), whose sized font gives the cell and the glyphs; the glyphs of a font are
 // cached on first use and drawn anti-aliased over the buffer in the text colour.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // headless.cpp: the back end with no window: nothing is shown and nothing is waited for (its
 // clock jumps over every wait). Input comes from a script of steps that the tests and the replay
 // tool set up, and the left button's polls can be answered by a function of the poll's number.

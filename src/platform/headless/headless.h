@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // headless.h: controls of the headless back end, for the tests and the replay tool. The program
 // runs as in the real window, but its input comes from a script and nothing is shown.
 #pragma once

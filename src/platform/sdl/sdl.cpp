@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // sdl.cpp: the real window through SDL2: the layer's frame shown through the window surface (X11
 // shared memory, no GL), pixel for pixel: the layer draws it at the scale that fits the window
 // (fit.cpp) whenever the window's size changes; the system's events turned into the layer's
@@ -17,7 +18,7 @@
 
 #include "a11y/a11y.h"
 #include "backend.h"
-#include "sdl/fit.h"
+#include "fit.h"
 #include "sdl/sdlwin.h"
 
 namespace {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // sdlsig.cpp: SIGINT and SIGTERM become a request to close the window. The handler only writes a
 // byte into a pipe. On X11 the back end watches the pipe while it waits and reads it at each pump;
 // elsewhere a thread reads it and pushes SDL_QUIT, which wakes SDL's wait for events and reaches

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // sdlwin.h: the parts of the SDL2 back end that its other files and the present benchmark use.
 #pragma once
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // x11dpi.cpp: the dots per inch that an X11 desktop tells its programs, through the resource
 // Xft.dpi on the root window (what desktops that scale by 2 set to 192).
 #include <SDL_syswm.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // x11frame.cpp: the window and its window manager on X11, before the window is first mapped: the
 // frame the manager will put around it (so that the whole window fits the screen), and a window
 // the manager places itself (so that a second one does not open on top of the first).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // x11gone.cpp: the window destroyed from outside (another program destroying it, or cutting the
 // program's connection to the X server, as xkill does) is a request to close, not a fatal X error;
 // nor does an X error end the program once its shutdown has begun.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // x11wait.cpp: the back end's wait for events on X11, on the window's connection itself rather
 // than through SDL_WaitEvent.
 //

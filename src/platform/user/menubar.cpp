@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // menubar.cpp: the menu bar over the client area: the items of the menu resource left to right,
 // each highlighted under the pointer, and a click (press and release on one item) as a command.
 #include <cmath>

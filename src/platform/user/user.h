@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // user.h: inside the window layer, what the window and message part and the menu bar share. The
 // menu bar lives in the top MENU_H rows of the frame; it draws itself there and turns a click on
 // one of its items into a command identifier.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // window.cpp: window classes, the one main window and its frame, the message queue and the default
 // handling, and the mouse, key and close input that the back end reports.
 //

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # page.cmake: the program as a web page, for a configure with emcmake. The same sources as the
 # native program over the browser back end and the baked glyphs of a native build, linked twice:
 # index.html with zarn.js and zarn.wasm for a server, and zarn.html, one file with everything
@@ -16,7 +17,7 @@ if(NOT EXISTS ${table})
 endif()
 
 add_library(zarnpage OBJECT ${zarn_page_sources} ${table})
-target_include_directories(zarnpage PUBLIC include src/platform)
+target_include_directories(zarnpage PUBLIC include src/platform PRIVATE ${zarn_version_dir})
 # The page draws in the canvas's byte order, which its canvas then takes as it is.
 target_compile_definitions(zarnpage PRIVATE ZARN_GLYPHS=web_glyphs ZARN_PIXEL_RGBA)
 
@@ -41,23 +42,24 @@ add_custom_target(pagefonts DEPENDS ${fonts}/regular.ttf ${fonts}/bold.ttf)
 # NOTE: SHELL: keeps CMake from dropping the second --embed-file as a repeated option.
 # NOTE: the window layer takes addresses below 0x10000 for resource numbers, as Windows does, so
 # the program's data starts above them (GLOBAL_BASE).
-# NOTE: only the functions on the browser's list (sleepers.cmake) are made able to sleep
-# (ASYNCIFY_ONLY), with the runtime's own functions that call main.
-# The shipped parameter files: the default one and the lesson's presets.
-set(zarn_web_begs zarn electron gaas ammonia)
+# NOTE: only the functions on the browser's list (zarn_sleepers: the program's with the layer's,
+# sleepers.cmake) are made able to sleep (ASYNCIFY_ONLY), with the runtime's own functions that
+# call main.
+# The shipped parameter files, every datfil/*.beg, as the install takes them: the default one and
+# the lesson's presets (datfil/NAME.beg for each of the program's table).
+file(GLOB zarn_web_begs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/datfil/*.beg)
 set(zarn_web_files)
 foreach(b ${zarn_web_begs})
-  list(APPEND zarn_web_files "SHELL:--embed-file ${PROJECT_SOURCE_DIR}/datfil/${b}.beg@/datfil/${b}.beg")
+  get_filename_component(name ${b} NAME)
+  list(APPEND zarn_web_files "SHELL:--embed-file ${b}@/datfil/${name}")
 endforeach()
-list(TRANSFORM zarn_web_begs PREPEND ${PROJECT_SOURCE_DIR}/datfil/)
-list(TRANSFORM zarn_web_begs APPEND .beg)
 list(TRANSFORM zarn_sleepers APPEND * OUTPUT_VARIABLE sleepers)
 list(JOIN sleepers "','" sleepers)
 set(sleepers "main','__main_argc_argv','__original_main','${sleepers}")
 set(zarn_web_link -O2 -msimd128 -mbulk-memory "-sASYNCIFY_ONLY=['${sleepers}']" -sGLOBAL_BASE=65536
   -sASYNCIFY -sASYNCIFY_IMPORTS=['zw_wait','zw_refresh']
   -sASYNCIFY_STACK_SIZE=65536 -sMODULARIZE=1 -sEXPORT_NAME=createZarn -sENVIRONMENT=web
-  -sFORCE_FILESYSTEM=1 -sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString'] -sINITIAL_MEMORY=33554432 -sALLOW_MEMORY_GROWTH=1
+  -sFORCE_FILESYSTEM=1 -sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString','allocateUTF8','callMain'] -sINITIAL_MEMORY=33554432 -sALLOW_MEMORY_GROWTH=1
   --js-library ${web}/zarnweb.js
   ${zarn_web_files}
   "SHELL:--embed-file ${fonts}@/fonts")
@@ -79,11 +81,13 @@ add_dependencies(zarn_single pagefonts)
 # is also an installable web app that opens without a network: its manifest and icons, and a
 # worker (sw.js) that keeps every file it needs, in a cache named for the version and their
 # contents (webapp.cmake); zarn.html, opened from disk, has neither.
+# The page's own interface, its worker and its manifest lie apart from this back end, in page/.
+set(pagedir ${web}/page)
 set(page_scripts controls.js input.js address.js lesson.js page.js)
-list(TRANSFORM page_scripts PREPEND ${web}/ OUTPUT_VARIABLE page_sources)
+list(TRANSFORM page_scripts PREPEND ${pagedir}/ OUTPUT_VARIABLE page_sources)
 set(page ${CMAKE_BINARY_DIR}/pagesrc/page.html)
-configure_file(${web}/page.html ${page} @ONLY)
-configure_file(${web}/zarn.webmanifest.in zarn.webmanifest @ONLY)
+configure_file(${pagedir}/page.html ${page} @ONLY)
+configure_file(${pagedir}/zarn.webmanifest.in zarn.webmanifest @ONLY)
 set(icon ${PROJECT_SOURCE_DIR}/packaging/zarn.svg)
 find_program(RSVG rsvg-convert REQUIRED)
 set(app_files index.html ${page_scripts} zarn.js zarn.wasm zarn.webmanifest zarn-192.png
@@ -95,10 +99,11 @@ add_custom_command(OUTPUT index.html ${page_scripts} zarn.html sw.js zarn-192.pn
   COMMAND ${RSVG} -w 192 -h 192 ${icon} -o zarn-192.png
   COMMAND ${RSVG} -w 512 -h 512 ${icon} -o zarn-512.png
   COMMAND ${CMAKE_COMMAND} -DPAGE=${page} -DPROGRAM=zarn_single.js
-          -DSCRIPTS=${web} -DOUT=zarn.html -P ${web}/inline.cmake
+          -DSCRIPTS=${pagedir} -DOUT=zarn.html -P ${pagedir}/inline.cmake
   COMMAND ${CMAKE_COMMAND} -DPAGE=${page} -DOUT=index.html -DDIR=${CMAKE_BINARY_DIR}
-          -DVERSION=${PROJECT_VERSION} "-DFILES=${app_list}" -P ${web}/webapp.cmake
-  DEPENDS ${page} ${page_sources} ${web}/inline.cmake ${web}/webapp.cmake ${web}/sw.js.in
+          -DVERSION=${PROJECT_VERSION} "-DFILES=${app_list}" -P ${pagedir}/webapp.cmake
+  DEPENDS ${page} ${page_sources} ${pagedir}/inline.cmake ${pagedir}/webapp.cmake
+          ${pagedir}/sw.js.in
           ${icon} zarn.webmanifest zarn_single zarn
   COMMENT "Writing index.html with its worker and manifest, and zarn.html" VERBATIM)
 add_custom_target(pages ALL DEPENDS index.html ${page_scripts} zarn.html zarn sw.js)

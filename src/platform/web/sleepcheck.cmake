@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # sleepcheck.cmake: fails, naming them, when names of the browser's list of functions that may
 # sleep have no definition in the given sources.
 # Usage: cmake -DNAMES=a,b -DSOURCES=x.cpp,y.cpp -P sleepcheck.cmake
@@ -19,6 +20,7 @@ endforeach()
 if(missing)
   list(JOIN missing ", " missing)
   message(FATAL_ERROR "the browser's list of functions that may sleep "
-    "(src/platform/web/sleepers.cmake) names functions the page's sources do not define: "
+    "(src/shell/sleepers.cmake, src/platform/web/sleepers.cmake) names functions the page's "
+    "sources do not define: "
     "${missing}")
 endif()

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // web.cpp: the back end of the browser page. The frame, drawn in the canvas's byte order, goes to
 // the page's canvas (the parts of it drawn into since the last frame shown), laid out for the
 // canvas's device pixels at the largest scale that fits them (the window's rule); the page's
@@ -16,7 +17,7 @@
 #include <emscripten.h>
 
 #include "backend.h"
-#include "sdl/fit.h"
+#include "fit.h"
 #include "web/web.h"
 
 namespace {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // web.h: what the browser back end asks of the page's script (zarnweb.js). The page holds the
 // canvas, queues the browser's input events and offers the program's files for download.
 #pragma once
@@ -46,10 +47,14 @@ const char* zw_picture(void);
 const char* zw_lesson(void);
 // What is said of the program to someone who does not see the picture (zarnpagesay).
 const char* zw_say(void);
-// The handles' reach for a shape (zarnpagereach), the speed of runs set (zarnpagespeed) and the
-// shape a preset is first solved in (zarnpageshape).
+// The names of the presets and the unit systems, which the page reads before the program starts.
+const char* zw_lists(void);
+// The handles' reach for a shape (zarnpagereach), the speed of runs set (zarnpagespeed), the
+// unit system chosen by its name (zarnpageunits) and the shape a preset is first solved in
+// (zarnpageshape).
 const char* zw_reach(double ww, double ss);
 void zw_speed(double f);
+int zw_units(const char* name);
 void zw_shape(double uu, double ww, double ss);
 // The program's window coordinates of the canvas's device pixel (x, y), as (x << 16) | (y &
 // 0xFFFF).

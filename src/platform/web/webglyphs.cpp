@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // webglyphs.cpp: the glyph source of the page. At scale 1 the baked table gives the glyphs, so
 // that the picture equals the native one to the pixel. At any other scale the browser draws them
 // (zw_glyph) from an embedded copy of the program's two fonts, sized by the em the table keeps

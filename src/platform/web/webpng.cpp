@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // webpng.cpp: the picture of a surface as a PNG file, encoded by the browser.
 #include <cerrno>
 #include <cstdio>

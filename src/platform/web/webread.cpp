@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // webread.cpp: what the page reads of the program, for its own elements (buttons, sliders, the
 // spoken readout and the description of the picture): JSON texts, read-only. The menu bar's
 // items come from the window layer; the rest the program writes (zarnpagestate, zarnpagereach).
 // The page calls these while the program sleeps; nothing here draws or changes a record, but the
-// speed an address asks for, which the page sets before the program starts (zw_speed).
+// speed an address asks for, which the page sets before the program starts (zw_speed), and the
+// unit system the page chooses (zw_units).
 #include <emscripten.h>
 
 #include <cstdio>
@@ -10,7 +12,7 @@
 
 #include "backend.h"
 #include "user/user.h"
-#include "web/jsonstr.h"
+#include "jsonstr.h"
 #include "web/web.h"
 
 extern "C" {
@@ -58,6 +60,12 @@ EMSCRIPTEN_KEEPALIVE const char* zw_say(void) {
   return zarnpagesay(MENU_H);
 }
 
+// The names of the presets and of the unit systems (the lesson's selects), also before the
+// program starts.
+EMSCRIPTEN_KEEPALIVE const char* zw_lists(void) {
+  return zarnpagestate(PAGELISTS, MENU_H);
+}
+
 // The handles' reach for a well width and a barrier half-width (the page's address clamped).
 EMSCRIPTEN_KEEPALIVE const char* zw_reach(double ww, double ss) {
   return zarnpagereach(ww, ss);
@@ -66,6 +74,11 @@ EMSCRIPTEN_KEEPALIVE const char* zw_reach(double ww, double ss) {
 // Sets the speed of runs.
 EMSCRIPTEN_KEEPALIVE void zw_speed(double f) {
   zarnpagespeed(f);
+}
+
+// Shows the numbers in the unit system of that name; 0, or -1 for an unknown name.
+EMSCRIPTEN_KEEPALIVE int zw_units(const char* name) {
+  return zarnpageunits(name);
 }
 
 // Sets the shape a preset is first solved in.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zarnweb.js: the imports of the browser back end (web.h). Each hands on to the page's object for
 // this run of the program, Module.zarnPage (page.js), which holds the canvas, the queue of input
 // events and the downloads.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // controls.js: the page's own controls around the picture, for everyone: the program's menu bar
 // as command buttons, the two handles as sliders (keys, a press or a drag on the track, the step
 // buttons), the live region that says the readout band and the page's messages, the description

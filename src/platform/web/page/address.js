@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // address.js: the state of the lesson that an address carries and that a start of the program
 // applies: the preset, the unit system, the shape (u, w and s, over the file's or the preset's)
 // and the speed (a factor, or fit: one period in 4 s for the shape). The page's own address gives
@@ -7,16 +8,17 @@
 // keep theirs, and the clamp is named.
 // Address: ?preset=NAME, units=NAME, u=, w=, s= (in the program's units), speed=F (a factor from
 // 1/64 to 1048576, '1/8' or '0.125' alike) or speed=fit.
+// The names of the presets and unit systems are the program's (pg.lists, read before the first
+// start), so the page's own address is read at the first start.
 // NOTE: page.js runs the setup with the object the page's parts share (pg) and takes what it
 // returns.
 (window.zarnParts = window.zarnParts || {}).address = function (pg) {
   'use strict';
   const $ = (id) => document.getElementById(id);
-  const PRESETS = [...$('preset').options].map((o) => o.value).filter(Boolean);
-  const UNITS = [...$('units').options].map((o) => o.value);
   const SLOWEST = 1 / 64, FASTEST = 1048576;
   const state = pg.state;
-  let next = null; // the state the next start applies: at first the page's address (below)
+  let next = null; // the state the next start applies: at first the page's address
+  let search = location.search; // the page's own address until the first start has read it
 
   // A note beside the lesson's controls on what of the address was not used as it was, and the
   // box that holds the link when the clipboard cannot take it.
@@ -48,6 +50,7 @@
   // [text], get}; get: a solve at once (the address asks for anything).
   function parse(search) {
     const q = new URLSearchParams(search);
+    const PRESETS = pg.lists.presets, UNITS = pg.lists.units;
     const out = {shape: {}, bad: [], clamped: [], get: false, checked: false};
     for (const [k, v] of q) {
       let why = '';
@@ -85,6 +88,8 @@
   // The program's command line for an instance: the preset and the units of the state the start
   // applies.
   function args(r) {
+    if (search !== null) next = parse(search);
+    search = null;
     r.addr = null;
     if (r.quiet || !next) return [];
     r.addr = next;
@@ -98,10 +103,11 @@
   // Before an instance starts: the presets beside an opened file, and the state's shape written
   // over the parameter file it starts with (the preset's, or the one in use), whose own numbers
   // are kept for the clamp.
-  function preRun(mod, r) {
+  function files(mod, r) {
     const FS = mod.FS;
     if (FS.cwd() !== '/')
-      for (const p of PRESETS) FS.writeFile(`datfil/${p}.beg`, FS.readFile(`/datfil/${p}.beg`));
+      for (const p of pg.lists.presets)
+        FS.writeFile(`datfil/${p}.beg`, FS.readFile(`/datfil/${p}.beg`));
     const sh = r.addr && r.addr.shape;
     if (!sh || !('u' in sh || 'w' in sh || 's' in sh)) return;
     const file = `datfil/${r.addr.preset || 'zarn'}.beg`;
@@ -126,11 +132,21 @@
     }
   }
 
-  // Once the instance's runtime is ready, before the program starts: the state's speed factor.
+  // Once the instance's runtime is ready, before the program starts: the state's speed factor
+  // and the shape a preset is first solved in.
   function init(mod, r) {
     if (r.addr && typeof r.addr.speed === 'number') mod._zw_speed(r.addr.speed);
     const sh = r.addr && r.addr.preset && r.addr.shape;
     if (sh) mod._zw_shape('u' in sh ? sh.u : NaN, 'w' in sh ? sh.w : NaN, 's' in sh ? sh.s : NaN);
+  }
+
+  // Once the instance's runtime is ready: the state the start applies, its files and its
+  // settings; the program's command line for it.
+  function start(mod, r) {
+    const a = args(r);
+    files(mod, r);
+    init(mod, r);
+    return a;
   }
 
   // Brings the state's shape within the handles' reach for the scales the program has read, as
@@ -202,13 +218,13 @@
   // The address of the page in the state it shows (info: the lesson's state as last read).
   function link(info) {
     const q = new URLSearchParams();
-    if (info && info.preset >= 0) q.set('preset', PRESETS[info.preset]);
+    if (info && info.preset >= 0) q.set('preset', pg.lists.presets[info.preset]);
     if (pg.info && pg.info.solved) {
       q.set('u', String(pg.info.uu));
       q.set('w', String(pg.info.ww));
       q.set('s', String(pg.info.ss));
     }
-    if (info && (info.unit || info.preset >= 0)) q.set('units', UNITS[info.unit]);
+    if (info && (info.unit || info.preset >= 0)) q.set('units', pg.lists.units[info.unit]);
     if (info && info.speed !== 1) {
       // The factor that fits this shape's period, to rounding: the fit is made again from it.
       const fit = pg.info && pg.info.solved && Math.abs(info.fit / info.speed - 1) < 1e-12;
@@ -260,7 +276,5 @@
     return said.join(', ');
   }
 
-  next = parse(location.search);
-  return {args: args, preRun: preRun, init: init, follow: follow, copyLink: copyLink, keep: keep,
-          factor: factor};
+  return {start: start, follow: follow, copyLink: copyLink, keep: keep, factor: factor};
 };

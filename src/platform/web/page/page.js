@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // page.js: the page around the program, and the instances of the program it starts: the canvas
 // as large as the window holds it, drawn by the program at the screen's own resolution (the query
 // ?scale=1 pins it at 1:1, as the tests that compare pixels need), the page's copy of the fonts and
@@ -49,8 +50,11 @@
     rename: (line) => rename(line, pg.run && pg.run.file),
     controls: null, // what controls.js offers: update, ended, say, lead, keys, sayStep, reset
     input: null,    // what input.js offers: reset
-    address: null,  // what address.js offers: args, preRun, init, follow, copyLink, keep
-    lesson: null,   // what lesson.js offers: key, send, keep
+    address: null,  // what address.js offers: start, follow, copyLink, keep, factor
+    lesson: null,   // what lesson.js offers: key, send, keep, fill
+    // The names of the presets and of the unit systems, {presets, units}, from the program's
+    // tables (zw_lists), read as the first instance's runtime is ready.
+    lists: null,
     restart: start, // starts the program again with the parameter file in use
   };
   let drawn = null;          // the instance whose last frame the canvas holds
@@ -345,6 +349,13 @@
       r.queue.push([kind, a, b]);
       if (r.wake) queueMicrotask(r.rouse);
     };
+    // Has the sleeping program show the numbers in the unit system of that name (zw_units), and
+    // wakes it, as an event does, to show the frame it drew.
+    r.units = function (name) {
+      const m = r.module, p = m.allocateUTF8(name), rc = m._zw_units(p);
+      m._free(p);
+      if (rc === 0 && r.wake) queueMicrotask(r.rouse);
+    };
     // NOTE: the working folder's entries are read from its MEMFS node, which is much cheaper
     // than a path lookup at every wait.
     r.offer = function (fs) {
@@ -405,12 +416,21 @@
 
   // Makes a new instance of the program for the page's object, with a parameter file's bytes
   // or the shipped file.
+  // NOTE: the page calls main itself (noInitialRun), once the runtime is ready and the program's
+  // lists are read: the names an address gives are checked against them before they go on the
+  // command line.
   function launch(r) {
     const m = r.module = {
       zarnPage: r,
+      noInitialRun: true,
       onAbort: (what) => r.crash(what),
-      arguments: pg.address.args(r),
-      onRuntimeInitialized: () => pg.address.init(m, r),
+      onRuntimeInitialized: () => {
+        if (!pg.lists) {
+          pg.lists = read(r, '_zw_lists');
+          pg.lesson.fill();
+        }
+        m.callMain(pg.address.start(m, r));
+      },
       print: (t) => console.log(t),
       printErr: (t) => {
         if (!r.alive) return;
@@ -426,7 +446,6 @@
         }
         // Files offered before keep their numbers taken, as in one working directory.
         for (const name of given) mod.FS.writeFile(name, new Uint8Array(0));
-        pg.address.preRun(mod, r);
         loadFonts(mod);
       }],
     };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // input.js: the browser's pointer and keys for the program. A press, a drag and a release on the
 // canvas reach it in its window coordinates; a finger or a pen that lands near a handle box grabs
 // that handle (the touch slop), and one that lands on the picture away from both (a swipe) reaches

@@ -1,5 +1,7 @@
-// fit.cpp: the scale of the picture in the real window, from the window's size or the desktop's
-// setting. Scales are continuous: the drawing layer rasterises the picture at any of them.
+// SPDX-License-Identifier: GPL-3.0-or-later
+// fit.cpp: the scale of the picture in the real window and on the page's canvas, from their size
+// or the desktop's setting. Scales are continuous: the drawing layer rasterises the picture at any
+// of them.
 #include "fit.h"
 
 #include <algorithm>

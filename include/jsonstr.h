@@ -1,5 +1,7 @@
-// jsonstr.h: a text as a JSON string, for what the page reads of the program and of the window
-// layer. Header only, so that the program's native tests build it too.
+// SPDX-License-Identifier: GPL-3.0-or-later
+// jsonstr.h: a text as a JSON string, for what the page reads of the program (its page state) and
+// of the window layer (the browser back end's menu bar). Header only, so that the program's native
+// tests build it too.
 #pragma once
 #include <cstdio>
 #include <string>

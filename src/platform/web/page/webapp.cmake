@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # webapp.cmake: the served page as an installable web app (cmake -P, with PAGE, OUT, DIR, VERSION
 # and FILES set): writes OUT (index.html) from the page with the manifest, the theme's colour and
 # the icon in its head, then DIR/sw.js from sw.js.in with FILES, the files the page needs, named

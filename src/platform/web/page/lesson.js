@@ -1,11 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // lesson.js: the lesson's controls on the page: the preset (or the user's own well) and the unit
 // system (selects), the speed (halve, double, one period in 4 s), the well width w (a slider with
 // its step buttons), the link to the state shown, and a tone that follows the particle during a
 // run; the program's keys for them on the canvas (N, U, F, +, -, =, [ and ]); the lesson's part of
 // the description (the splitting's law beside the exact dE, the measured beside the predicted
 // period, the speed and the unit system) and the law's column of the splitting chart's table.
-// Every control drives the program by its own keys, so that the page's picture, readout and
-// numbers stay the program's; what the controls show is read back from it (zw_lesson). A choice
+// Every control drives the program by its own keys, the unit system by its name (zw_units), so
+// that the page's picture, readout and numbers stay the program's; the selects' options are the
+// program's lists (zw_lists), and what the controls show is read back from it (zw_lesson). A choice
 // made during a run acts as its key on the canvas does: it ends the run, and the choices are then
 // carried out in the order made, each said with the readout once it has taken effect.
 // NOTE: page.js runs the setup with the object the page's parts share (pg) and takes what it
@@ -18,15 +20,15 @@
   const wEl = $('w-slider'), wOut = $('w-value'), wSteps = document.querySelectorAll('.wstep');
   const soundBtn = $('sound'), desc = $('desc'), state = pg.state;
   const speedBtns = [$('slower'), $('faster'), $('fit')];
-  const PRESETS = [...presetSel.options].map((o) => o.value).filter(Boolean);
-  const UNITS = [...unitsSel.options].map((o) => o.value);
+  let PRESETS = [], UNITS = []; // the program's names of the presets and unit systems (fill)
   const factor = pg.address.factor;
   let info = null;         // the program's lesson state as last read (zw_lesson)
   let keys = null;         // the codes of the keys without a letter, once read
   let seen = null;         // the lesson's state when the band was last said: preset, unit, ...
   let readAt = 0;          // when info was last read during a run
   let dragTimer = 0;       // brings everything up to date once a drag along a slider has ended
-  const choices = [];      // the choices still to carry out, in order: {preset}, {units}, {vk, mods}
+  const choices = [];      // the choices still to carry out, in order: {preset: i}, {units: name},
+                           // {vk, mods}
 
   // --- the controls ---
 
@@ -71,11 +73,14 @@
         }
         return;
       }
+      if ('units' in c) {
+        if (c.units === UNITS[info.unit]) continue;
+        pg.run.units(c.units);
+        return;
+      }
       // The own well (-1) comes after the last preset in the cycle of N.
-      const all = PRESETS.length + 1;
-      const n = 'preset' in c ? (c.preset - info.preset + all) % all :
-                                (c.units - info.unit + UNITS.length) % UNITS.length;
-      for (let i = 0; i < n; i++) pg.run.push('key', 'preset' in c ? 'N' : 'U', '');
+      const all = PRESETS.length + 1, n = (c.preset - info.preset + all) % all;
+      for (let i = 0; i < n; i++) pg.run.push('key', 'N', '');
       if (n) return;
     }
   }
@@ -93,8 +98,7 @@
 
   presetSel.addEventListener('change', () => choose({preset: PRESETS.indexOf(presetSel.value)}));
   unitsSel.addEventListener('change', () => {
-    const k = UNITS.indexOf(unitsSel.value);
-    if (k >= 0) choose({units: k});
+    if (UNITS.includes(unitsSel.value)) choose({units: unitsSel.value});
   });
   $('slower').addEventListener('click', () => keys && send(keys.minus));
   $('faster').addEventListener('click', () => keys && send(keys.plus));
@@ -151,6 +155,21 @@
   });
   for (const b of wSteps)
     b.addEventListener('click', (e) => wsteps(Number(b.dataset.dir) * (e.shiftKey ? 10 : 1)));
+
+  // Makes the selects' options of the program's lists: the user's own well first, then the
+  // presets; the unit systems.
+  function fill() {
+    const option = (value, text) => {
+      const o = document.createElement('option');
+      o.value = value;
+      o.textContent = text;
+      return o;
+    };
+    PRESETS = pg.lists.presets;
+    UNITS = pg.lists.units;
+    presetSel.replaceChildren(option('', 'your well'), ...PRESETS.map((p) => option(p, p)));
+    unitsSel.replaceChildren(...UNITS.map((u) => option(u, u)));
+  }
 
   // Shows the program's lesson state on the controls.
   function show() {
@@ -381,5 +400,5 @@
   // What is kept of the lesson when the program ends (the state, in words), for its message.
   const keep = () => pg.address.keep(info);
 
-  return {key: key, send: send, keep: keep};
+  return {key: key, send: send, keep: keep, fill: fill};
 };

@@ -1,5 +1,6 @@
-// fit.h: the scale at which the real window shows the picture: the largest that fits the window,
-// and the one the window opens at on a desktop that scales its pixels.
+// SPDX-License-Identifier: GPL-3.0-or-later
+// fit.h: the scale at which a back end shows the picture: the largest that fits the real window or
+// the page's canvas, and the one the real window opens at on a desktop that scales its pixels.
 #pragma once
 
 // The smallest and largest scale of the picture.

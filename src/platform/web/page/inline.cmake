@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # inline.cmake: writes the page with every script it names inside it (cmake -P, with PAGE,
 # PROGRAM, SCRIPTS and OUT set: zarn.js is PROGRAM, the page's own scripts are read from the
 # folder SCRIPTS), so that one file holds the whole program.
