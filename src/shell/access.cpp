@@ -233,9 +233,16 @@ void lesson(json_out& j, const jval& l) {
   int unit = (int)l["unit"].num(), preset = (int)l["preset"].num(-1);
   string units = l["units"].at(unit).s, what = l["what"].s;
   string law, meas, sp;
+  bool cross = l["cross"].num() > 0;
   if (l["lawsay"].s.size())
     law = string(" The splitting's law is drawn dashed over the chart's points; at this s, ") +
           l["lawsay"].s + "; " + l["halves"].s + ".";
+  if (cross)
+    law = " The chart right of the picture shows E1 and E2 against the bias: the exact levels "
+          "avoid each other where the two wells' own levels, drawn grey, cross, and the "
+          "two-level levels are dashed over them" +
+          (l["crosssay"].s.size() ? "; " + l["crosssay"].s + ", " + l["crosstwo"].s : string()) +
+          ".";
   string m = l["measured"].s;
   while (!m.empty() && std::isspace((unsigned char)m.back())) m.pop_back();
   while (!m.empty() && std::isspace((unsigned char)m[0])) m.erase(0, 1);
@@ -253,6 +260,7 @@ void lesson(json_out& j, const jval& l) {
   j.key("unit").str(("Units " + units + " (" + what + ")").c_str());
   j.key("speed").str(("Speed " + factor(f)).c_str());
   j.key("width").str((string("Well width ") + l["wsay"].str()).c_str());
+  j.key("chart").str(cross ? "Chart of the levels against the bias" : "Splitting chart");
   j.end('}');
 }
 

@@ -212,6 +212,9 @@ void lesson(json& j) {
   j.key("dE").str(energy(eigsol.E2 - eigsol.E1).c_str());
   j.key("law").num(zarnlaw(eigsol.uu, eigsol.ww, eigsol.ss, nullptr, nullptr));
   j.key("lawsay").str(readout.splitsay[0]).key("halves").str(readout.splitsay[1]);
+  // The chart in the splitting chart's place (1 the crossing chart), and the lines under it.
+  j.key("cross").num(readout.kcross);
+  j.key("crosssay").str(readout.crosssay[0]).key("crosstwo").str(readout.crosssay[1]);
   j.key("splitlaw").s += '[';
   for (int i = 0; i < NSPLIT; ++i) j.next().num(readout.splitlaw[i]);
   j.s += ']';

@@ -19,7 +19,7 @@
   const presetSel = $('preset'), unitsSel = $('units'), speedOut = $('speed-value');
   const wEl = $('w-slider'), wOut = $('w-value'), wSteps = document.querySelectorAll('.wstep');
   const soundBtn = $('sound'), desc = $('desc'), state = pg.state;
-  const speedBtns = [$('slower'), $('faster'), $('fit')];
+  const speedBtns = [$('slower'), $('faster'), $('fit')], chartBtn = $('chart');
   let PRESETS = [], UNITS = []; // the program's names of the presets and unit systems (fill)
   const factor = pg.address.factor;
   let info = null;         // the program's lesson state as last read (zw_lesson)
@@ -103,6 +103,7 @@
   $('slower').addEventListener('click', () => keys && send(keys.minus));
   $('faster').addEventListener('click', () => keys && send(keys.plus));
   $('fit').addEventListener('click', () => send('F'));
+  chartBtn.addEventListener('click', () => send('C'));
   $('copylink').addEventListener('click', () => pg.address.copyLink(info));
 
   // Moves the well width by n of the width keys' steps (wider when positive), ten at a time with
@@ -176,6 +177,7 @@
     const on = open(), sv = solved();
     presetSel.disabled = unitsSel.disabled = !on;
     for (const b of speedBtns) b.disabled = !on;
+    chartBtn.disabled = !on;
     for (const b of wSteps) b.disabled = !sv;
     wEl.setAttribute('aria-disabled', String(!sv));
     if (!info) return;
@@ -186,6 +188,7 @@
       unitsSel.value = UNITS[info.unit];
     }
     speedOut.textContent = factor(info.speed);
+    chartBtn.setAttribute('aria-pressed', String(info.cross > 0));
     // The value stays shown once the program has ended, as the other sliders' do.
     if (!(pg.info && pg.info.solved)) {
       wEl.setAttribute('aria-valuetext', 'not solved yet');
@@ -202,7 +205,7 @@
   }
 
   // The lesson's state that the live region says when it changes.
-  const said = () => ({preset: info.preset, unit: info.unit, speed: info.speed,
+  const said = () => ({preset: info.preset, unit: info.unit, speed: info.speed, cross: info.cross,
                        ww: pg.info && pg.info.solved ? info.ww : null});
 
   // Has the live region say what of the lesson's state has changed since the band was last said,
@@ -215,6 +218,7 @@
     if (now.preset !== was.preset) t.push(leads.preset);
     if (now.unit !== was.unit) t.push(leads.unit);
     if (now.speed !== was.speed) t.push(leads.speed);
+    if (now.cross !== was.cross) t.push(leads.chart);
     if (now.ww !== was.ww && now.ww !== null && was.ww !== null) t.push(leads.width);
     pg.controls.lead(t.length ? t.join('. ') + '.' : '');
   }
@@ -377,6 +381,7 @@
                 ['U', 'the next unit system (Shift: the one before)'],
                 ['+ =', 'doubles the speed of a run'], ['-', 'halves the speed'],
                 ['F', 'the speed at which one period lasts 4 s'],
+                ['C', 'the chart of the levels against the bias, or the splitting chart'],
                 ['[ ]', 'the well width w one step narrower or wider (ten with Shift)']];
   const kt = document.createElement('table');
   kt.innerHTML = '<caption>The lesson, on the picture</caption>' +
@@ -388,8 +393,8 @@
   function key(e) {
     if (!keys) return '';
     const l = e.key.length === 1 ? e.key.toUpperCase() : '';
-    if ('NUF'.includes(l) && l) return l;
-    if (!l && /^Key[NUF]$/.test(e.code)) return e.code[3];
+    if ('NUFC'.includes(l) && l) return l;
+    if (!l && /^Key[NUFC]$/.test(e.code)) return e.code[3];
     const named = {'+': keys.plus, '=': keys.plus, '-': keys.minus, '[': keys.narrower,
                    '{': keys.narrower, ']': keys.wider, '}': keys.wider};
     const code = {NumpadAdd: keys.add, NumpadSubtract: keys.subtract, BracketLeft: keys.narrower,
