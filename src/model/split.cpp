@@ -104,5 +104,7 @@ void zarnsolution(double uu, double ww, double ss, double s0, double s1) {
   zarnsolve(uu, ww, ss);
   zarnsplitpts(uu, ww, s0, s1);
   zarnsplitnow(uu, ww, ss);
+  // NOTE: the crossing chart's points are found again at every solve, about 0.7 ms, however
+  // little of the shape changed.
   zarnbiascross(uu, ww, ss, wellpar.pi, wellpar.tol, &eigsol.cross);
 }

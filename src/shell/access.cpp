@@ -188,6 +188,17 @@ const char* const panel = "the yellow curve is the real part Re psi of the wave 
                           "shape with the phases of the two states, and the density, the sum of "
                           "their squares, moves to the left-hand well and back.";
 
+// What the description says of the magnifier of factor f (0 for none).
+string magnified(double f) {
+  if (!(f > 0)) return "";
+  char b[240];
+  std::snprintf(b, sizeof b,
+                " The two levels lie closer than two pixels of the picture: a box by the left "
+                "well magnifies them %.0f times, E2 above E1, with their splitting dE.",
+                f);
+  return b;
+}
+
 // The description of the well and of each state, and the period, from what the picture shows.
 void describe(json_out& j, const jval& p) {
   j.key("well").str(("The potential: two wells of width w = " + string(p["wtext"].str()) +
@@ -195,7 +206,8 @@ void describe(json_out& j, const jval& p) {
                      ", set apart by a central barrier of the same height and half-width s = " +
                      p["stext"].str() +
                      ". The upper half of the picture shows the potential with the two levels, "
-                     "the wave functions and their squares; the lower half the density of a run.")
+                     "the wave functions and their squares; the lower half the density of a run." +
+                     magnified(p["magnify"].num()))
                         .c_str());
   j.key("states").arr();
   const char* names[2] = {"even", "odd"};

@@ -123,6 +123,7 @@ void picture(json& j) {
   j.key("uu").num(eigsol.uu).key("ww").num(eigsol.ww).key("ss").num(eigsol.ss);
   j.key("utext").str(shapenum(eigsol.uu).c_str()).key("wtext").str(shapenum(eigsol.ww).c_str());
   j.key("stext").str(shapenum(eigsol.ss).c_str());
+  j.key("magnify").num(readout.magnify);
   j.key("states").s += '[';
   for (int ie = 0; ie < 2; ++ie) {
     double sh[4];

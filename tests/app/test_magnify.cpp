@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The level picture read back from the headless window at a scale: the magnifier is there
 // exactly where E1 and E2, found here on their own, fall on device rows fewer than two apart,
-// and spreads them apart by its factor; each level's label stands by its line after a drag.
+// and spreads them apart by its factor; each level's label stands by its line after a drag; the
+// description says the magnifier and the chart beside the picture.
 #include <cmath>
 
 #include "../solver/levels.h"
 #include "backend.h"
+#include "jsonread.h"
 #include "pngread.h"
 #include "runprog.h"
 
@@ -146,6 +148,38 @@ TEST_F(Magnify, LabelsBesideTheirLinesAfterADrag) {
     EXPECT_LE(fabs(row(e1) - (t1 + b1) / 2), 24 + 4);
     // Room for the three labels a label's height apart above E1's line.
     if (row(e1) - yu >= 48) EXPECT_NEAR((t1 + b1) / 2, row(e1), 4);
+  }
+}
+
+// What is said to someone who does not see the picture: the magnifier and its factor where
+// it is drawn, and which chart stands beside the picture.
+TEST_F(Magnify, DescriptionSaysTheMagnifierAndTheChart) {
+  write_params(params({}));
+  std::filesystem::copy_file(std::string(ZARN_SOURCE_DIR) + "/datfil/ammonia.beg",
+                             "datfil/ammonia.beg");
+  struct {
+    const char* actions;
+    bool magnified, cross;
+  } cases[] = {{"get", false, false}, {"preset ammonia", true, false}, {"get key C", false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.actions);
+    jval said;
+    double factor = 0;
+    ASSERT_EQ(runprog(c.actions, {[&] {
+                        said = jsonread(zarnpagesay(20));
+                        factor = readout.magnify;
+                      }}),
+              0);
+    std::string well = said["well"].s, lesson = said["lesson"].s;
+    EXPECT_EQ(factor > 0, c.magnified);
+    EXPECT_EQ(well.find(" magnifies them " + std::to_string((int)factor) + " times") !=
+                  std::string::npos,
+              c.magnified)
+        << well;
+    EXPECT_EQ(lesson.find("shows E1 and E2 against the bias") != std::string::npos, c.cross)
+        << lesson;
+    EXPECT_EQ(said["leads"]["chart"].s,
+              c.cross ? "Chart of the levels against the bias" : "Splitting chart");
   }
 }
 
