@@ -151,6 +151,23 @@ TEST_F(Magnify, LabelsBesideTheirLinesAfterADrag) {
   }
 }
 
+// A well too shallow for an odd level: no E2 label beside a line that is not drawn, and E1's
+// just below U's, whose line it almost shares.
+TEST_F(Magnify, NoLabelForALevelNotDrawn) {
+  write_params(params({{2, "0.6 0.5 0.2 0.2 0.5 0.5 0.59"}}));
+  ASSERT_EQ(runprog("get png out.png"), 0);
+  Picture p;
+  p.px = readpng("out.png", &p.w, &p.h);
+  ld e1 = level(0, 0, 0.6, 0.5, 0.2, PI);
+  ASSERT_EQ(level(1, 0, 0.6, 0.5, 0.2, PI), (ld)0.6) << "no odd level below U";
+  double t, b, t1, b1, t2, b2;
+  ASSERT_TRUE(inkrows(p, 1, 8, 20, 180, 255, 255, 255, &t, &b));
+  ASSERT_TRUE(inkrows(p, 1, 8, 20, 180, 255, 0, 0, &t1, &b1));
+  EXPECT_FALSE(inkrows(p, 1, 8, 20, 180, 0, 255, 255, &t2, &b2));
+  EXPECT_LT(b, t1) << "U above E1";
+  EXPECT_LE(fabs(row(e1) - (t1 + b1) / 2), 24 + 4);
+}
+
 // What is said to someone who does not see the picture: the magnifier and its factor where
 // it is drawn, and which chart stands beside the picture.
 TEST_F(Magnify, DescriptionSaysTheMagnifierAndTheChart) {
