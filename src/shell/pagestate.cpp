@@ -93,7 +93,9 @@ void state(json& j, int menuh) {
   j.key("left")
       .num(frame.step > 0 && frame.left >= 0 ? frame.left : NAN)
       .key("panel")
-      .num(tdstate.kpanel);
+      .num(tdstate.kpanel)
+      .key("cross")
+      .num(readout.kcross);
   // The handles: their ranges, and where the arrow keys take each one from, in pixels, with the
   // pixel of each end of its range.
   double s0, s1;
@@ -117,7 +119,8 @@ void state(json& j, int menuh) {
 }
 
 // What the picture shows: the shape as drawn, each state's level, nodes and shares, the
-// splitting chart's points and the tunnelling chart's marks.
+// splitting chart's points, the crossing chart's where it is shown, and the tunnelling chart's
+// marks.
 void picture(json& j) {
   j.s = "{";
   j.key("uu").num(eigsol.uu).key("ww").num(eigsol.ww).key("ss").num(eigsol.ss);
@@ -139,6 +142,15 @@ void picture(json& j) {
   for (int i = 0; i < NSPLIT; ++i) {
     j.next().s += '[';
     j.num(readout.splitss[i]).next().num(readout.splitde[i]).next().num(readout.splitub[i]);
+    j.s += ']';
+  }
+  j.s += ']';
+  // The crossing chart's points where it is shown: the bias, E1, E2 and the two-level splitting.
+  const crosspts_t& c = eigsol.cross;
+  j.key("crossing").s += '[';
+  for (int i = 0; readout.kcross && c.kref == 0 && i < NBIASX; ++i) {
+    j.next().s += '[';
+    j.num(c.eps[i]).next().num(c.e1[i]).next().num(c.e2[i]).next().num(c.two[i]);
     j.s += ']';
   }
   j.s += ']';

@@ -151,11 +151,21 @@ test('the chart button and C on the canvas switch the charts, drawn as the progr
     assert.equal(diff(cross, shot('get key C').png).count, 0, 'the crossing chart');
     assert.ok(diff(cross, split).count > 1000, 'the canvas changed');
     await heard(t.page, /Chart of the levels against the bias/);
+    const rowsOf = (sel) => t.page.$$eval(`#desc ${sel} tr`, (rs) =>
+      rs.slice(1).map((r) => [...r.cells].map((c) => Number(c.textContent))));
+    await t.page.waitForFunction(() => document.querySelector('#desc table.crossing'));
+    const pts = await rowsOf('table.crossing');
+    assert.equal(pts.length, 41, 'the chart\'s points in the description');
+    for (let i = 1; i < pts.length; i++) {
+      assert.ok(pts[i][0] > pts[i - 1][0], 'the bias rises');
+      assert.ok(pts[i][2] - pts[i][1] >= pts[20][2] - pts[20][1] - 1e-6, 'dE least at bias 0');
+    }
     await t.page.focus('#screen');
     await t.page.keyboard.press('c');
     await pressed('false');
     await settle(t.page);
     assert.equal(diff(client(await canvas(t.page)), split).count, 0, 'the splitting chart again');
+    await t.page.waitForFunction(() => document.querySelector('#desc table.split'));
     assert.deepEqual(t.errors, []);
   } finally {
     await t.close();

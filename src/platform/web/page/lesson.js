@@ -234,7 +234,7 @@
     }
     const text = (pg.read(pg.run, '_zw_say') || {}).lesson || '';
     if (p.textContent !== text) p.textContent = text;
-    const table = desc.querySelector('.charts table');
+    const table = desc.querySelector('.charts table.split');
     if (!table || table.querySelector('th.law')) return;
     const rows = table.querySelectorAll('tr');
     rows.forEach((tr, i) => {
