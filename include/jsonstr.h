@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// jsonstr.h: a text as a JSON string, for what the page reads of the program (its page state) and
-// of the window layer (the browser back end's menu bar). Header only, so that the program's native
-// tests build it too.
+// jsonstr.h: a text as a JSON string, and a JSON text built up in order, for what the page and the
+// screen reader read of the program (its page state, what it says) and of the window layer (the
+// browser back end's menu bar). Header only, so that the program's native tests build it too.
 #pragma once
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -28,3 +29,45 @@ inline void zarnjsonstr(std::string& s, const char* t) {
   }
   s += '"';
 }
+
+// A JSON text built up in order.
+struct json {
+  std::string s;
+  // A member's name, with its comma when it is not the first.
+  json& key(const char* k) {
+    next();
+    zarnjsonstr(s, k);
+    s += ':';
+    return *this;
+  }
+  // The comma before the next element, where one is due.
+  json& next() {
+    if (!s.empty() && s.back() != '[' && s.back() != '{' && s.back() != ':') s += ',';
+    return *this;
+  }
+  // A number; null when it is not finite.
+  json& num(double v) {
+    char b[40];
+    std::snprintf(b, sizeof b, std::isfinite(v) ? "%.17g" : "null", v);
+    s += b;
+    return *this;
+  }
+  // A string, escaped.
+  json& str(const char* t) {
+    zarnjsonstr(s, t);
+    return *this;
+  }
+  // An object or an array begun, and one ended by its closing bracket c.
+  json& obj() {
+    s += '{';
+    return *this;
+  }
+  json& arr() {
+    s += '[';
+    return *this;
+  }
+  json& end(char c) {
+    s += c;
+    return *this;
+  }
+};

@@ -3,8 +3,7 @@
 #pragma once
 #include "winapi.h"
 #include "zarnmenu.h"
-#include "zarn.h"
-#include "zarnmap.h"
+#include "zarnmodel.h"
 
 // Pens 0 to 5 in the colours clrref[0..5], the pen of the splitting's law, the two fonts of the
 // plots, the smaller font of the readout, and the one device context of the main window; made at

@@ -18,12 +18,15 @@ struct jval {
   double n = 0;
   std::string s;
   std::vector<jval> a;
-  std::vector<std::pair<std::string, jval>> o;
+  // An object's members: their names, and their values in a (a pair of a name and a jval inside
+  // jval would need jval complete, which some standard libraries insist on).
+  std::vector<std::string> names;
 
   // The member named m, or a null value.
   const jval& operator[](const char* m) const {
-    for (const auto& p : o)
-      if (p.first == m) return p.second;
+    if (k != OBJ) return none();
+    for (size_t i = 0; i < names.size(); ++i)
+      if (names[i] == m) return a[i];
     return none();
   }
   // The element i, or a null value.
@@ -102,10 +105,8 @@ inline bool value(const char*& p, jval& v) {
       blanks(p);
       if (obj && *p++ != ':') return false;
       if (!value(p, e)) return false;
-      if (obj)
-        v.o.emplace_back(std::move(name), std::move(e));
-      else
-        v.a.push_back(std::move(e));
+      if (obj) v.names.push_back(std::move(name));
+      v.a.push_back(std::move(e));
       blanks(p);
       if (*p == ',') {
         ++p;

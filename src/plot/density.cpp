@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // density.cpp: the animation frame of the tunnelling density and the Re/Im panel.
 #include "zarnunits.h"
+#include "zarnmap.h"
 
 #include <cmath>
 

@@ -2,6 +2,7 @@
 // magnify.cpp: the magnifier of the level picture: where E1 and E2 would be drawn fewer than two
 // device pixels apart, a box beside the left well shows them spread apart, with its factor and
 // the splitting.
+#include "zarnmap.h"
 #include "zarnunits.h"
 
 #include <cmath>

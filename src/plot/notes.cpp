@@ -5,6 +5,7 @@
 // notes and of the numbers a class must read.
 #include "zarnunits.h"
 #include "zarnwin.h"
+#include "zarnmap.h"
 
 #include <cfloat>
 #include <climits>

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // stationary.cpp: the handle boxes and the stationary plot of a solved well.
 #include "zarnwin.h"
+#include "zarnmap.h"
 
 #include <cstring>
 

@@ -18,46 +18,6 @@ namespace {
 
 using std::string;
 
-// A JSON text built up in order.
-struct json_out {
-  string s;
-  // A member's name, with its comma when it is not the first.
-  json_out& key(const char* k) {
-    next();
-    zarnjsonstr(s, k);
-    s += ':';
-    return *this;
-  }
-  // The comma before the next element, where one is due.
-  json_out& next() {
-    if (!s.empty() && s.back() != '[' && s.back() != '{' && s.back() != ':') s += ',';
-    return *this;
-  }
-  json_out& num(double v) {
-    char b[40];
-    std::snprintf(b, sizeof b, std::isfinite(v) ? "%.17g" : "null", v);
-    s += b;
-    return *this;
-  }
-  json_out& str(const char* t) {
-    zarnjsonstr(s, t);
-    return *this;
-  }
-  // An object or an array begun, and one ended by its closing bracket c.
-  json_out& obj() {
-    s += '{';
-    return *this;
-  }
-  json_out& arr() {
-    s += '[';
-    return *this;
-  }
-  json_out& end(char c) {
-    s += c;
-    return *this;
-  }
-};
-
 // v with d decimals, "not a number" for none.
 string fixed(const jval& v, int d) {
   if (v.k != jval::NUM) return "not a number";
@@ -200,7 +160,7 @@ string magnified(double f) {
 }
 
 // The description of the well and of each state, and the period, from what the picture shows.
-void describe(json_out& j, const jval& p) {
+void describe(json& j, const jval& p) {
   j.key("well").str(("The potential: two wells of width w = " + string(p["wtext"].str()) +
                      " between outer walls of height U = " + p["utext"].str() +
                      ", set apart by a central barrier of the same height and half-width s = " +
@@ -241,7 +201,7 @@ void describe(json_out& j, const jval& p) {
 }
 
 // The lesson's part of the description, and what is said of each change of the lesson.
-void lesson(json_out& j, const jval& l) {
+void lesson(json& j, const jval& l) {
   int unit = (int)l["unit"].num(), preset = (int)l["preset"].num(-1);
   string units = l["units"].at(unit).s, what = l["what"].s;
   string law, meas, sp;
@@ -288,7 +248,7 @@ string keylist() {
 }
 
 // A rectangle of the picture, moved down by dy.
-void area(json_out& j, const char* name, const RECT& r, int dy) {
+void area(json& j, const char* name, const RECT& r, int dy) {
   j.key(name).arr();
   j.next().num(r.left).next().num(r.top + dy).next().num(r.right).next().num(r.bottom + dy);
   j.end(']');
@@ -297,7 +257,7 @@ void area(json_out& j, const char* name, const RECT& r, int dy) {
 } // namespace
 
 const char* zarnpagesay(int menuh) {
-  static json_out j;
+  static json j;
   jval st = jsonread(zarnpagestate(PAGESTATE, menuh));
   jval pic = jsonread(zarnpagestate(PAGEPICTURE, menuh));
   jval les = jsonread(zarnpagestate(PAGELESSON, menuh));

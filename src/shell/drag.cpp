@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // drag.cpp: the two parameter handles: a press selects one, moves with the button held reshape.
 #include "zarnwin.h"
+#include "zarnmap.h"
 
 // Pointer position of a mouse message: x and y as unsigned 16-bit values.
 static void zarnxy(LPARAM lp, int32_t* x, int32_t* y) {

@@ -12,48 +12,16 @@
 #include "jsonstr.h"
 #include "zarnunits.h"
 #include "zarnwin.h"
+#include "zarnmap.h"
 
 namespace {
 
-// A JSON text built up in order.
-struct json {
-  std::string s;
-  // A member's name (with its comma when it is not the first).
-  json& key(const char* k) {
-    if (!s.empty() && s.back() != '{' && s.back() != '[') s += ',';
-    s += '"';
-    s += k;
-    s += "\":";
-    return *this;
-  }
-  // A separator before the next element of an array.
-  json& next() {
-    if (!s.empty() && s.back() != '[' && s.back() != '{' && s.back() != ':') s += ',';
-    return *this;
-  }
-  // A number; null when it is not finite.
-  json& num(double v) {
-    char b[40];
-    if (std::isfinite(v))
-      std::snprintf(b, sizeof b, "%.17g", v);
-    else
-      std::snprintf(b, sizeof b, "null");
-    s += b;
-    return *this;
-  }
-  // A string, escaped.
-  json& str(const char* t) {
-    zarnjsonstr(s, t);
-    return *this;
-  }
-  // A rectangle as [left, top, right, bottom], moved down by dy.
-  json& rect(const RECT& r, int dy) {
-    s += '[';
-    num(r.left).next().num(r.top + dy).next().num(r.right).next().num(r.bottom + dy);
-    s += ']';
-    return *this;
-  }
-};
+// A rectangle as [left, top, right, bottom], moved down by dy.
+void rect(json& j, const RECT& r, int dy) {
+  j.s += '[';
+  j.num(r.left).next().num(r.top + dy).next().num(r.right).next().num(r.bottom + dy);
+  j.s += ']';
+}
 
 // The readout's way of printing a shape's number: three decimals, 4 significant digits when it
 // is too large for that.
@@ -111,7 +79,8 @@ void state(json& j, int menuh) {
       .num(p.yscp != 0 ? zarnpixe((int64_t)p.iy0e - HMAXH) : NAN);
   j.key("uy").num(itrunc(std::round(zarnhhy(w.uu))));
   j.key("uy0").num(p.iy0e - (double)HMINH).key("uy1").num(p.iy0e - (double)HMAXH);
-  j.key("box1").rect(dragstate.box1, menuh).key("box2").rect(dragstate.box2, menuh);
+  rect(j.key("box1"), dragstate.box1, menuh);
+  rect(j.key("box2"), dragstate.box2, menuh);
   j.key("menuh").num(menuh);
   j.key("band").s += '[';
   for (const char* line : readout.band) j.next().str(line);

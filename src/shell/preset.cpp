@@ -2,6 +2,7 @@
 // preset.cpp: the presets (a shipped parameter file with its unit system), the choice of the
 // unit system, the speed of a run, and their keys.
 #include "zarnunits.h"
+#include "zarnmap.h"
 
 #include <cmath>
 #include <cstdio>

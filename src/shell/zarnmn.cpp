@@ -2,6 +2,7 @@
 // zarnmn.cpp: the main window procedure: drawing objects, the five commands, the animation loop
 // with its delay, the solve-and-draw cycle, and the shutdown.
 #include "zarnunits.h"
+#include "zarnmap.h"
 
 #include <algorithm>
 #include <cmath>

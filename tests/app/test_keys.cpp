@@ -2,12 +2,15 @@
 // The keyboard: the arrows against the drags they stand for, the keys that act during a run, and
 // zarnshot's names of the keys and the events it places at the polls of a run; zarnshot's table
 // of actions against the README's list, and what it says of wrong words.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "pngread.h"
 #include "runprog.h"
 #include "scratch.h"
+#include "zarnunits.h"
 
 namespace {
 
@@ -174,6 +177,64 @@ TEST(Script, TheActionsAreTheReadmesList) {
   for (const std::string& a : table) all += (all.empty() ? "" : ", ") + a;
   EXPECT_EQ(err, "zarnshot: unknown action: bogus\nusage: zarnshot ACTION...  (" + all + ")\n");
   headless_reset();
+}
+
+// The words a manual page sets in bold: the bold arguments of its .B, .BI, .IB, .BR and .RB
+// lines ("quoted" as one), and the words after a \fB, in order.
+static std::vector<std::string> manbold(const std::string& page) {
+  std::ifstream in(std::string(ZARN_SOURCE_DIR) + "/packaging/" + page);
+  std::vector<std::string> out;
+  for (std::string l; std::getline(in, l);) {
+    for (size_t at = l.find("\\fB"); at != std::string::npos; at = l.find("\\fB", at + 3)) {
+      size_t e = l.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789-", at + 3);
+      out.push_back(l.substr(at + 3, e - at - 3));
+    }
+    std::string m = l.substr(0, l.find(' '));
+    if (m != ".B" && m != ".BI" && m != ".IB" && m != ".BR" && m != ".RB") continue;
+    std::vector<std::string> args;
+    for (size_t i = m.size(); i < l.size();) {
+      if (l[i] == ' ') {
+        ++i;
+      } else if (l[i] == '"') {
+        size_t e = l.find('"', i + 1);
+        args.push_back(l.substr(i + 1, e - i - 1));
+        i = e == std::string::npos ? l.size() : e + 1;
+      } else {
+        size_t e = l.find(' ', i);
+        args.push_back(l.substr(i, e - i));
+        i = e == std::string::npos ? l.size() : e;
+      }
+    }
+    bool first = m == ".B" || m == ".BI" || m == ".BR";
+    for (size_t k = first ? 0 : 1; k < args.size(); k += m == ".B" ? 1 : 2) {
+      std::string w = args[k];
+      while (!w.empty() && (w.back() == ',' || w.back() == '.')) w.pop_back();
+      out.push_back(w);
+    }
+  }
+  return out;
+}
+
+// The manual pages name in bold every action of zarnshot's table and every preset of the
+// program's table, and the user's README names each preset: none is added without its manual.
+TEST(Script, TheManualPagesNameEveryActionAndPreset) {
+  std::vector<std::string> shot = manbold("zarnshot.1.in"), zarn = manbold("zarn.1.in");
+  auto has = [](const std::vector<std::string>& v, const std::string& w) {
+    return std::find(v.begin(), v.end(), w) != v.end();
+  };
+  for (int i = 0; !zarnshotaction(i).empty(); ++i) {
+    std::string a = zarnshotaction(i);
+    EXPECT_TRUE(has(shot, a.substr(0, a.find(' ')))) << a;
+  }
+  std::ifstream in(std::string(ZARN_SOURCE_DIR) + "/packaging/README");
+  std::string readme((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  int n = 0;
+  for (const char* p; (p = zarnpresetname(n)); ++n) {
+    EXPECT_TRUE(has(shot, p)) << p;
+    EXPECT_TRUE(has(zarn, p)) << p;
+    EXPECT_NE(readme.find(p), std::string::npos) << p;
+  }
+  EXPECT_GE(n, 3);
 }
 
 // A wrong word is told on stderr: what is missing or bad after which action (the names zarnshot

@@ -14,6 +14,7 @@
 #include "../solver/matching.h"
 #include "plotfix.h"
 #include "zarnunits.h"
+#include "zarnmap.h"
 
 #include <gtest/gtest-spi.h>
 

@@ -12,6 +12,7 @@
 #include "pngread.h"
 #include "runprog.h"
 #include "scratch.h"
+#include "zarnmap.h"
 
 namespace {
 

@@ -119,7 +119,8 @@ gboolean settled(gpointer) {
   acc_read();
   std::string band = acc.say["band"].s, lead = leads();
   seen = acc.les;
-  seen.o.emplace_back("solved", acc.st["solved"]);
+  seen.names.push_back("solved");
+  seen.a.push_back(acc.st["solved"]);
   if (band == said && lead.empty()) return G_SOURCE_REMOVE;
   said = band;
   tree_say(lead.empty() ? band : lead + " " + band);

@@ -17,7 +17,7 @@ if(NOT EXISTS ${table})
 endif()
 
 add_library(zarnpage OBJECT ${zarn_page_sources} ${table})
-target_include_directories(zarnpage PUBLIC include src/platform PRIVATE ${zarn_version_dir})
+target_include_directories(zarnpage PUBLIC include src/plot src/platform PRIVATE ${zarn_version_dir})
 # The page draws in the canvas's byte order, which its canvas then takes as it is.
 target_compile_definitions(zarnpage PRIVATE ZARN_GLYPHS=web_glyphs ZARN_PIXEL_RGBA)
 
