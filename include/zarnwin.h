@@ -220,6 +220,8 @@ void zarnchcross(double t);
 // shape's s; below, the last solve's splitting against the law at s, and the widening of the
 // barrier that halves the splitting.
 void zarnsplitchart(const splitpts_t* sp, double ss);
+// Forgets the splitting chart's points and lines as drawn (NaN and empty): none is on the window.
+void zarnsplitnone(void);
 // Prints the size of the share v of a whole, known to within u, as a percentage with two
 // significant digits, or to the place of u when that is coarser; when v is not larger than u,
 // "within b%" with b the bound above |v| + u that the true share keeps below.

@@ -269,6 +269,13 @@ static void zarnlawsay(const splitpts_t* sp, double ss) {
   zarnsplitline(1, SY1 + 36, s);
 }
 
+void zarnsplitnone(void) {
+  for (int i = 0; i < NSPLIT; ++i)
+    readout.splitss[i] = readout.splitde[i] = readout.splitdu[i] = readout.splitub[i] =
+        readout.splitlaw[i] = NAN;
+  readout.splitsay[0][0] = readout.splitsay[1][0] = 0;
+}
+
 void zarnsplitchart(const splitpts_t* sp, double ss) {
   HDC hdc = drawobj.hdc;
   double s0 = sp->s0, s1 = sp->s1, de[NSPLIT], ub[NSPLIT];
@@ -277,10 +284,7 @@ void zarnsplitchart(const splitpts_t* sp, double ss) {
   // program's.
   const char* esym;
   double lk = log10(zarnchartunit(&esym));
-  for (int i = 0; i < NSPLIT; ++i)
-    readout.splitss[i] = readout.splitde[i] = readout.splitdu[i] = readout.splitub[i] =
-        readout.splitlaw[i] = NAN;
-  readout.splitsay[0][0] = readout.splitsay[1][0] = 0;
+  zarnsplitnone();
   zarnerase(ASPLIT);
   snprintf(s, sizeof s, "splitting E2 - E1%s%s", kunits ? ", " : "", esym);
   zarntext(812, 40, clrref[5], s, false);

@@ -181,7 +181,7 @@ void zarnsidechart(void) {
     if (!biased && !readout.kchose) readout.kcross = 0;
   }
   if (readout.kcross) {
-    readout.splitsay[0][0] = readout.splitsay[1][0] = 0;
+    zarnsplitnone();
     zarncrosschart(&eigsol.cross, eigsol.eps);
   } else {
     readout.crosssay[0][0] = readout.crosssay[1][0] = 0;

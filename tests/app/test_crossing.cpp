@@ -117,7 +117,8 @@ struct Step {
 };
 
 // The key switches; a bias brings the crossing chart up, and its end takes it away unless the
-// key chose it; a choice of the key holds while the bias changes.
+// key chose it; a choice of the key holds while the bias changes. The lines and points kept as
+// drawn are those of the chart shown.
 TEST_F(Crossing, KeyAndBiasChooseTheChart) {
   const Step steps[] = {
       {"0", false},   {"C", true},   {"C", false},  {"0.2", true}, {"0", false},
@@ -136,6 +137,9 @@ TEST_F(Crossing, KeyAndBiasChooseTheChart) {
     }
     EXPECT_EQ(title().rfind(s.cross ? "E1, E2 against bias" : "splitting E2 - E1", 0), 0u)
         << title();
+    // What the page, zarnshot and the description read of the chart is the chart's own.
+    EXPECT_EQ(std::isnan(readout.splitss[0]), s.cross);
+    EXPECT_EQ(readout.crosssay[0][0] != 0, s.cross);
   }
 }
 
