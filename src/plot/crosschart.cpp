@@ -8,8 +8,9 @@
 #include <cstring>
 #include <initializer_list>
 
-// The chart's plotting box: the splitting chart's.
-static const int SX0 = zarnarea[BSPLIT].left, SX1 = zarnarea[BSPLIT].right;
+// The chart's plotting box: the splitting chart's, narrowed on the left for the longer labels of
+// its energies.
+static const int SX0 = zarnarea[BSPLIT].left + 20, SX1 = zarnarea[BSPLIT].right;
 static const int SY0 = zarnarea[BSPLIT].top, SY1 = zarnarea[BSPLIT].bottom;
 
 // x pixel of the bias e over the points' range, unrounded.
@@ -50,20 +51,48 @@ static double zarnnicestep(double r) {
   return (m < 1.5 ? 1 : m < 3.5 ? 2 : m < 7.5 ? 5 : 10) * p;
 }
 
-// The energy axis: ticks and labels at whole steps in the chart's unit (f per program unit).
-static void zarncrticks(double f) {
+// Prints the tick t of the step st (1, 2 or 5 times a power of ten) with the decimals it needs,
+// or with sign as a multiple of the step's power of ten after rel (its last digits alone).
+static void zarncrlabel(char* s, size_t len, double t, double st, bool rel) {
+  int p = (int)floor(log10(st) + 1e-9);
+  if (fabs(t) < st / 2)
+    snprintf(s, len, "0");
+  else if (rel)
+    snprintf(s, len, "%+.0fe%d", t / pow(10.0, p), p);
+  else
+    snprintf(s, len, "%.*f", p < 0 ? -p : 0, t);
+}
+
+// The energy axis: ticks and labels at whole steps in the chart's unit (f per program unit);
+// where such labels do not fit left of the box, at whole steps from the left well's own level
+// base, which the title then names E0. True for the second.
+static bool zarncrticks(double f, double base) {
   HDC hdc = drawobj.hdc;
-  char s[32];
+  char s[40];
   double lo = readout.crosslo * f, hi = readout.crosshi * f, st = zarnnicestep(hi - lo);
-  int dec = st >= 1 ? 0 : (int)ceil(-log10(st) - 1e-9);
+  bool rel = false;
+  for (double t = ceil(lo / st) * st; t <= hi && !rel; t += st) {
+    zarncrlabel(s, sizeof s, t, st, false);
+    rel = zarnwidth(s, strlen(s)) > SX0 - 6 - zarnarea[ASPLIT].left;
+  }
+  double b = rel ? base * f : 0;
   SelectObject(hdc, drawobj.pen[5]);
-  for (double t = ceil(lo / st) * st; t <= hi; t += st) {
-    int32_t y = itrunc(zarncry(t / f));
+  for (double t = ceil((lo - b) / st) * st; t <= hi - b; t += st) {
+    int32_t y = itrunc(zarncry((b + t) / f));
     MoveToEx(hdc, SX0 - 4, y, nullptr);
     LineTo(hdc, SX0, y);
-    snprintf(s, sizeof s, "%.*f", dec, fabs(t) < st / 2 ? 0.0 : t);
+    zarncrlabel(s, sizeof s, t, st, rel);
     zarntext(SX0 - 5, y - 8, clrref[5], s, true);
   }
+  return rel;
+}
+
+// The title, with the energies' unit esym; E0 names the base of energies counted from the left
+// well's own level (rel).
+static void zarncrtitle(bool rel, const char* esym) {
+  char s[64];
+  snprintf(s, sizeof s, "%s against bias%s%s", rel ? "E - E0" : "E1, E2", kunits ? ", " : "", esym);
+  zarntext(812, 40, clrref[5], s, false);
 }
 
 // The legend in the box's upper left corner: the exact levels, the two-level ones, one well's.
@@ -118,8 +147,7 @@ void zarncrosschart(const crosspts_t* cp, double eps) {
   readout.crosssay[0][0] = readout.crosssay[1][0] = 0;
   readout.crosslo = readout.crosshi = NAN;
   zarnerase(ASPLIT);
-  snprintf(s, sizeof s, "E1, E2 against bias%s%s", kunits ? ", " : "", esym);
-  zarntext(812, 40, clrref[5], s, false);
+
   // The two-level levels, the wells' mean -/+ half the two-level splitting.
   double lev[2][NBIASX], lo = INFINITY, hi = -INFINITY;
   for (int i = 0; i < NBIASX; ++i) {
@@ -130,6 +158,7 @@ void zarncrosschart(const crosspts_t* cp, double eps) {
       if (std::isfinite(v)) lo = fmin(lo, v), hi = fmax(hi, v);
   }
   if (cp->kref || !(hi > lo) || !(cp->eps1 > cp->eps0)) {
+    zarncrtitle(false, esym);
     zarntext(SX0 + 4, (SY0 + SY1) / 2, zarnnumcolor(), "no levels", false);
     return;
   }
@@ -140,7 +169,7 @@ void zarncrosschart(const crosspts_t* cp, double eps) {
   MoveToEx(hdc, SX0, SY0, nullptr);
   LineTo(hdc, SX0, SY1);
   LineTo(hdc, SX1 + 1, SY1);
-  zarncrticks(f);
+  zarncrtitle(zarncrticks(f, cp->wl), esym);
   snprintf(s, sizeof s, "%.3g", cp->eps0 * f);
   zarntext(SX0, SY1 + 2, clrref[5], s, false);
   snprintf(s, sizeof s, "%.3g%s%s", cp->eps1 * f, esym[0] ? " " : "", esym);

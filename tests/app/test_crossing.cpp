@@ -12,7 +12,7 @@
 namespace {
 
 // The chart's box.
-const double SX0 = 850, SX1 = 996, SY0 = 62, SY1 = 346;
+const double SX0 = 870, SX1 = 996, SY0 = 62, SY1 = 346;
 
 class Crossing : public Plot {
 protected:
@@ -107,6 +107,33 @@ TEST_F(Crossing, LevelsAndTwoLevelLinesWhereTheyShouldBe) {
       ++on;
     }
     EXPECT_GT(on, 2 * NBIASX) << "both two-level levels dashed across the box";
+  }
+}
+
+// Each label of the energy axis names the energy of its row: absolute where its digits fit left
+// of the box, else counted from the left well's own level, E0 in the title; a barrier twice as
+// thick with a fine tol needs the second.
+TEST_F(Crossing, AxisLabelsNameTheirRows) {
+  for (double ss : {0.2, 2.0}) {
+    SCOPED_TRACE("s " + std::to_string(ss));
+    wellpar.tol = 1e-12;
+    readout.kcross = 1;
+    rlog.clear();
+    zarneps(10, 1, ss);
+    bool rel = ss > 1;
+    ld wl = wellref(10, 1, wellpar.pi, 0);
+    int labels = 0;
+    for (const rcall& k : areacalls(ASPLIT)) {
+      if (k.op == "Text" && k.a[0] == 812)
+        EXPECT_EQ(k.text.rfind(rel ? "E - E0" : "E1, E2", 0), 0u);
+      if (k.op != "Text" || k.a[0] >= SX0 || k.a[1] > SY1 || k.a[1] < SY0 - 10) continue;
+      EXPECT_LE(k.a[0] + zarnwidth(k.text.c_str(), k.text.size()), SX0 - 5) << k.text;
+      EXPECT_GE(k.a[0], 800) << k.text << " inside the area the chart erases";
+      double v = std::stod(k.text), e = rel ? (double)wl + v : v;
+      EXPECT_NEAR(k.a[1] + 8, y(e), 1) << k.text;
+      ++labels;
+    }
+    EXPECT_GE(labels, 3);
   }
 }
 
