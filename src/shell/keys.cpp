@@ -34,10 +34,12 @@ static void zarnlistshow(void) {
   tdstate.klist = 1;
 }
 
+// NOTE: a new scale while the list was shown may bring the magnifier or take it away.
 bool zarnlistclose(void) {
   if (!tdstate.klist) return false;
   tdstate.klist = 0;
   RestoreDCPicture(drawobj.hdc);
+  zarnrescale();
   return true;
 }
 

@@ -121,6 +121,25 @@ TEST_F(Magnify, WhereTheLevelsShareOrTouchADeviceRow) {
   }
 }
 
+// A new scale that brings the magnifier (the shipped file's levels, 2 rows apart, are one
+// device pixel apart at scale 0.5), or takes it away, while the list of keys is shown: once the
+// list is closed the picture is the one drawn at that scale from the start.
+TEST_F(Magnify, NewScaleUnderTheListOfKeys) {
+  for (const char* f : {"0.5", "1"}) {
+    SCOPED_TRACE(f);
+    write_params(params({}));
+    const char* other = std::string(f) == "1" ? "0.5" : "1";
+    ASSERT_EQ(
+        runprog(std::string("scale ") + other + " get key ? scale " + f + " key ESC png a.png"), 0);
+    ASSERT_EQ(runprog(std::string("scale ") + f + " get png b.png"), 0);
+    Picture a, b;
+    a.px = readpng("a.png", &a.w, &a.h);
+    b.px = readpng("b.png", &b.w, &b.h);
+    ASSERT_EQ(a.w, b.w);
+    EXPECT_TRUE(a.px == b.px);
+  }
+}
+
 // A drag of the height handle: U's label stands by U's line; E2's above E1's, which stands by
 // its line unless U's pushes them down, and each no more than a label's height off its line
 // (the levels are 2 rows apart); at the file's height too.
