@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The level picture read back from the headless window at a scale: the magnifier is there
 // exactly where E1 and E2, found here on their own, fall on device rows fewer than two apart,
-// and spreads them apart by its factor; each level's label stands by its line after a drag; the
-// description says the magnifier and the chart beside the picture.
+// and spreads them apart by its factor, also after a new scale under the list of keys; each
+// level's label stands by its line after a drag; the description says the magnifier and the
+// chart beside the picture.
 #include <cmath>
 
 #include "../solver/levels.h"
