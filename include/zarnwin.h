@@ -61,6 +61,16 @@ void zarnbox(double uu, double ww, double ss, RECT* box1, RECT* box2);
 // Erases the plot area and draws the solution's potential, levels, wave functions, squares,
 // labels and the handle boxes box1 and box2.
 void zarnplot(const eigsol_t* sol, const RECT* box1, const RECT* box2);
+// True when the solution's E1 and E2 would be drawn fewer than two device pixels apart (the
+// same or adjacent rows at scale 1) while both are found and their splitting is known.
+bool zarnmagnifies(const eigsol_t* sol);
+// Where zarnmagnifies, draws the magnifier of the level picture: a box by the left well, with a
+// cone to the levels, in which E1 and E2 are spread apart by a factor of 1, 2 or 5 times a power
+// of ten, written beside them with the splitting; notes the factor in readout.magnify.
+void zarnmagnify(const eigsol_t* sol);
+// After a change of the device's scale: where the magnifier would now come or go, draws the
+// stationary plot again, with the frame and the panel on the window over it.
+void zarnrescale(void);
 // Draws the density frame of the animation step step.
 void zarnpsq(int32_t step);
 // Draws the Re/Im panel of the animation step step.
@@ -73,7 +83,7 @@ struct keyrow_t {
 };
 // The program's keys besides the menu's commands (whose letters the menu resource gives), from
 // which both zarn --help and the list the window shows over the picture are made.
-enum { NKEYS = 14 };
+enum { NKEYS = 15 };
 extern const keyrow_t zarnkeys[NKEYS];
 // What a run does with the keys, in two lines under the list.
 extern const char* const zarnrunkeys[2];
@@ -140,6 +150,12 @@ struct readout_t {
   double splitub[NSPLIT];   // where the chart draws a bound instead, the bound E2 - E1 lies below
   double splitlaw[NSPLIT];  // and the law's splitting at each
   char splitsay[2][120];    // the lines under the splitting chart, as drawn
+  double magnify;           // the level picture's magnifier's factor, 0 where there is none
+  int32_t kcross;           // 1 while the crossing chart stands in the splitting chart's place
+  int32_t kchose;           // 1 when the key C chose the chart in that place
+  int32_t kbiased;          // 1 when that place was last drawn for a biased well
+  double crosslo, crosshi;  // the crossing chart's energies at its bottom and top rows
+  char crosssay[2][120];    // the lines under the crossing chart, as drawn
 };
 extern readout_t readout;
 
@@ -209,12 +225,32 @@ void zarnchcross(double t);
 // shape's s; below, the last solve's splitting against the law at s, and the widening of the
 // barrier that halves the splitting.
 void zarnsplitchart(const splitpts_t* sp, double ss);
+// Forgets the splitting chart's points and lines as drawn (NaN and empty): none is on the window.
+void zarnsplitnone(void);
+// Prints the size of the share v of a whole, known to within u, as a percentage with two
+// significant digits, or to the place of u when that is coarser; when v is not larger than u,
+// "within b%" with b the bound above |v| + u that the true share keeps below.
+const char* zarnpct(char* buf, size_t len, double v, double u);
+// Draws the line from (xa, ya) to (xb, yb) in the pen, in dashes of 5 pixels 3 apart.
+void zarndash(HPEN pen, double xa, double ya, double xb, double yb);
+// Draws the chart of the crossing points cp (zarnbiascross) in the splitting chart's place: E1
+// and E2 against the bias, the two-level levels dashed over them, the two wells' own levels as
+// thin grey lines that cross, and a mark at the bias eps; below, the splitting at eps against
+// the two-level one.
+void zarncrosschart(const crosspts_t* cp, double eps);
+// Draws the chart that stands in the splitting chart's place, the splitting chart or the
+// crossing chart: a bias (the last solve's eps not 0) brings the crossing chart up, and the end
+// of the bias takes it away again unless the key C chose it; the key's choice holds meanwhile.
+void zarnsidechart(void);
+// The key C: the other of the two charts in that place, chosen by the key.
+void zarnsidekey(void);
 // Writes the client area as zarn-NNN.png and notes it in the readout.
 void zarnsave(void);
 // Writes the samples of both states as zarn-NNN.csv and notes it in the readout.
 void zarndata(void);
-// Handles a key: P shows or hides the Re/Im panel, S and D export, the arrows drag the handles,
-// [ and ] change the well width, ? and F1 show the list of keys. False for other keys.
+// Handles a key: P shows or hides the Re/Im panel, S and D export, C switches the charts right of
+// the plot, the arrows drag the handles, [ and ] change the well width, ? and F1 show the list
+// of keys. False for other keys.
 bool zarnkey(WPARAM vk);
 // True for the keys that show the list of keys: ? (the key of / and ?, with Shift or without)
 // and F1.

@@ -81,6 +81,7 @@ enum : UINT {
   WM_MOUSEMOVE = 0x0200,
   WM_LBUTTONDOWN = 0x0201,
   WM_LBUTTONUP = 0x0202,
+  WM_DPICHANGED = 0x02E0, // the frame's scale changed: LOWORD(wParam) is 96 times the new one
 };
 
 // Mouse key flags, virtual keys, styles and stock objects.
@@ -222,6 +223,9 @@ COLORREF SetTextColor(HDC hdc, COLORREF color);
 BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop);
 // Sets the current position, returning the previous one in old when it is not null.
 BOOL MoveToEx(HDC hdc, int x, int y, POINT* old);
+// Turns the n points from the program's coordinates into the device's pixels, at the context's
+// scale.
+BOOL LPtoDP(HDC hdc, POINT* pts, int n);
 // Draws a line from the current position to (x, y), end point left out, and moves there.
 BOOL LineTo(HDC hdc, int x, int y);
 // Fills the rectangle [left, right) x [top, bottom) with the brush.

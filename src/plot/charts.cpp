@@ -155,8 +155,7 @@ static void zarnsplitsay(const char* l1, const char* l2) {
   zarntext(SX0 + 4, (SY0 + SY1) / 2 + 8, zarnnumcolor(), l2, false);
 }
 
-// Draws the line from (xa, ya) to (xb, yb) in the pen, in dashes of 5 pixels 3 apart.
-static void zarndash(HPEN pen, double xa, double ya, double xb, double yb) {
+void zarndash(HPEN pen, double xa, double ya, double xb, double yb) {
   HDC hdc = drawobj.hdc;
   double len = std::hypot(xb - xa, yb - ya);
   SelectObject(hdc, pen);
@@ -221,10 +220,7 @@ static double zarnup2(double b) {
   return ceil(b / q) * q;
 }
 
-// Prints the size of the share v of a whole, known to within u, as a percentage with two
-// significant digits, or to the place of u when that is coarser; when v is not larger than u,
-// "within b%" with b the bound above |v| + u that the true share keeps below.
-static const char* zarnpct(char* buf, size_t len, double v, double u) {
+const char* zarnpct(char* buf, size_t len, double v, double u) {
   char a[64];
   v = fabs(v) * 100, u = fmax(u * 100, 1e-12);
   if (!(v > u)) {
@@ -300,6 +296,13 @@ static void zarnlawsay(const splitpts_t* sp, double ss) {
   zarnsplitline(1, SY1 + 36, s);
 }
 
+void zarnsplitnone(void) {
+  for (int i = 0; i < NSPLIT; ++i)
+    readout.splitss[i] = readout.splitde[i] = readout.splitdu[i] = readout.splitub[i] =
+        readout.splitlaw[i] = NAN;
+  readout.splitsay[0][0] = readout.splitsay[1][0] = 0;
+}
+
 void zarnsplitchart(const splitpts_t* sp, double ss) {
   HDC hdc = drawobj.hdc;
   double s0 = sp->s0, s1 = sp->s1, de[NSPLIT], ub[NSPLIT];
@@ -308,10 +311,7 @@ void zarnsplitchart(const splitpts_t* sp, double ss) {
   // program's.
   const char* esym;
   double lk = log10(zarnchartunit(&esym));
-  for (int i = 0; i < NSPLIT; ++i)
-    readout.splitss[i] = readout.splitde[i] = readout.splitdu[i] = readout.splitub[i] =
-        readout.splitlaw[i] = NAN;
-  readout.splitsay[0][0] = readout.splitsay[1][0] = 0;
+  zarnsplitnone();
   zarnerase(ASPLIT);
   snprintf(s, sizeof s, "splitting E2 - E1%s%s", kunits ? ", " : "", esym);
   zarntext(812, 40, clrref[5], s, false);

@@ -31,6 +31,7 @@ const keyrow_t zarnkeys[NKEYS] = {
     {"U, Shift+U", uwhat.c_str()},
     {", and ., 0", "the bias eps a step down, up (ten with Shift); 0 sets it to 0"},
     {"P", "shows or hides the Re/Im panel"},
+    {"C", "the chart of the levels against the bias, or the splitting chart"},
     {"S", "saves the picture (PNG)"},
     {"D", "saves the samples (CSV)"},
     {"?, F1", "the list of keys over the picture"},

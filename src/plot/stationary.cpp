@@ -70,24 +70,47 @@ static void zarnoutline(double uu, double ww, double ss, double eps) {
   for (const auto& pt : pts) LineTo(hdc, pt[0], pt[1]);
 }
 
-// The labels: U, E2, E1 by the potential, psi2, psi1 by the wave functions, (psi2)^2, (psi1)^2 by
-// the squares; state 2 above state 1.
-static void zarnlabels(void) {
+// The rows of the tops of the labels U, E2 and E1, each beside its line at the rows yu, y2, y1
+// (y2, y1 NaN for a level not drawn, which has no label), LABELGAP apart at the least: U's by
+// its line, E2's above E1's, which stands by its line unless U's pushes them down; NaN for none.
+static void zarnlabelrows(double yu, double y2, double y1, double top[3]) {
+  // The middle of a label's ink below its top: E's subscript hangs a row lower than U.
+  const double LABELGAP = 24, UMID = 12, EMID = 13;
+  top[0] = yu - UMID;
+  top[1] = y2 - EMID;
+  top[2] = y1 - EMID;
+  if (top[1] == top[1] && top[2] == top[2]) top[1] = fmin(top[1], top[2] - LABELGAP);
+  double above = top[0];
+  for (int i = 1; i < 3; ++i)
+    if (top[i] == top[i]) above = top[i] = fmax(top[i], above + LABELGAP);
+}
+
+// The labels: U, E2, E1 beside their lines (none for a level not drawn), psi2, psi1 by the wave
+// functions, (psi2)^2, (psi1)^2 by the squares; state 2 above state 1.
+static void zarnlabels(const eigsol_t* sol) {
   const plotpar_t& p = plotpar;
   HDC hdc = drawobj.hdc;
+  double top[3];
+  double y2 = sol->find.kfound[1] != 2 ? itrunc(zarnepix(sol->E2)) : NAN;
+  double y1 = sol->find.kfound[0] != 2 ? itrunc(zarnepix(sol->E1)) : NAN;
+  zarnlabelrows(itrunc(zarnepix(sol->uu)), y2, y1, top);
   SelectObject(hdc, drawobj.arial);
   SetTextColor(hdc, clrref[0]);
-  zarnlabel(8, (int64_t)p.iy0e - 72, "U");
+  zarnlabel(8, itrunc(top[0]), "U");
   SetTextColor(hdc, clrref[2]);
-  zarnlabel(8, (int64_t)p.iy0e - 48, "E");
-  zarnlabel(24, (int64_t)p.iy0e - 40, "2");
+  if (y2 == y2) {
+    zarnlabel(8, itrunc(top[1]), "E");
+    zarnlabel(24, (int64_t)itrunc(top[1]) + 8, "2");
+  }
   zarnlabel(24, (int64_t)p.iy0psi - 40, "2");
   zarnlabel(8, (int64_t)p.iy0psq - 64, "(     )");
   zarnlabel(32, (int64_t)p.iy0psq - 56, "2");
   zarnlabel(56, (int64_t)p.iy0psq - 72, "2");
   SetTextColor(hdc, clrref[1]);
-  zarnlabel(8, (int64_t)p.iy0e - 24, "E");
-  zarnlabel(24, (int64_t)p.iy0e - 16, "1");
+  if (y1 == y1) {
+    zarnlabel(8, itrunc(top[2]), "E");
+    zarnlabel(24, (int64_t)itrunc(top[2]) + 8, "1");
+  }
   zarnlabel(24, (int64_t)p.iy0psi - 16, "1");
   zarnlabel(8, (int64_t)p.iy0psq - 32, "(     )");
   zarnlabel(32, (int64_t)p.iy0psq - 24, "1");
@@ -145,6 +168,7 @@ void zarnplot(const eigsol_t* sol, const RECT* box1, const RECT* box2) {
 
   SelectObject(hdc, drawobj.pen[2]);
   if (sol->find.kfound[1] != 2) zarnhline(itrunc(zarnepix(sol->E2)));
-  zarnlabels();
+  zarnlabels(sol);
   if (sol->find.kfound[1] != 2) zarnstate(sol->lpsi2, sol->psi2);
+  zarnmagnify(sol);
 }

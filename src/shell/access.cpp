@@ -148,6 +148,17 @@ const char* const panel = "the yellow curve is the real part Re psi of the wave 
                           "shape with the phases of the two states, and the density, the sum of "
                           "their squares, moves to the left-hand well and back.";
 
+// What the description says of the magnifier of factor f (0 for none).
+string magnified(double f) {
+  if (!(f > 0)) return "";
+  char b[240];
+  std::snprintf(b, sizeof b,
+                " The two levels lie closer than two pixels of the picture: a box by the left "
+                "well magnifies them %.0f times, E2 above E1, with their splitting dE.",
+                f);
+  return b;
+}
+
 // The description of the well and of each state, and the period, from what the picture shows.
 void describe(json& j, const jval& p) {
   bool biased = p["eps"].num(0) != 0;
@@ -159,7 +170,8 @@ void describe(json& j, const jval& p) {
                      ", set apart by a central barrier of the same height and half-width s = " +
                      p["stext"].str() + bias +
                      ". The upper half of the picture shows the potential with the two levels, "
-                     "the wave functions and their squares; the lower half the density of a run.")
+                     "the wave functions and their squares; the lower half the density of a run." +
+                     magnified(p["magnify"].num()))
                         .c_str());
   j.key("states").arr();
   const char* names[2] = {"even", "odd"};
@@ -209,9 +221,16 @@ void lesson(json& j, const jval& l) {
   int unit = (int)l["unit"].num(), preset = (int)l["preset"].num(-1);
   string units = l["units"].at(unit).s, what = l["what"].s;
   string law, meas, sp;
+  bool cross = l["cross"].num() > 0;
   if (l["lawsay"].s.size())
     law = string(" The splitting's law is drawn dashed over the chart's points; at this s, ") +
           l["lawsay"].s + "; " + l["halves"].s + ".";
+  if (cross)
+    law = " The chart right of the picture shows E1 and E2 against the bias: the exact levels "
+          "avoid each other where the two wells' own levels, drawn grey, cross, and the "
+          "two-level levels are dashed over them" +
+          (l["crosssay"].s.size() ? "; " + l["crosssay"].s + ", " + l["crosstwo"].s : string()) +
+          ".";
   string m = l["measured"].s;
   while (!m.empty() && std::isspace((unsigned char)m.back())) m.pop_back();
   while (!m.empty() && std::isspace((unsigned char)m[0])) m.erase(0, 1);
@@ -235,6 +254,7 @@ void lesson(json& j, const jval& l) {
   j.key("speed").str(("Speed " + factor(f)).c_str());
   j.key("width").str((string("Well width ") + l["wsay"].str()).c_str());
   j.key("eps").str((string("Bias ") + l["epssay"].str()).c_str());
+  j.key("chart").str(cross ? "Chart of the levels against the bias" : "Splitting chart");
   j.end('}');
 }
 

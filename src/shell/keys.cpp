@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // keys.cpp: the keys of the window: P shows or hides the Re/Im panel, S saves the picture, D
-// the samples, the arrows move the handles, [ and ] change the well width; +, - and F set the
-// speed, N and U choose a preset and a unit system, , . and 0 set the bias; ? and F1 show the list
-// of keys.
+// the samples, C switches the charts right of the plot, the arrows move the handles, [ and ]
+// change the well width; +, - and F set the speed, N and U choose a preset and a unit system,
+// , . and 0 set the bias; ? and F1 show the list of keys.
 #include "zarnunits.h"
 #include "zarnwin.h"
 
@@ -34,10 +34,12 @@ static void zarnlistshow(void) {
   tdstate.klist = 1;
 }
 
+// NOTE: a new scale while the list was shown may bring the magnifier or take it away.
 bool zarnlistclose(void) {
   if (!tdstate.klist) return false;
   tdstate.klist = 0;
   RestoreDCPicture(drawobj.hdc);
+  zarnrescale();
   return true;
 }
 
@@ -50,6 +52,8 @@ bool zarnkey(WPARAM vk) {
     zarnsave();
   else if (vk == 'D')
     zarndata();
+  else if (vk == 'C')
+    zarnsidekey();
   else if (zarnlistkey(vk))
     zarnlistshow();
   else if (!zarnspeedkey(vk) && !zarnlessonkey(vk, GetKeyState(VK_SHIFT) < 0) &&

@@ -61,7 +61,9 @@ void state(json& j, int menuh) {
   j.key("left")
       .num(frame.step > 0 && frame.left >= 0 ? frame.left : NAN)
       .key("panel")
-      .num(tdstate.kpanel);
+      .num(tdstate.kpanel)
+      .key("cross")
+      .num(readout.kcross);
   // The handles: their ranges, and where the arrow keys take each one from, in pixels, with the
   // pixel of each end of its range.
   double s0, s1;
@@ -86,7 +88,8 @@ void state(json& j, int menuh) {
 }
 
 // What the picture shows: the shape as drawn, each state's level, nodes and shares, the
-// splitting chart's points and the tunnelling chart's marks.
+// splitting chart's points, the crossing chart's where it is shown, and the tunnelling chart's
+// marks.
 void picture(json& j) {
   j.s = "{";
   j.key("uu").num(eigsol.uu).key("ww").num(eigsol.ww).key("ss").num(eigsol.ss);
@@ -94,6 +97,7 @@ void picture(json& j) {
   j.key("stext").str(shapenum(eigsol.ss).c_str());
   char e[64];
   j.key("eps").num(eigsol.eps).key("epstext").str(zarnshoweps(e, sizeof e, eigsol.eps));
+  j.key("magnify").num(readout.magnify);
   j.key("states").s += '[';
   for (int ie = 0; ie < 2; ++ie) {
     double sh[4];
@@ -109,6 +113,15 @@ void picture(json& j) {
   for (int i = 0; i < NSPLIT; ++i) {
     j.next().s += '[';
     j.num(readout.splitss[i]).next().num(readout.splitde[i]).next().num(readout.splitub[i]);
+    j.s += ']';
+  }
+  j.s += ']';
+  // The crossing chart's points where it is shown: the bias, E1, E2 and the two-level splitting.
+  const crosspts_t& c = eigsol.cross;
+  j.key("crossing").s += '[';
+  for (int i = 0; readout.kcross && c.kref == 0 && i < NBIASX; ++i) {
+    j.next().s += '[';
+    j.num(c.eps[i]).next().num(c.e1[i]).next().num(c.e2[i]).next().num(c.two[i]);
     j.s += ']';
   }
   j.s += ']';
@@ -183,6 +196,9 @@ void lesson(json& j) {
   j.key("dE").str(energy(eigsol.E2 - eigsol.E1).c_str());
   j.key("law").num(zarnlaw(eigsol.uu, eigsol.ww, eigsol.ss, nullptr, nullptr));
   j.key("lawsay").str(readout.splitsay[0]).key("halves").str(readout.splitsay[1]);
+  // The chart in the splitting chart's place (1 the crossing chart), and the lines under it.
+  j.key("cross").num(readout.kcross);
+  j.key("crosssay").str(readout.crosssay[0]).key("crosstwo").str(readout.crosssay[1]);
   j.key("splitlaw").s += '[';
   for (int i = 0; i < NSPLIT; ++i) j.next().num(readout.splitlaw[i]);
   j.s += ']';

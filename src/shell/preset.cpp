@@ -122,7 +122,7 @@ void zarnlessonzero(void) {
 // NOTE: a curve already drawn keeps the axis labels it was started with, until the next solve.
 static void zarnrelabel(bool split) {
   if (!drawobj.hdc) return;
-  if (readout.ksolved && split) zarnsplitchart(&eigsol.split, eigsol.ss);
+  if (readout.ksolved && split) zarnsidechart();
   if (readout.ksolved && !readout.kchart) zarnchartnew();
   zarnread();
 }

@@ -39,7 +39,7 @@ void zarneps(double uu, double ww, double ss) {
   zarnsolution(uu, ww, ss, epsbias, s0, s1);
   zarnbox(uu, ww, ss, &dragstate.box1, &dragstate.box2);
   zarnplot(&eigsol, &dragstate.box1, &dragstate.box2);
-  zarnsplitchart(&eigsol.split, ss);
+  zarnsidechart();
   readout.ksolved = 1;
   frame = {};
   zarnmeasnew();
@@ -333,6 +333,9 @@ LRESULT zarnmn(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     return tdstate.klist ? 0 : zarnmove(wp, lp);
   case WM_LBUTTONUP:
     dragstate.knodrag = 0;
+    return 0;
+  case WM_DPICHANGED:
+    zarnrescale();
     return 0;
   case WM_KEYDOWN:
     // Any key closes the list of keys and does nothing else.

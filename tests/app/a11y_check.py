@@ -133,7 +133,8 @@ want = {'frame': (R.FRAME, title), 'get': (R.MENU_ITEM, 'Get E and PSI'),
         's': (R.SLIDER, 'barrier half-width s'), 'u': (R.SLIDER, 'barrier height U'),
         'w': (R.SLIDER, 'well width w'), 'eps': (R.SLIDER, 'bias eps'),
         'preset': (R.COMBO_BOX, 'Preset'),
-        'units': (R.COMBO_BOX, 'Units'), 'slower': (R.PUSH_BUTTON, 'halve'),
+        'units': (R.COMBO_BOX, 'Units'), 'chart': (R.PUSH_BUTTON, 'Crossing chart'),
+        'slower': (R.PUSH_BUTTON, 'halve'),
         'faster': (R.PUSH_BUTTON, 'double'), 'fit': (R.PUSH_BUTTON, 'one period in 4 s'),
         'readout': (R.TEXT, 'readout'), 'picture': (R.IMAGE, None), 'keys': (R.TEXT, 'Keys'),
         'message': (R.TEXT, 'message')}
@@ -237,7 +238,7 @@ def ring_at(i):
     return '#FFBF47' in px.upper()
 
 
-order = ['get', 'run', 'stop', 'reset', 'quit', 's', 'u', 'w', 'eps', 'preset', 'units',
+order = ['get', 'run', 'stop', 'reset', 'quit', 's', 'u', 'w', 'eps', 'preset', 'units', 'chart',
          'slower', 'faster', 'fit', 'picture']
 for k, i in enumerate(order + order[:1]):
     key('Tab')
@@ -248,10 +249,10 @@ if not ring_at('get') or ring_at('run'):
 key('shift+Tab')
 if not spin(2, lambda: now_focused() == ['picture']):
     fail(f'Shift+Tab from get: focused {now_focused()}')
-for _ in range(9):
+for _ in range(10):
     key('shift+Tab')
 if not spin(2, lambda: now_focused() == ['s']):
-    fail(f'nine Shift+Tabs from the picture: focused {now_focused()}')
+    fail(f'ten Shift+Tabs from the picture: focused {now_focused()}')
 v1 = Atspi.Value.get_current_value(s)
 key('Right')
 if not spin(3, lambda: abs(Atspi.Value.get_current_value(s) - (v1 + step)) < step / 2):

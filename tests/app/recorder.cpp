@@ -205,6 +205,10 @@ BOOL LineTo(HDC, int x, int y) {
   rec("Line", {x, y});
   return 1;
 }
+// The recording window draws at scale 1: device pixels are the program's.
+BOOL LPtoDP(HDC, POINT*, int) {
+  return 1;
+}
 int FillRect(HDC, const RECT* rc, HBRUSH b) {
   const obj* p = (const obj*)b;
   rec("Fill", {rc->left, rc->top, rc->right, rc->bottom, p ? (long long)p->color : -1});

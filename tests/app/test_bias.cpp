@@ -276,7 +276,8 @@ TEST_F(Bias, TheSplittingChartStaysTheSymmetricWells) {
   write_params(params({}));
   ASSERT_EQ(runprog("get"), 0);
   const readout_t plain = readout;
-  ASSERT_EQ(runprog("get bias 0.5"), 0);
+  // A bias brings the crossing chart up; C puts the splitting chart back in its place.
+  ASSERT_EQ(runprog("get bias 0.5 key C"), 0);
   EXPECT_STREQ(readout.splitsay[0], plain.splitsay[0]);
   EXPECT_STREQ(readout.splitsay[1], plain.splitsay[1]);
   for (int i = 0; i < NSPLIT; ++i) EXPECT_EQ(readout.splitde[i], plain.splitde[i]) << i;

@@ -67,7 +67,8 @@ protected:
   static std::vector<UINT> kinds() {
     std::vector<UINT> k;
     for (const seen& s : got)
-      if (s.msg != WM_CREATE && s.msg != WM_CLOSE && s.msg != WM_DESTROY) k.push_back(s.msg);
+      if (s.msg != WM_CREATE && s.msg != WM_CLOSE && s.msg != WM_DESTROY && s.msg != WM_DPICHANGED)
+        k.push_back(s.msg);
     return k;
   }
   // The pixel of the frame at window coordinates.
@@ -726,6 +727,18 @@ TEST_F(User, FrameLaidOutAtAScale) {
 // The pointer's device position maps back to the program's pixels by the inverse scale: at 2,
 // device (2x + 1, 2y + 1) of the client area is (x, y); the bar's from the window's top-left;
 // beside the client area lies outside it; and a click through the device pixels chooses the item.
+// A new scale reaches the window as WM_DPICHANGED with 96 times the scale in both words; a
+// layout at the scale it has posts nothing.
+TEST_F(User, NewScalePostedToTheWindow) {
+  make();
+  for (double f : {2.0, 2.0, 1.5, 1.5, 1.0}) user_layout(f, 0, 0);
+  EXPECT_EQ(loop(), 0);
+  std::vector<WPARAM> dpi;
+  for (const seen& s : got)
+    if (s.msg == WM_DPICHANGED) dpi.push_back(s.wp);
+  EXPECT_EQ(dpi, (std::vector<WPARAM>{192 * 0x10001, 144 * 0x10001, 96 * 0x10001}));
+}
+
 TEST_F(User, PointerMapsBackByTheInverseScale) {
   make();
   user_layout(2, 0, 0);

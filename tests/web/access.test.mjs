@@ -119,8 +119,8 @@ test('Tab goes through every control in order, each showing its focus, the pictu
     assert.deepEqual(order, ['screen', ...COMMANDS, 's -', 's-slider', 's +', 'u -', 'u-slider',
                              'u +', 'w-less', 'w-slider', 'w-more', 'eps-less', 'eps-slider',
                              'eps-more', 'Save picture', 'Save samples',
-                             'panel', 'preset', 'units', 'slower', 'faster', 'fit', 'copylink',
-                             'sound', 'openbtn', 'full', 'keys']);
+                             'panel', 'preset', 'units', 'chart', 'slower', 'faster', 'fit',
+                             'copylink', 'sound', 'openbtn', 'full', 'keys']);
   } finally {
     await t.close();
   }

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // lesson.test.mjs: the lesson's controls on the page drive the program as its own keys do (the
-// preset and units selects, the speed buttons, the well width and the bias sliders, the lesson's
-// keys on the canvas), the selects hold the program's own lists and a unit system is chosen by its name, the
+// preset and units selects, the speed buttons, the well width and the bias sliders, the chart
+// switch, the lesson's keys on the canvas), the selects hold the program's own lists and a unit
+// system is chosen by its name, the
 // address opens the page in the state it carries and names a bad value, the link copied opens the
 // same state, the tone follows a run, and the page stays free of axe's findings.
 import assert from 'node:assert/strict';
@@ -9,9 +10,9 @@ import fs from 'node:fs';
 import path from 'node:path';
 import {test} from 'node:test';
 
-import {axe, band, BROWSERS, click, DEFAULT_PARAMS, heard, item, listen, listenFromLoad,
-        nativeLesson as native, open, openParams, paramFile, settle, sleep, until, visit,
-        withLine} from './helper.mjs';
+import {axe, band, BROWSERS, canvas, click, client, DEFAULT_PARAMS, diff, heard, item, listen,
+        listenFromLoad, native as shot, nativeLesson as native, open, openParams, paramFile,
+        settle, sleep, until, visit, withLine} from './helper.mjs';
 
 for (const browser of BROWSERS) {
   test(`${browser}: the preset and units selects give the program's readout`, async () => {
@@ -192,6 +193,45 @@ test('the width slider, its buttons and the canvas keys change w as the program 
     assert.deepEqual(await band(t.page),
                      native('get key ] key shift+] key [ key N key U key ] key = key = key - key [')
                        .band, 'N U ] + = - [ on the canvas');
+  } finally {
+    await t.close();
+  }
+});
+
+test('the chart button and C on the canvas switch the charts, drawn as the program draws them', async () => {
+  const t = await open();
+  try {
+    await click(t.page, ...item('get'));
+    await until(t.page, 'i.solved');
+    await settle(t.page);
+    const pressed = (v) => t.page.waitForFunction(
+      (v) => document.getElementById('chart').getAttribute('aria-pressed') === v, {}, v);
+    const split = client(await canvas(t.page));
+    assert.equal(diff(split, shot('get').png).count, 0, 'the splitting chart');
+    await listen(t.page);
+    await t.page.click('#chart');
+    await pressed('true');
+    await settle(t.page);
+    const cross = client(await canvas(t.page));
+    assert.equal(diff(cross, shot('get key C').png).count, 0, 'the crossing chart');
+    assert.ok(diff(cross, split).count > 1000, 'the canvas changed');
+    await heard(t.page, /Chart of the levels against the bias/);
+    const rowsOf = (sel) => t.page.$$eval(`#desc ${sel} tr`, (rs) =>
+      rs.slice(1).map((r) => [...r.cells].map((c) => Number(c.textContent))));
+    await t.page.waitForFunction(() => document.querySelector('#desc table.crossing'));
+    const pts = await rowsOf('table.crossing');
+    assert.equal(pts.length, 41, 'the chart\'s points in the description');
+    for (let i = 1; i < pts.length; i++) {
+      assert.ok(pts[i][0] > pts[i - 1][0], 'the bias rises');
+      assert.ok(pts[i][2] - pts[i][1] >= pts[20][2] - pts[20][1] - 1e-6, 'dE least at bias 0');
+    }
+    await t.page.focus('#screen');
+    await t.page.keyboard.press('c');
+    await pressed('false');
+    await settle(t.page);
+    assert.equal(diff(client(await canvas(t.page)), split).count, 0, 'the splitting chart again');
+    await t.page.waitForFunction(() => document.querySelector('#desc table.split'));
+    assert.deepEqual(t.errors, []);
   } finally {
     await t.close();
   }

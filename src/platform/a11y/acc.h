@@ -6,8 +6,8 @@
 
 #include "jsonread.h"
 
-// The focus order: the menu bar's five commands, the four sliders, the lesson's choices and the
-// speed's three buttons, then the picture.
+// The focus order: the menu bar's five commands, the four sliders, the lesson's choices, the
+// switch of the charts and the speed's three buttons, then the picture.
 enum {
   STOP_NONE = -1,
   STOP_S = 5,
@@ -16,6 +16,7 @@ enum {
   STOP_EPS,
   STOP_PRESET,
   STOP_UNITS,
+  STOP_CHART,
   STOP_SLOWER,
   STOP_FASTER,
   STOP_FIT,
@@ -38,8 +39,9 @@ int focus_now(void);
 void focus_set(int stop);
 // The command identifier of stop (0 to 4), its mnemonic into *key.
 int focus_command(int stop, char* key);
-// Carries out what a click does on a stop: a command, a speed button, a choice of the lesson
-// (for a preset or unit system, choice is its index in the list, -1 for the user's own well).
+// Carries out what a click does on a stop: a command, a speed button, the switch of the charts, a
+// choice of the lesson (for a preset or unit system, choice is its index in the list, -1 for the
+// user's own well).
 void focus_click(int stop, int choice);
 // Moves a slider's handle to the value v, as the page's slider does, by the program's keys.
 void focus_value(int stop, double v);

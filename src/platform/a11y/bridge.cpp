@@ -108,6 +108,7 @@ std::string leads() {
   item("preset", "preset");
   item("unit", "unit");
   item("speed", "speed");
+  item("cross", "chart");
   if (acc.st["solved"].num() > 0 && seen["solved"].num() > 0) item("ww", "width");
   return t.empty() ? t : t + ".";
 }

@@ -128,6 +128,8 @@ void focus_click(int stop, int choice) {
     user_key(stop == STOP_SLOWER ? VK_OEM_MINUS : VK_OEM_PLUS, 0);
   } else if (stop == STOP_FIT) {
     user_key('F', 0);
+  } else if (stop == STOP_CHART) {
+    user_key('C', 0);
   } else if (stop == STOP_PRESET || stop == STOP_UNITS) {
     // The own well (-1) comes after the last preset in the cycle of N.
     bool preset = stop == STOP_PRESET;

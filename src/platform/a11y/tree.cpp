@@ -488,6 +488,7 @@ void tree_make(const char* title) {
   int lesson = add(frame_i, K_PANEL, ATK_ROLE_PANEL, "lesson", "Lesson");
   combo_i[0] = add(lesson, K_COMBO, ATK_ROLE_COMBO_BOX, "preset", "Preset", STOP_PRESET);
   combo_i[1] = add(lesson, K_COMBO, ATK_ROLE_COMBO_BOX, "units", "Units", STOP_UNITS);
+  add(lesson, K_BUTTON, ATK_ROLE_PUSH_BUTTON, "chart", "Crossing chart", STOP_CHART);
   add(lesson, K_BUTTON, ATK_ROLE_PUSH_BUTTON, "slower", "halve", STOP_SLOWER);
   add(lesson, K_BUTTON, ATK_ROLE_PUSH_BUTTON, "faster", "double", STOP_FASTER);
   add(lesson, K_BUTTON, ATK_ROLE_PUSH_BUTTON, "fit", "one period in 4 s", STOP_FIT);

@@ -393,6 +393,15 @@ BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop) {
   return 1;
 }
 
+// Turns the n points into device pixels: each coordinate's edge at the scale, as drawn.
+BOOL LPtoDP(HDC hdc, POINT* pts, int n) {
+  zdc* dc = gdi_dc_live(hdc);
+  if (!dc) return 0;
+  for (int i = 0; i < n; ++i)
+    pts[i] = {(int32_t)gdi_dev(dc->f, pts[i].x), (int32_t)gdi_dev(dc->f, pts[i].y)};
+  return 1;
+}
+
 // Sets the current position, returning the previous one in old when it is not null.
 BOOL MoveToEx(HDC hdc, int x, int y, POINT* old) {
   zdc* dc = gdi_dc_live(hdc);

@@ -463,9 +463,12 @@ void user_layout(double f, int w, int h) {
   user_layout_in(f, w, h, nullptr, 0);
 }
 
-// The same, in the back end's pixels.
+// The same, in the back end's pixels; a new scale is posted to the window as WM_DPICHANGED.
 void user_layout_in(double f, int w, int h, uint32_t* px, int stride) {
+  double was = scale;
   scale = std::clamp(f, 0.5, 4.0);
+  if (scale != was && wnd.alive)
+    PostMessageA(&wnd, WM_DPICHANGED, (WPARAM)(96 * scale + 0.5) * 0x10001, 0);
   want_w = w;
   want_h = h;
   own_px = px && w > 0 && h > 0 ? px : nullptr;

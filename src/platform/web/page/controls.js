@@ -20,6 +20,7 @@
   let described = '';      // the solve the description is (or is to be) written for
   let unwritten = false;   // the description is still to be written for that solve
   let panel = null;        // whether the Re/Im panel was shown at the last update (null: unknown)
+  let chart = null;        // which chart stood beside the picture at the last update (1 crossing)
   let stepAt = 0;          // when the last step of a drag on the picture came
   let settleTimer = 0;
   const QUIET = 250;       // ms without a change after which the page's elements follow
@@ -42,6 +43,7 @@
     clearTimeout(settleTimer);
     settleTimer = 0;
     panel = null;
+    chart = null;
     status.textContent = '';
     cover.hidden = true;
     crash.hidden = true;
@@ -169,6 +171,8 @@
                   'The Re/Im panel is hidden.');
     }
     panel = shown;
+    if (chart !== null && pg.info.cross !== chart) unwritten = pg.info.solved;
+    chart = pg.info.cross;
     if (!dragging()) write();
     clearTimeout(sayTimer);
     if (text !== said || unwritten || lead) sayBand();
@@ -363,13 +367,25 @@
     if (pg.info && pg.info.panel)
       h += `<p id="panel-desc">The Re/Im panel is shown: ${esc(words.panel)}</p>`;
     if (words.period) h += `<p>${esc(words.period)}</p>`;
-    h += '<div class="charts"><table><caption>The splitting E2 &minus; E1 against the barrier ' +
-         'half-width s (the upper chart; &lt; a bound where the splitting is too small to ' +
-         'resolve, a dash where it shows no point)</caption>' +
-         '<tr><th scope="col">s</th><th scope="col">E2 &minus; E1</th></tr>';
-    for (const [s, d, b] of p.split) {
-      const de = d !== null ? d.toPrecision(4) : b !== null ? `&lt; ${b.toPrecision(2)}` : '-';
-      h += `<tr><td>${num(s, 3)}</td><td>${de}</td></tr>`;
+    h += '<div class="charts">';
+    const prec = (v) => (v === null ? '-' : v.toPrecision(6));
+    if (p.crossing.length) {
+      h += '<table class="crossing"><caption>E1 and E2 against the bias (the upper chart), ' +
+           'with the splitting of the two-level picture</caption><tr><th scope="col">bias</th>' +
+           '<th scope="col">E1</th><th scope="col">E2</th><th scope="col">two-level E2 ' +
+           '&minus; E1</th></tr>';
+      for (const [e, e1, e2, two] of p.crossing)
+        h += `<tr><td>${prec(e)}</td><td>${prec(e1)}</td><td>${prec(e2)}</td>` +
+             `<td>${prec(two)}</td></tr>`;
+    } else {
+      h += '<table class="split"><caption>The splitting E2 &minus; E1 against the barrier ' +
+           'half-width s (the upper chart; &lt; a bound where the splitting is too small to ' +
+           'resolve, a dash where it shows no point)</caption>' +
+           '<tr><th scope="col">s</th><th scope="col">E2 &minus; E1</th></tr>';
+      for (const [s, d, b] of p.split) {
+        const de = d !== null ? d.toPrecision(4) : b !== null ? `&lt; ${b.toPrecision(2)}` : '-';
+        h += `<tr><td>${num(s, 3)}</td><td>${de}</td></tr>`;
+      }
     }
     h += '</table>';
     if (p.marks.length) {

@@ -19,7 +19,7 @@
   const SOUND = 'zarn.sound';
   const presetSel = $('preset'), unitsSel = $('units'), speedOut = $('speed-value');
   const soundBtn = $('sound'), desc = $('desc'), state = pg.state;
-  const speedBtns = [$('slower'), $('faster'), $('fit')];
+  const speedBtns = [$('slower'), $('faster'), $('fit')], chartBtn = $('chart');
   let PRESETS = [], UNITS = []; // the program's names of the presets and unit systems (fill)
   const factor = pg.address.factor;
   let info = null;         // the program's lesson state as last read (zw_lesson)
@@ -103,6 +103,7 @@
   $('slower').addEventListener('click', () => keys && send(keys.minus));
   $('faster').addEventListener('click', () => keys && send(keys.plus));
   $('fit').addEventListener('click', () => send('F'));
+  chartBtn.addEventListener('click', () => send('C'));
   $('copylink').addEventListener('click', () => pg.address.copyLink(info));
 
   // A slider of the lesson that steps its value with the program's keys (the well width w, the
@@ -210,6 +211,7 @@
     for (const b of speedBtns) b.disabled = !on;
     showW();
     showEps();
+    chartBtn.disabled = !on;
     if (!info) return;
     // NOTE: keys still queued would show the presets and systems they pass on the way, and the
     // choices still to carry out are what the lists show meanwhile.
@@ -218,10 +220,11 @@
       unitsSel.value = UNITS[info.unit];
     }
     speedOut.textContent = factor(info.speed);
+    chartBtn.setAttribute('aria-pressed', String(info.cross > 0));
   }
 
   // The lesson's state that the live region says when it changes.
-  const said = () => ({preset: info.preset, unit: info.unit, speed: info.speed,
+  const said = () => ({preset: info.preset, unit: info.unit, speed: info.speed, cross: info.cross,
                        ww: pg.info && pg.info.solved ? info.ww : null, eps: info.eps});
 
   // Has the live region say what of the lesson's state has changed since the band was last said,
@@ -234,6 +237,7 @@
     if (now.preset !== was.preset) t.push(leads.preset);
     if (now.unit !== was.unit) t.push(leads.unit);
     if (now.speed !== was.speed) t.push(leads.speed);
+    if (now.cross !== was.cross) t.push(leads.chart);
     if (now.ww !== was.ww && now.ww !== null && was.ww !== null) t.push(leads.width);
     if (now.eps !== was.eps) t.push(leads.eps);
     pg.controls.lead(t.length ? t.join('. ') + '.' : '');
@@ -250,7 +254,7 @@
     }
     const text = (pg.read(pg.run, '_zw_say') || {}).lesson || '';
     if (p.textContent !== text) p.textContent = text;
-    const table = desc.querySelector('.charts table');
+    const table = desc.querySelector('.charts table.split');
     if (!table || table.querySelector('th.law')) return;
     const rows = table.querySelectorAll('tr');
     rows.forEach((tr, i) => {
@@ -397,6 +401,7 @@
                 ['U', 'the next unit system (Shift: the one before)'],
                 ['+ =', 'doubles the speed of a run'], ['-', 'halves the speed'],
                 ['F', 'the speed at which one period lasts 4 s'],
+                ['C', 'the chart of the levels against the bias, or the splitting chart'],
                 ['[ ]', 'the well width w one step narrower or wider (ten with Shift)'],
                 [', .', 'the bias \u03b5 one step lower or higher (ten with Shift)'],
                 ['0', 'the bias \u03b5 back to 0']];
@@ -410,8 +415,8 @@
   function key(e) {
     if (!keys) return '';
     const l = e.key.length === 1 ? e.key.toUpperCase() : '';
-    if ('NUF0'.includes(l) && l) return l;
-    if (!l && /^Key[NUF]$/.test(e.code)) return e.code[3];
+    if ('NUFC0'.includes(l) && l) return l;
+    if (!l && /^Key[NUFC]$/.test(e.code)) return e.code[3];
     const named = {'+': keys.plus, '=': keys.plus, '-': keys.minus, '[': keys.narrower,
                    '{': keys.narrower, ']': keys.wider, '}': keys.wider, ',': keys.lower,
                    '<': keys.lower, '.': keys.higher, '>': keys.higher};
