@@ -62,16 +62,17 @@ static void BM_EpsStep(benchmark::State& state) {
 }
 BENCHMARK(BM_EpsStep)->Arg(100)->Arg(150)->Arg(200)->Arg(300);
 
-// The crossing chart's points for a new height, as a change of U, w or s computes them once.
+// The crossing chart's reach (Arg 0: what every solve finds) or its reach and points (Arg 1: what
+// the chart shown or zarnshot finds) for a new height, once per change of U, w or s.
 static void BM_CrossPoints(benchmark::State& state) {
   zarnstart();
   double uu = wellpar.uu;
   for (auto _ : state) {
     uu = uu == wellpar.uu ? wellpar.uu + 1e-3 : wellpar.uu;
-    zarncrosspts(uu, wellpar.ww, wellpar.ss);
+    zarncrosspts(uu, wellpar.ww, wellpar.ss, state.range(0) != 0);
   }
 }
-BENCHMARK(BM_CrossPoints);
+BENCHMARK(BM_CrossPoints)->Arg(0)->Arg(1);
 
 // A step of the height handle: the splitting chart is recomputed for the new height.
 static void BM_HeightStep(benchmark::State& state) {

@@ -58,11 +58,11 @@ enum { NBIASX = 41 };
 // -5 and +5 delta0 (each state then holds 99 % of itself in one well, in the two-level
 // picture), the levels e1, e2 there (NaN where they are refused), the right well's own level
 // wr and the two-level splitting two; wl is the left well's own level and delta0 the
-// splitting at eps = 0, known to 1e-4 of itself. kref is zarnbiaslevels' at eps = 0; all but
-// kref are NaN where it is not 0.
+// splitting at eps = 0, known to 1e-4 of itself, tpts the tol the points' levels are bisected
+// to. kref is zarnbiaslevels' at eps = 0; all but kref are NaN where it is not 0.
 struct crosspts_t {
   int32_t kref;
-  double delta0, wl, eps0, eps1;
+  double delta0, wl, eps0, eps1, tpts;
   double eps[NBIASX], e1[NBIASX], e2[NBIASX], wr[NBIASX], two[NBIASX];
 };
 
@@ -87,6 +87,13 @@ double zarnbiaswell(double uu, double ww, double pi, double fl);
 double zarnbiasfor(double uu, double ww, double pi, double epseff);
 // The two-level picture at eps for the splitting delta0 at eps = 0.
 void zarnbiastwo(double uu, double ww, double pi, double eps, double delta0, biastwo_t* tw);
-// Fills the crossing chart's points for the shape, its levels bisected to tol or finer, to
-// 1e-4 of delta0. Returns cp->kref.
+// Fills the crossing chart's reach for the shape: kref, delta0 (its levels bisected to tol or
+// finer, to 1e-4 of delta0), wl, eps0, eps1 and tpts; the points NaN. Returns cp->kref.
+int zarnbiasreach(double uu, double ww, double ss, double pi, double tol, crosspts_t* cp);
+// Fills the crossing chart's points over the reach zarnbiasreach put in cp; none where kref is
+// not 0.
+// NOTE: the points cost some forty times the reach (each a biased well bisected to tpts).
+void zarnbiaspoints(double uu, double ww, double ss, double pi, crosspts_t* cp);
+// Fills the crossing chart's reach and points for the shape (zarnbiasreach, zarnbiaspoints).
+// Returns cp->kref.
 int zarnbiascross(double uu, double ww, double ss, double pi, double tol, crosspts_t* cp);

@@ -77,7 +77,7 @@ struct eigsol_t {
   splitpts_t split;
   crosspts_t cross;
   double crosskey[5]; // uu, ww, ss and the file's pi, tol the crossing points belong to
-  int32_t kcross;     // 1 once they belong to crosskey
+  int32_t kcross;     // 1 once its reach belongs to crosskey, 2 once its points do too
 };
 extern eigsol_t eigsol;
 
@@ -120,12 +120,15 @@ void zarnsolve(double uu, double ww, double ss, double eps);
 void zarnsplitpts(double uu, double ww, double s0, double s1);
 // Fills eigsol.split's snow, denow and dunow for the shape's own s, the chart's mark.
 void zarnsplitnow(double uu, double ww, double ss);
-// Fills eigsol.cross for the shape (zarnbiascross to the file's tol), unless it holds them already
-// for the shape and the file's pi and tol: a change of eps alone costs nothing.
-void zarncrosspts(double uu, double ww, double ss);
+// Fills eigsol.cross for the shape with the chart's reach (zarnbiasreach to the file's tol) and,
+// when points is set, its points (zarnbiaspoints), unless it holds them already for the shape and
+// the file's pi and tol: a change of eps alone costs nothing, and the points cost nothing until
+// the chart or zarnshot asks for them.
+void zarncrosspts(double uu, double ww, double ss, bool points);
 // The whole solution of the shape with the bias eps: its levels and samples (zarnsolve), the
 // splitting chart's points over the half-widths s0..s1 and the shape's own splitting among them,
-// the crossing chart's points and, at eps != 0, the two-level picture.
+// and, at eps != 0, the crossing chart's reach with the two-level picture (for a symmetric well
+// the reach waits for whoever needs it, the points for the chart).
 void zarnsolution(double uu, double ww, double ss, double eps, double s0, double s1);
 // The splitting of a barrier thick against the decay length, 8 e0 (uu - e0) / (uu (2 + kap0
 // ww)) exp(-2 kap0 ss), with e0 the ground level of one well of width ww between walls uu (k0

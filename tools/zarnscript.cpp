@@ -155,8 +155,10 @@ static void zarnsplitprint(void) {
 }
 
 // The crossing chart's points, eps,E1,E2,twolevel a line (eps with all its digits, as s of the
-// splitting chart's); nothing before the first solve.
+// splitting chart's), found now where the chart has not been shown; nothing before the first
+// solve.
 static void zarncrossprint(void) {
+  if (readout.ksolved) zarncrosspts(eigsol.uu, eigsol.ww, eigsol.ss, true);
   const crosspts_t& c = eigsol.cross;
   for (int i = 0; readout.ksolved && i < NBIASX; ++i) {
     printf("%.17g,", c.eps[i]);

@@ -80,26 +80,37 @@ static double zbreach(double uu, double ww, double pi, double delta0, double wl,
   return sg * hi;
 }
 
-int zarnbiascross(double uu, double ww, double ss, double pi, double tol, crosspts_t* cp) {
+int zarnbiasreach(double uu, double ww, double ss, double pi, double tol, crosspts_t* cp) {
   biaslev_t lv;
   cp->kref = zarnbiaslevels(uu, ww, ss, 0.0, pi, tol, &lv);
-  cp->delta0 = cp->wl = cp->eps0 = cp->eps1 = NAN;
+  cp->delta0 = cp->wl = cp->eps0 = cp->eps1 = cp->tpts = NAN;
   for (int i = 0; i < NBIASX; ++i)
     cp->eps[i] = cp->e1[i] = cp->e2[i] = cp->wr[i] = cp->two[i] = NAN;
   if (cp->kref) return cp->kref;
-  double t;
-  cp->delta0 = zbdelta0(uu, ww, ss, pi, tol, &lv, &t);
+  cp->delta0 = zbdelta0(uu, ww, ss, pi, tol, &lv, &cp->tpts);
   cp->wl = zarnbiaswell(uu, ww, pi, 0.0);
   cp->eps0 = zbreach(uu, ww, pi, cp->delta0, cp->wl, -1);
   cp->eps1 = zbreach(uu, ww, pi, cp->delta0, cp->wl, 1);
+  return 0;
+}
+
+void zarnbiaspoints(double uu, double ww, double ss, double pi, crosspts_t* cp) {
+  if (cp->kref) return;
+  biaslev_t lv;
   const int half = NBIASX / 2;
   for (int i = 0; i < NBIASX; ++i) {
     double e =
         i < half ? cp->eps0 * ((half - i) / (double)half) : cp->eps1 * ((i - half) / (double)half);
     cp->eps[i] = e;
-    if (zarnbiaslevels(uu, ww, ss, e, pi, t, &lv) == 0) cp->e1[i] = lv.e[0], cp->e2[i] = lv.e[1];
+    if (zarnbiaslevels(uu, ww, ss, e, pi, cp->tpts, &lv) == 0)
+      cp->e1[i] = lv.e[0], cp->e2[i] = lv.e[1];
     cp->wr[i] = zarnbiaswell(uu, ww, pi, e);
     cp->two[i] = std::hypot(cp->delta0, cp->wr[i] - cp->wl);
   }
+}
+
+int zarnbiascross(double uu, double ww, double ss, double pi, double tol, crosspts_t* cp) {
+  if (zarnbiasreach(uu, ww, ss, pi, tol, cp)) return cp->kref;
+  zarnbiaspoints(uu, ww, ss, pi, cp);
   return 0;
 }

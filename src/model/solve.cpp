@@ -58,21 +58,28 @@ void zarnsolve(double uu, double ww, double ss, double eps) {
   }
 }
 
-void zarncrosspts(double uu, double ww, double ss) {
+void zarncrosspts(double uu, double ww, double ss, bool points) {
   double key[5] = {uu, ww, ss, wellpar.pi, wellpar.tol};
   static_assert(sizeof key == sizeof eigsol.crosskey);
   // NOTE: compared as bytes, so that a NaN in the key matches itself.
-  if (eigsol.kcross && memcmp(key, eigsol.crosskey, sizeof key) == 0) return;
-  memcpy(eigsol.crosskey, key, sizeof key);
-  eigsol.kcross = 1;
-  zarnbiascross(uu, ww, ss, wellpar.pi, wellpar.tol, &eigsol.cross);
+  if (!eigsol.kcross || memcmp(key, eigsol.crosskey, sizeof key) != 0) {
+    memcpy(eigsol.crosskey, key, sizeof key);
+    eigsol.kcross = 1;
+    zarnbiasreach(uu, ww, ss, wellpar.pi, wellpar.tol, &eigsol.cross);
+  }
+  if (points && eigsol.kcross == 1) {
+    eigsol.kcross = 2;
+    zarnbiaspoints(uu, ww, ss, wellpar.pi, &eigsol.cross);
+  }
 }
 
 void zarnsolution(double uu, double ww, double ss, double eps, double s0, double s1) {
   zarnsolve(uu, ww, ss, eps);
   zarnsplitpts(uu, ww, s0, s1);
   zarnsplitnow(uu, ww, ss);
-  zarncrosspts(uu, ww, ss);
+  // NOTE: a symmetric well leaves the crossing chart's reach until the keys, the page or the
+  // chart ask for it: its delta0 bisected further costs as much again as the solve.
+  if (eps != 0) zarncrosspts(uu, ww, ss, false);
   if (eps != 0 && eigsol.find.kfound[0] != 2 && eigsol.find.kfound[1] != 2)
     zarnbiastwo(uu, ww, wellpar.pi, eps, eigsol.cross.delta0, &eigsol.bias.two);
 }

@@ -211,6 +211,7 @@ void zarnsidechart(void) {
   }
   if (readout.kcross) {
     zarnsplitnone();
+    zarncrosspts(eigsol.uu, eigsol.ww, eigsol.ss, true);
     zarncrosschart(&eigsol.cross, eigsol.eps);
   } else {
     readout.crosssay[0][0] = readout.crosssay[1][0] = 0;

@@ -16,6 +16,7 @@ double epsbias;
 // steps; a pixel's worth of energy would cross the whole region in one step where the doublet
 // lies on one pixel row (the ammonia and gaas presets). A round step keeps eps on round values.
 double zarnbiasstep(void) {
+  zarncrosspts(eigsol.uu, eigsol.ww, eigsol.ss, false);
   double d = 0.1 * eigsol.cross.delta0;
   if (!(d > 0) || !std::isfinite(d)) return NAN;
   double p = std::pow(10.0, std::floor(std::log10(d))), m = d / p;

@@ -168,7 +168,7 @@ static double zarnpreseteps(int i) {
   const preset_t& p = presets[i];
   const wellpar_t& w = wellpar;
   if (p.d0 == 0 && p.j == 0) return 0;
-  zarncrosspts(w.uu0, w.ww0, w.ss0);
+  zarncrosspts(w.uu0, w.ww0, w.ss0, false);
   double eu = zarneunit(zarnunitfind(p.units));
   double eff = p.d0 * eigsol.cross.delta0 + (eu > 0 ? p.j / eu : 0);
   return zarnbiasfor(w.uu0, w.ww0, w.pi, eff);
