@@ -1,25 +1,31 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// magnify.cpp: the magnifier of the level picture: where E1 and E2 would be drawn fewer than two
-// device pixels apart, a box beside the left well shows them spread apart, with its factor and
-// the splitting.
+// magnify.cpp: the magnifier of the level picture: where E1 and E2 would be drawn with no device
+// pixel between them (fewer than two apart at scale 1), a box beside the left well shows them
+// spread apart, with its factor and the splitting.
 #include "zarnmap.h"
 #include "zarnunits.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
 
-// The box: its margin, the length of its lines, the most the lines are spread apart, its gap
-// from the levels' row, and the least distance of device rows at which two lines are seen.
-enum { MAGPAD = 6, MAGLINE = 40, MAGSPREAD = 24, MAGGAP = 12, MAGAPART = 2 };
+// The box: its margin, the length of its lines, the most the lines are spread apart, and its gap
+// from the levels' row.
+enum { MAGPAD = 6, MAGLINE = 40, MAGSPREAD = 24, MAGGAP = 12 };
 
 bool zarnmagnifies(const eigsol_t* sol) {
   if (sol->find.kfound[0] == 2 || sol->find.kfound[1] == 2) return false;
   if (!(sol->E2 - sol->E1 > zarnderr())) return false;
   POINT pt[2] = {{0, itrunc(zarnepix(sol->E1))}, {0, itrunc(zarnepix(sol->E2))}};
   LPtoDP(drawobj.hdc, pt, 2);
-  return std::abs((int64_t)pt[0].y - pt[1].y) < MAGAPART;
+  // A line is max(1, round(f)) device pixels thick at the scale f: two are seen apart where a
+  // device row of black lies between them.
+  POINT unit[2] = {{0, 0}, {0, 1000}};
+  LPtoDP(drawobj.hdc, unit, 2);
+  int64_t thick = std::max<int64_t>(1, std::llround((unit[1].y - unit[0].y) / 1000.0));
+  return std::abs((int64_t)pt[0].y - pt[1].y) < thick + 1;
 }
 
 // The factor that spreads a distance of px pixels to at most MAGSPREAD: the largest of 1, 2,

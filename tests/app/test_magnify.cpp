@@ -4,6 +4,7 @@
 // and spreads them apart by its factor, also after a new scale under the list of keys; each
 // level's label stands by its line after a drag; the description says the magnifier and the
 // chart beside the picture.
+#include <algorithm>
 #include <cmath>
 
 #include "../solver/levels.h"
@@ -78,14 +79,15 @@ const Case cases[] = {
     {0.2, 2, false},  // 198 and 194 at scale 2
     {0.2, 0.5, true}, // 49 and 48 at scale 0.5
     {0.3, 1, true},   // rows 98 and 97
-    {0.3, 2, false},  // 196 and 194
+    {0.3, 2, true},   // 196 and 194, lines two rows thick that touch
     {0.3, 1.5, true}, // 147 and 146 at scale 1.5
     {0.6, 1, true},   // both on row 98
     {0.6, 2, true},
 };
 
-// The magnifier drawn where the levels' device rows are closer than two, with E2's line above
-// E1's by its factor times their splitting; none elsewhere.
+// The magnifier drawn where no device row lies between the levels' lines (max(1, round(f)) rows
+// thick at the scale f), with E2's line above E1's by its factor times their splitting; none
+// elsewhere.
 TEST_F(Magnify, WhereTheLevelsShareOrTouchADeviceRow) {
   for (const Case& c : cases) {
     SCOPED_TRACE("s " + std::to_string(c.ss) + " at scale " + std::to_string(c.f));
@@ -101,7 +103,8 @@ TEST_F(Magnify, WhereTheLevelsShareOrTouchADeviceRow) {
     ASSERT_EQ(p.w, (int)gdi_dev(c.f, 1007));
     ld e1 = level(0, 0, 10, 1, c.ss, PI), e2 = level(1, 0, 10, 1, c.ss, PI);
     long long d1 = gdi_dev(c.f, row(e1)), d2 = gdi_dev(c.f, row(e2));
-    ASSERT_EQ(llabs(d1 - d2) < 2, c.magnified) << "the case's rows: " << d1 << " " << d2;
+    long long thick = std::max(1LL, std::llround(c.f));
+    ASSERT_EQ(llabs(d1 - d2) < thick + 1, c.magnified) << "the case's rows: " << d1 << " " << d2;
     // The magnifier's lines, 40 pixels long, beside the levels' lines across the axis.
     int below = (int)(IY0E * c.f), lo = (int)(35 * c.f), hi = (int)(45 * c.f) + 1;
     int yr = shortrun(p, below, lo, hi, 255, 0, 0), yc = shortrun(p, below, lo, hi, 0, 255, 255);
