@@ -18,14 +18,6 @@ namespace {
 
 using std::string;
 
-// v with d decimals, "not a number" for none.
-string fixed(const jval& v, int d) {
-  if (v.k != jval::NUM) return "not a number";
-  char b[64];
-  std::snprintf(b, sizeof b, "%.*f", d, v.n);
-  return b;
-}
-
 // A share as a percentage with one decimal, "-" for none.
 string pct(const jval& v) {
   if (v.k != jval::NUM) return "-";
@@ -178,7 +170,7 @@ void describe(json& j, const jval& p) {
   if (biased) names[0] = "lower", names[1] = "upper";
   for (int i = 0; i < 2; ++i) {
     const jval& st = p["states"].at(i);
-    string e = "E" + std::to_string(i + 1) + " = " + fixed(st["E"], 6);
+    string e = "E" + std::to_string(i + 1) + " = " + st["etext"].str();
     int nodes = (int)st["nodes"].num();
     string t = "The " + string(names[i]) + " state, " + e;
     if (st["found"].num() == 2 && biased) {

@@ -7,6 +7,7 @@
 // system the page chooses by its name.
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "jsonstr.h"
@@ -28,6 +29,15 @@ void rect(json& j, const RECT& r, int dy) {
 std::string shapenum(double v) {
   char b[40];
   return zarnnum(b, sizeof b, v, 3);
+}
+
+// A shape's number as the sliders and the description give it: shapenum, and in a physical
+// system also the value in its units, as the readout prints it ("0.150 (1.500 nm)").
+std::string shapetext(double v, bool energy) {
+  if (!kunits) return shapenum(v);
+  char b[64];
+  return shapenum(v) + " (" +
+         (energy ? zarnshowe(b, sizeof b, v, 0, 0) : zarnshowl(b, sizeof b, v)) + ")";
 }
 
 // The share in the left well at step n, null when there is none.
@@ -52,8 +62,8 @@ void state(json& j, int menuh) {
       .num(w.ww)
       .key("ss")
       .num(w.ss);
-  j.key("stext").str(("s = " + shapenum(w.ss)).c_str());
-  j.key("utext").str(("U = " + shapenum(w.uu)).c_str());
+  j.key("stext").str(("s = " + shapetext(w.ss, false)).c_str());
+  j.key("utext").str(("U = " + shapetext(w.uu, true)).c_str());
   j.key("E1").num(eigsol.E1).key("E2").num(eigsol.E2);
   j.key("found").s += '[';
   j.num(eigsol.find.kfound[0]).next().num(eigsol.find.kfound[1]).s += ']';
@@ -93,8 +103,9 @@ void state(json& j, int menuh) {
 void picture(json& j) {
   j.s = "{";
   j.key("uu").num(eigsol.uu).key("ww").num(eigsol.ww).key("ss").num(eigsol.ss);
-  j.key("utext").str(shapenum(eigsol.uu).c_str()).key("wtext").str(shapenum(eigsol.ww).c_str());
-  j.key("stext").str(shapenum(eigsol.ss).c_str());
+  j.key("utext").str(shapetext(eigsol.uu, true).c_str());
+  j.key("wtext").str(shapetext(eigsol.ww, false).c_str());
+  j.key("stext").str(shapetext(eigsol.ss, false).c_str());
   char e[64];
   j.key("eps").num(eigsol.eps).key("epstext").str(zarnshoweps(e, sizeof e, eigsol.eps));
   j.key("magnify").num(readout.magnify);
@@ -103,7 +114,17 @@ void picture(json& j) {
     double sh[4];
     zarnshares(ie, sh);
     j.next().s += '{';
-    j.key("E").num(ie == 0 ? eigsol.E1 : eigsol.E2).key("found").num(eigsol.find.kfound[ie]);
+    double e = ie == 0 ? eigsol.E1 : eigsol.E2;
+    // The level as the description gives it: six decimals, and in a physical system also in its
+    // units to the digits the search supports.
+    char et[96];
+    std::snprintf(et, sizeof et, std::isfinite(e) ? "%.6f" : "not a number", e);
+    if (kunits && std::isfinite(e)) {
+      char u[64];
+      std::snprintf(et + strlen(et), sizeof et - strlen(et), " (%s)",
+                    zarnshowe(u, sizeof u, e, zarneerr(e), 0));
+    }
+    j.key("E").num(e).key("etext").str(et).key("found").num(eigsol.find.kfound[ie]);
     j.key("nodes").num(zarnnodes(ie)).key("leftwell").num(sh[0]).key("rightwell").num(sh[1]);
     j.key("barrier").num(sh[2]).key("walls").num(sh[3]);
     j.s += '}';

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -152,6 +153,32 @@ TEST_F(PageState, StateHoldsTheSolvedShapeAndLevels) {
     EXPECT_EQ(st["box2"].a[0].n, dragstate.box2.left);
     EXPECT_EQ(st["band"].a.size(), std::size(readout.band));
   }
+}
+
+// In a physical unit system the sliders' texts and the description's numbers carry the values
+// in its units as the band prints them (the band's own words are the reference); in the
+// program's units they are the plain numbers.
+TEST_F(PageState, SlidersAndDescriptionSpeakTheChosenUnits) {
+  Scratch::write_params(params({}));
+  std::filesystem::copy_file(std::string(ZARN_SOURCE_DIR) + "/datfil/gaas.beg", "datfil/gaas.beg");
+  ASSERT_EQ(runprog("preset gaas"), 0);
+  std::string band = readout.band[0];
+  auto after = [&](const std::string& key) {
+    size_t a = band.find(key), b = band.find("  ", a);
+    return band.substr(a + key.size(), b - a - key.size());
+  };
+  std::string u = after("U = "), w = after("w = "), s = after("s = "), e1 = after("E1 = ");
+  jv st = parse(zarnpagestate(PAGESTATE, 0));
+  EXPECT_EQ(st["stext"].s, "s = 0.150 (" + s + ")");
+  EXPECT_EQ(st["utext"].s, "U = 17.818 (" + u + ")");
+  jv pic = parse(zarnpagestate(PAGEPICTURE, 0));
+  EXPECT_EQ(pic["wtext"].s, "1.000 (" + w + ")");
+  const std::string& et = pic["states"].a[0]["etext"].s;
+  EXPECT_EQ(et.substr(et.find('(')), "(" + e1 + ")");
+  ASSERT_EQ(runprog("get"), 0);
+  pic = parse(zarnpagestate(PAGEPICTURE, 0));
+  EXPECT_EQ(pic["stext"].s, "0.200");
+  EXPECT_EQ(pic["states"].a[0]["etext"].s, "1.818784");
 }
 
 // The picture's states: the even one without a node, the odd one with one at the centre; each
