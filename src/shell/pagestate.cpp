@@ -31,13 +31,12 @@ std::string shapenum(double v) {
   return zarnnum(b, sizeof b, v, 3);
 }
 
-// A shape's number as the sliders and the description give it: shapenum, and in a physical
-// system also the value in its units, as the readout prints it ("0.150 (1.500 nm)").
+// A shape's number as the sliders and the description give it: shapenum in the program's units,
+// in a physical system the value in its units as the readout prints it ("1.500 nm").
 std::string shapetext(double v, bool energy) {
-  if (!kunits) return shapenum(v);
   char b[64];
-  return shapenum(v) + " (" +
-         (energy ? zarnshowe(b, sizeof b, v, 0, 0) : zarnshowl(b, sizeof b, v)) + ")";
+  if (!kunits) return shapenum(v);
+  return energy ? zarnshowe(b, sizeof b, v, 0, 0) : zarnshowl(b, sizeof b, v);
 }
 
 // The share in the left well at step n, null when there is none.
@@ -115,15 +114,11 @@ void picture(json& j) {
     zarnshares(ie, sh);
     j.next().s += '{';
     double e = ie == 0 ? eigsol.E1 : eigsol.E2;
-    // The level as the description gives it: six decimals, and in a physical system also in its
-    // units to the digits the search supports.
+    // The level as the description gives it: six decimals, in a physical system in its units to
+    // the digits the search supports, as the readout prints it.
     char et[96];
     std::snprintf(et, sizeof et, std::isfinite(e) ? "%.6f" : "not a number", e);
-    if (kunits && std::isfinite(e)) {
-      char u[64];
-      std::snprintf(et + strlen(et), sizeof et - strlen(et), " (%s)",
-                    zarnshowe(u, sizeof u, e, zarneerr(e), 0));
-    }
+    if (kunits && std::isfinite(e)) zarnshowe(et, sizeof et, e, zarneerr(e), 0);
     j.key("E").num(e).key("etext").str(et).key("found").num(eigsol.find.kfound[ie]);
     j.key("nodes").num(zarnnodes(ie)).key("leftwell").num(sh[0]).key("rightwell").num(sh[1]);
     j.key("barrier").num(sh[2]).key("walls").num(sh[3]);
@@ -206,8 +201,7 @@ void lesson(json& j) {
   // the width handle's right clamp.
   j.key("wstep").num(p.xsc > 0 ? 1 / p.xsc : NAN);
   j.key("wmax").num(p.xsc > 0 ? zarnpixx(zarnwright() + p.ix0p) - w.ss : NAN);
-  std::snprintf(b, sizeof b, "w = %.3f", w.ww);
-  j.key("wtext").str(b);
+  j.key("wtext").str(("w = " + shapetext(w.ww, false)).c_str());
   if (kunits) {
     char l[64];
     zarnshowl(l, sizeof l, w.ww);

@@ -155,9 +155,9 @@ TEST_F(PageState, StateHoldsTheSolvedShapeAndLevels) {
   }
 }
 
-// In a physical unit system the sliders' texts and the description's numbers carry the values
-// in its units as the band prints them (the band's own words are the reference); in the
-// program's units they are the plain numbers.
+// In a physical unit system the sliders' texts and the description's numbers give the values in
+// its units as the band prints them (the band's own words are the reference); in the program's
+// units they are the plain numbers.
 TEST_F(PageState, SlidersAndDescriptionSpeakTheChosenUnits) {
   Scratch::write_params(params({}));
   std::filesystem::copy_file(std::string(ZARN_SOURCE_DIR) + "/datfil/gaas.beg", "datfil/gaas.beg");
@@ -169,12 +169,12 @@ TEST_F(PageState, SlidersAndDescriptionSpeakTheChosenUnits) {
   };
   std::string u = after("U = "), w = after("w = "), s = after("s = "), e1 = after("E1 = ");
   jv st = parse(zarnpagestate(PAGESTATE, 0));
-  EXPECT_EQ(st["stext"].s, "s = 0.150 (" + s + ")");
-  EXPECT_EQ(st["utext"].s, "U = 17.818 (" + u + ")");
+  EXPECT_EQ(st["stext"].s, "s = " + s);
+  EXPECT_EQ(st["utext"].s, "U = " + u);
+  EXPECT_EQ(parse(zarnpagestate(PAGELESSON, 0))["wtext"].s, "w = " + w);
   jv pic = parse(zarnpagestate(PAGEPICTURE, 0));
-  EXPECT_EQ(pic["wtext"].s, "1.000 (" + w + ")");
-  const std::string& et = pic["states"].a[0]["etext"].s;
-  EXPECT_EQ(et.substr(et.find('(')), "(" + e1 + ")");
+  EXPECT_EQ(pic["wtext"].s, w);
+  EXPECT_EQ(pic["states"].a[0]["etext"].s, e1);
   ASSERT_EQ(runprog("get"), 0);
   pic = parse(zarnpagestate(PAGEPICTURE, 0));
   EXPECT_EQ(pic["stext"].s, "0.200");
