@@ -201,13 +201,8 @@ void lesson(json& j) {
   // the width handle's right clamp.
   j.key("wstep").num(p.xsc > 0 ? 1 / p.xsc : NAN);
   j.key("wmax").num(p.xsc > 0 ? zarnpixx(zarnwright() + p.ix0p) - w.ss : NAN);
-  j.key("wtext").str(("w = " + shapetext(w.ww, false)).c_str());
-  if (kunits) {
-    char l[64];
-    zarnshowl(l, sizeof l, w.ww);
-    std::snprintf(b, sizeof b, "w = %.3f (%s)", w.ww, l);
-  }
-  j.key("wsay").str(b).key("what").str(unitsys[kunits].what);
+  std::string wt = "w = " + shapetext(w.ww, false);
+  j.key("wtext").str(wt.c_str()).key("wsay").str(wt.c_str()).key("what").str(unitsys[kunits].what);
   j.key("dE").str(energy(eigsol.E2 - eigsol.E1).c_str());
   j.key("law").num(zarnlaw(eigsol.uu, eigsol.ww, eigsol.ss, nullptr, nullptr));
   j.key("lawsay").str(readout.splitsay[0]).key("halves").str(readout.splitsay[1]);

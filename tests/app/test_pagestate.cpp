@@ -171,7 +171,9 @@ TEST_F(PageState, SlidersAndDescriptionSpeakTheChosenUnits) {
   jv st = parse(zarnpagestate(PAGESTATE, 0));
   EXPECT_EQ(st["stext"].s, "s = " + s);
   EXPECT_EQ(st["utext"].s, "U = " + u);
-  EXPECT_EQ(parse(zarnpagestate(PAGELESSON, 0))["wtext"].s, "w = " + w);
+  jv les = parse(zarnpagestate(PAGELESSON, 0));
+  EXPECT_EQ(les["wtext"].s, "w = " + w);
+  EXPECT_EQ(les["wsay"].s, "w = " + w);
   jv pic = parse(zarnpagestate(PAGEPICTURE, 0));
   EXPECT_EQ(pic["wtext"].s, w);
   EXPECT_EQ(pic["states"].a[0]["etext"].s, e1);
@@ -179,6 +181,7 @@ TEST_F(PageState, SlidersAndDescriptionSpeakTheChosenUnits) {
   pic = parse(zarnpagestate(PAGEPICTURE, 0));
   EXPECT_EQ(pic["stext"].s, "0.200");
   EXPECT_EQ(pic["states"].a[0]["etext"].s, "1.818784");
+  EXPECT_EQ(parse(zarnpagestate(PAGELESSON, 0))["wsay"].s, "w = 1.000");
 }
 
 // The picture's states: the even one without a node, the odd one with one at the centre; each
