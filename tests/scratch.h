@@ -24,11 +24,18 @@ protected:
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
   }
+
 public:
   // Writes the parameter file datfil/zarn.beg with exactly these bytes.
   static void write_params(const std::string& bytes) {
     std::filesystem::create_directories("datfil");
     std::ofstream("datfil/zarn.beg", std::ios::binary) << bytes;
+  }
+  // Copies the shipped parameter file datfil/NAME.beg of the sources into the scratch folder.
+  static void copy_shipped(const std::string& name) {
+    std::filesystem::create_directories("datfil");
+    std::filesystem::copy_file(std::string(ZARN_SOURCE_DIR) + "/datfil/" + name + ".beg",
+                               "datfil/" + name + ".beg");
   }
   // The lines of a text file, without their line feeds; empty when the file is missing.
   static std::vector<std::string> read_lines(const std::string& path) {

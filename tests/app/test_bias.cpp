@@ -362,9 +362,7 @@ TEST_F(Bias, TheCrossingPointsAgainstTheLevelsSolvedHere) {
 // 50.77 % carried across.
 TEST_F(Bias, TheBiasedPresetsFigures) {
   write_params(params({}));
-  for (const char* p : {"ammonia-field", "gaas-biased"})
-    std::filesystem::copy_file(std::string(ZARN_SOURCE_DIR) + "/datfil/" + p + ".beg",
-                               std::string("datfil/") + p + ".beg");
+  for (const char* p : {"ammonia-field", "gaas-biased"}) copy_shipped(p);
   const ld H = 6.62607015e-34L, C = 299792458, WAVENUM = H * C * 100;
   ASSERT_EQ(runprog("preset ammonia-field"), 0);
   ld uu = eigsol.uu, ww = eigsol.ww, ss = eigsol.ss, eps = eigsol.eps, pi = wellpar.pi;

@@ -195,8 +195,7 @@ TEST_F(Magnify, NoLabelForALevelNotDrawn) {
 // it is drawn, and which chart stands beside the picture.
 TEST_F(Magnify, DescriptionSaysTheMagnifierAndTheChart) {
   write_params(params({}));
-  std::filesystem::copy_file(std::string(ZARN_SOURCE_DIR) + "/datfil/ammonia.beg",
-                             "datfil/ammonia.beg");
+  copy_shipped("ammonia");
   struct {
     const char* actions;
     bool magnified, cross;

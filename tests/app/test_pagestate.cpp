@@ -160,7 +160,7 @@ TEST_F(PageState, StateHoldsTheSolvedShapeAndLevels) {
 // units they are the plain numbers.
 TEST_F(PageState, SlidersAndDescriptionSpeakTheChosenUnits) {
   Scratch::write_params(params({}));
-  std::filesystem::copy_file(std::string(ZARN_SOURCE_DIR) + "/datfil/gaas.beg", "datfil/gaas.beg");
+  copy_shipped("gaas");
   ASSERT_EQ(runprog("preset gaas"), 0);
   std::string band = readout.band[0];
   auto after = [&](const std::string& key) {

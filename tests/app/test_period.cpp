@@ -290,7 +290,7 @@ std::vector<int> markcols(const std::vector<uint8_t>& px, int w) {
 // marks lie far apart.
 TEST_F(Period, MarkLabelsStandApartBesideTheirMarks) {
   write_params(params({}));
-  std::filesystem::copy_file(std::string(ZARN_SOURCE_DIR) + "/datfil/gaas.beg", "datfil/gaas.beg");
+  copy_shipped("gaas");
   std::pair<int, int> wide[2];
   for (const char* actions : {"get", "preset gaas speed 4", "get speed 5.4"}) {
     SCOPED_TRACE(actions);

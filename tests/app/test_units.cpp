@@ -62,9 +62,7 @@ protected:
   void SetUp() override {
     Scratch::SetUp();
     write_params(params({}));
-    for (int i = 0; const char* p = zarnpresetname(i); ++i)
-      std::filesystem::copy_file(std::string(ZARN_SOURCE_DIR) + "/datfil/" + p + ".beg",
-                                 std::string("datfil/") + p + ".beg");
+    for (int i = 0; const char* p = zarnpresetname(i); ++i) copy_shipped(p);
   }
   static std::string band(int i) { return readout.band[i]; }
 };
