@@ -29,9 +29,8 @@ static void zarnsolvebias(double uu, double ww, double ss, double eps) {
     return;
   }
   trcline("ZARNEPS bias E1,E2= %f %f\n", e.E1, e.E2);
-  double dx = (double)plotpar.dxp / plotpar.xsc;
   for (int ie = 0; ie < 2; ++ie)
-    zarnbiaswvfn(&b.st[ie], dx, ngrid(), ie ? e.lpsi2 : e.lpsi1, ie ? e.psi2 : e.psi1);
+    zarnbiaswvfn(&b.st[ie], zarngridx(1), ngrid(), ie ? e.lpsi2 : e.lpsi1, ie ? e.psi2 : e.psi1);
   zarnbiasstart(b.st, &b.start);
   double f = std::sqrt(2.0) / std::hypot(b.start.g[0], b.start.g[1]);
   e.g[0] = f * b.start.g[0];
